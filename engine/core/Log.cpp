@@ -1,0 +1,74 @@
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace Engine {
+namespace {
+
+std::mutex& LogMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+LogCapture*& CurrentCapture() {
+  static LogCapture* capture = nullptr;
+  return capture;
+}
+
+std::atomic<std::size_t> errorCount{0};
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+  if (level == LogLevel::Error) ++errorCount;
+  std::lock_guard lock(LogMutex());
+  LogCapture* capture = CurrentCapture();
+  bool toStderr = capture == nullptr || capture->EchoToStderr;
+  if (capture != nullptr) capture->Entries.push_back({level, std::string(text)});
+  if (toStderr) {
+    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+                 static_cast<int>(text.size()), text.data());
+  }
+}
+
+std::size_t Log::ErrorCount() { return errorCount.load(); }
+
+LogCapture::LogCapture() : _previous(nullptr) {
+  std::lock_guard lock(LogMutex());
+  _previous = CurrentCapture();
+  CurrentCapture() = this;
+}
+
+LogCapture::~LogCapture() {
+  std::lock_guard lock(LogMutex());
+  CurrentCapture() = _previous;
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+  for (const auto& e : Entries)
+    if (e.Text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+bool LogCapture::ContainsError(std::string_view text) const {
+  for (const auto& e : Entries)
+    if (e.Level == LogLevel::Error && e.Text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::size_t LogCapture::CountErrors() const {
+  std::size_t n = 0;
+  for (const auto& e : Entries) n += e.Level == LogLevel::Error ? 1 : 0;
+  return n;
+}
+
+std::vector<std::string> LogCapture::Lines() const {
+  std::vector<std::string> lines;
+  lines.reserve(Entries.size());
+  for (const auto& e : Entries) lines.push_back(e.Text);
+  return lines;
+}
+
+}  // namespace Engine

@@ -1,0 +1,41 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
+    : _runtime(&runtime), _name(std::move(name)), _buildIndex(buildIndex) {}
+
+Scene::~Scene() {
+  _loaded = false;
+  for (auto& root : _roots) Lifecycle::DestroyTree(*root);
+  _roots.clear();
+  _extensions.clear();
+}
+
+SceneObject& Scene::CreateObject(std::string name) { return AddRoot(std::make_unique<SceneObject>(std::move(name))); }
+
+SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
+  SceneObject& o = *object;
+  o._parent = nullptr;
+  _roots.push_back(std::move(object));
+  o.AssignScene(this);
+  o._transform.MarkDirty();
+  if (!o.IsDestroyed()) Lifecycle::Refresh(o);
+  return o;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (const auto& r : _roots) {
+    if (r->IsDestroyed() || r->Name() != first) continue;
+    if (slash == std::string_view::npos) return r.get();
+    if (SceneObject* found = r->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,206 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+void SetSceneRecursive(SceneObject& o, Scene* scene, void (*assign)(SceneObject&, Scene*)) {
+  assign(o, scene);
+  for (std::size_t i = 0; i < o.ChildCount(); ++i) SetSceneRecursive(o.GetChild(i), scene, assign);
+}
+
+}  // namespace
+
+SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+  _children.clear();
+  _components.clear();
+}
+
+std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
+  return std::make_unique<SceneObject>(std::move(name));
+}
+
+SceneObject& SceneObject::CreateChild(std::string name) { return AddChild(std::make_unique<SceneObject>(std::move(name))); }
+
+void SceneObject::AssignScene(Scene* scene) {
+  SetSceneRecursive(*this, scene, [](SceneObject& o, Scene* s) { o._scene = s; });
+}
+
+SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
+  SceneObject& c = *child;
+  c._parent = this;
+  _children.push_back(std::move(child));
+  c._transform.MarkDirty();
+  c.AssignScene(_scene);
+  if (IsDestroyed()) {
+    Log::Error("SceneObject.AddChild: '{}' is destroyed; its new child '{}' goes with it", _name, c._name);
+    Lifecycle::DestroyTree(c);
+  } else {
+    Lifecycle::Refresh(c);
+  }
+  return c;
+}
+
+void SceneObject::Destroy(SceneObject* object) {
+  if (object == nullptr || object->IsDestroyed()) return;
+  Lifecycle::DestroyTree(*object);
+  if (object->_scene != nullptr) object->_scene->GetRuntime()._graveyard.push_back(object);
+}
+
+void SceneObject::DestroyComponent(Component* component) {
+  if (component == nullptr || component->IsDestroyed()) return;
+  Lifecycle::DestroyComponent(*component);
+  if (Scene* s = component->_owner->_scene) s->GetRuntime()._componentGraveyard.push_back(component);
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::Error("SceneObject.SetLayer: layer {} of '{}' is outside [0, 31]; kept {}", layer, _name, _layer);
+    return;
+  }
+  _layer = layer;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (IsDestroyed() || _activeSelf == active) return;
+  _activeSelf = active;
+  Lifecycle::Refresh(*this);
+}
+
+std::vector<std::unique_ptr<SceneObject>>* SceneObject::OwningList() {
+  if (_parent != nullptr) return &_parent->_children;
+  if (_scene != nullptr) return &_scene->_roots;
+  return nullptr;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+  if (IsDestroyed() || (parent != nullptr && parent->IsDestroyed())) {
+    Log::Error("SceneObject.SetParent: '{}' or its new parent is destroyed", _name);
+    return;
+  }
+  if (parent == _parent) return;
+  if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
+    Log::Error("SceneObject.SetParent: '{}' cannot become a child of itself or of its descendant '{}'", _name,
+               parent->_name);
+    return;
+  }
+  std::vector<std::unique_ptr<SceneObject>>* from = OwningList();
+  if (from == nullptr) {
+    Log::Error("SceneObject.SetParent: '{}' is a detached root; attach it with AddChild or Scene::AddRoot", _name);
+    return;
+  }
+  Scene* targetScene = parent ? parent->_scene : _scene;
+  if (parent == nullptr && targetScene == nullptr) {
+    Log::Error("SceneObject.SetParent: '{}' has no scene to become a root of", _name);
+    return;
+  }
+  Vec3 worldPosition = _transform.Position();
+  Quat worldRotation = _transform.Rotation();
+  Vec3 worldScale = _transform.LossyScale();
+
+  auto it = std::find_if(from->begin(), from->end(), [this](const auto& p) { return p.get() == this; });
+  std::unique_ptr<SceneObject> self = std::move(*it);
+  from->erase(it);
+  _parent = parent;
+  if (parent != nullptr) {
+    parent->_children.push_back(std::move(self));
+  } else {
+    targetScene->_roots.push_back(std::move(self));
+  }
+  AssignScene(targetScene);
+  _transform.MarkDirty();
+  if (worldPositionStays) {
+    _transform.SetRotation(worldRotation);
+    _transform.SetPosition(worldPosition);
+    Vec3 parentScale = parent ? parent->_transform.LossyScale() : Vec3(1.0f);
+    Vec3 local = worldScale;
+    for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+    _transform.SetLocalScale(local);
+  }
+  Lifecycle::Refresh(*this);
+}
+
+std::size_t SceneObject::SiblingIndex() const {
+  const std::vector<std::unique_ptr<SceneObject>>* list = const_cast<SceneObject*>(this)->OwningList();
+  if (list == nullptr) return 0;
+  for (std::size_t i = 0; i < list->size(); ++i)
+    if ((*list)[i].get() == this) return i;
+  return 0;
+}
+
+void SceneObject::SetSiblingIndex(std::size_t index) {
+  std::vector<std::unique_ptr<SceneObject>>* list = OwningList();
+  if (list == nullptr) return;
+  std::size_t current = SiblingIndex();
+  index = std::min(index, list->size() - 1);
+  std::unique_ptr<SceneObject> self = std::move((*list)[current]);
+  list->erase(list->begin() + static_cast<std::ptrdiff_t>(current));
+  list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+  const SceneObject* current = this;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const SceneObject* next = nullptr;
+    for (const auto& c : current->_children) {
+      if (!c->IsDestroyed() && c->_name == part) {
+        next = c.get();
+        break;
+      }
+    }
+    if (next == nullptr) return nullptr;
+    current = next;
+  }
+  return const_cast<SceneObject*>(current);
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+  for (const SceneObject* p = _parent; p != nullptr; p = p->_parent)
+    if (p == &ancestor) return true;
+  return false;
+}
+
+SceneObject& SceneObject::Root() {
+  SceneObject* o = this;
+  while (o->_parent != nullptr) o = o->_parent;
+  return *o;
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c._owner = this;
+  _components.push_back(std::move(component));
+  if (IsDestroyed()) {
+    Log::Error("SceneObject.AddComponent: '{}' is destroyed; the component is never created", _name);
+    c.MarkDestroyed();
+    return c;
+  }
+  Lifecycle::RefreshComponent(c);
+  return c;
+}
+
+// --- Component members that need SceneObject ---------------------------------------------------
+
+Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+const std::string& Component::Name() const { return _owner->Name(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  if (_owner != nullptr) Lifecycle::RefreshComponent(*this);
+}
+
+}  // namespace Engine

@@ -1,0 +1,98 @@
+#pragma once
+// The type registry: every component, data-asset and plain-struct type that can appear in
+// authored JSON registers its name, its authored fields (with the code defaults its constructor
+// gives) and its injection method here.
+//
+// Registration is explicit: each module has a `Register<Module>Types(TypeRegistry&)` function that
+// the executable and the tests call; nothing registers itself from a static initialiser.
+//
+//   struct Spinner : Engine::Component {
+//     static void Describe(Engine::TypeBuilder<Spinner>& t) {
+//       t.Field("_speed", &Spinner::_speed).Field("_target", &Spinner::_target);
+//       t.Inject(&Spinner::Construct);
+//     }
+//     void Construct(std::shared_ptr<IClock> clock);
+//    private:
+//     float _speed = 90;                 // the code default is whatever the constructor leaves
+//     Engine::Ref<Engine::Transform> _target;
+//   };
+//   registry.Register<Spinner>("Spinner");          // calls Spinner::Describe when present
+//   registry.Register<Derived>("Derived").Base<Spinner>();
+//
+// Field kinds and their JSON: see docs/authoring.md.
+
+#include "engine/core/Resolver.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class Asset;
+class LoadContext;
+class CloneContext;
+
+enum class TypeKind { Component, Asset, Struct };
+
+struct FieldInfo {
+  std::string Name;
+  // Reads the JSON value into the field of `instance`; throws AuthoringError on a wrong kind.
+  std::function<void(void* instance, const nlohmann::json& value, LoadContext& context)> Read;
+  // Copies the field from one instance to another, remapping references inside a cloned tree.
+  std::function<void(const void* from, void* to, CloneContext& context)> Copy;
+};
+
+struct TypeInfo {
+  std::string Name;
+  std::type_index Type = std::type_index(typeid(void));
+  TypeKind Kind = TypeKind::Struct;
+  const TypeInfo* BaseType = nullptr;
+  std::vector<FieldInfo> Fields;  // this type's own fields; see AllFields for inherited ones
+  std::function<std::unique_ptr<Component>()> CreateComponent;  // Kind == Component
+  std::function<std::shared_ptr<Asset>()> CreateAsset;         // Kind == Asset
+  // Resolves and calls the injection method; empty when the type has none (bases are separate).
+  std::function<void(void* instance, IResolver& resolver)> Inject;
+  // Casts a pointer to this type (as void*) from a Component* / Asset* of the dynamic type.
+  std::function<void*(Component*)> FromComponent;
+
+  [[nodiscard]] const FieldInfo* FindField(std::string_view name) const;  // own or inherited
+  [[nodiscard]] bool IsA(const TypeInfo& other) const;
+};
+
+template <class T>
+class TypeBuilder;
+
+class TypeRegistry {
+ public:
+  // The process-wide registry (types are a property of the program, not of a run).
+  static TypeRegistry& Global();
+
+  template <class T>
+  TypeBuilder<T> Register(std::string name);
+
+  [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
+  [[nodiscard]] const TypeInfo* Find(std::type_index type) const;
+  template <class T>
+  [[nodiscard]] const TypeInfo* Find() const {
+    return Find(std::type_index(typeid(T)));
+  }
+
+  // Runs every registered injection method of `instance`'s dynamic type and its bases, base first.
+  void InjectInto(Component& instance, IResolver& resolver) const;
+
+ private:
+  TypeInfo& Add(TypeInfo info);
+  std::vector<std::unique_ptr<TypeInfo>> _types;
+};
+
+}  // namespace Engine
+
+// TypeBuilder<T> and the field traits live in TypeBuilder.h (template code).
+#include "engine/core/TypeBuilder.h"

@@ -1,0 +1,38 @@
+#include "tests/common/TestRuntime.h"
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace Engine::Testing {
+
+RuntimeTest::RuntimeTest() : runtime(std::make_unique<Runtime>()) {
+  runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/assets";
+}
+
+RuntimeTest::~RuntimeTest() = default;
+
+void RuntimeTest::TearDown() {
+  runtime.reset();
+  if (!_errorsExpected) {
+    for (const auto& e : log.Entries)
+      if (e.Level == LogLevel::Error) ADD_FAILURE() << "unexpected error line: " << e.Text;
+  }
+}
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  auto base = std::filesystem::temp_directory_path() /
+              ("scrubin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base);
+  _path = base.string();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(_path, ec);
+}
+
+}  // namespace Engine::Testing
