@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -106,7 +107,12 @@ class Runtime {
   template <class T>
   T& Service() {
     if (T* existing = FindService<T>()) return *existing;
-    auto owned = std::make_shared<T>();
+    std::shared_ptr<T> owned;
+    if constexpr (std::is_constructible_v<T, Runtime&>) {
+      owned = std::make_shared<T>(*this);
+    } else {
+      owned = std::make_shared<T>();
+    }
     T& ref = *owned;
     _services.push_back({std::type_index(typeid(T)), std::move(owned)});
     return ref;
@@ -162,6 +168,13 @@ class Runtime {
   Callback<Scene&> OnSceneEnding;
   // Raised for every component right before its OnCreate: dependency injection.
   Callback<Component&> OnBeforeCreate;
+
+  // The output surface in pixels (the window's drawable size; headless runs keep the default
+  // portrait size). Set by the platform backend.
+  struct ScreenSize {
+    int Width = 540;
+    int Height = 960;
+  } Screen;
 
   // --- misc ------------------------------------------------------------------------------------
   [[nodiscard]] RandomGenerator& GetRandom() { return _random; }
