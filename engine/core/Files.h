@@ -1,0 +1,34 @@
+#pragma once
+// File access for the engine and the game: whole-file reads, atomic writes, the persistent data
+// folder. Every write of persistent data goes through WriteAtomic so that a crash or a full disk
+// mid-write leaves the previous file intact, and so that the web host can sync browser storage
+// after it (OnDataWritten).
+
+#include "engine/core/Callback.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine::Files {
+
+// The data folder: `--data-dir`, else $XDG_DATA_HOME/scrubin, else ~/.local/share/scrubin.
+[[nodiscard]] std::string DefaultDataDir();
+
+[[nodiscard]] std::optional<std::string> ReadAll(const std::string& path);
+// Writes to a temporary file beside `path`, flushes it, then renames it over `path`. Creates the
+// folder if needed. False (with the reason logged) on any failure; the old file is untouched then.
+bool WriteAtomic(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool Exists(const std::string& path);
+bool Remove(const std::string& path);
+bool CreateDirectories(const std::string& path);
+// Joins a folder and a relative name with one '/'.
+[[nodiscard]] std::string Join(std::string_view folder, std::string_view name);
+// True when `name` is a plain relative path that stays inside its folder: not empty, not
+// absolute, no "..", no backslashes, no NUL.
+[[nodiscard]] bool IsSafeRelativePath(std::string_view name);
+
+// Raised after every successful WriteAtomic with the path written.
+Callback<const std::string&>& OnDataWritten();
+
+}  // namespace Engine::Files
