@@ -1,0 +1,75 @@
+#include "engine/core/Files.h"
+#include "engine/core/Preferences.h"
+#include "tests/common/TestRuntime.h"
+
+#include <filesystem>
+
+using namespace Engine;
+using Engine::Testing::RuntimeTest;
+using Engine::Testing::TempDir;
+
+TEST(FilesTest, AtomicWriteReplacesWholeFilesAndReportsFailure) {
+  TempDir dir;
+  const std::string path = dir.Path() + "/nested/save.json";
+  ASSERT_TRUE(Files::WriteAtomic(path, "first"));
+  ASSERT_TRUE(Files::WriteAtomic(path, "second"));
+  EXPECT_EQ(Files::ReadAll(path).value_or(""), "second");
+  EXPECT_FALSE(Files::Exists(path + ".tmp")) << "no temporary file is left behind";
+
+  LogCapture capture;
+  // A folder where the file should be: the write fails and says so, the folder stays.
+  std::filesystem::create_directories(dir.Path() + "/blocked");
+  EXPECT_FALSE(Files::WriteAtomic(dir.Path() + "/blocked", "x"));
+  EXPECT_EQ(capture.CountErrors(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() + "/blocked"));
+  EXPECT_FALSE(Files::ReadAll(dir.Path() + "/absent").has_value());
+}
+
+TEST(FilesTest, SafeRelativePaths) {
+  struct Case {
+    const char* Path;
+    bool Safe;
+  };
+  for (const Case& c : {Case{"profile", true}, Case{"pics/a.png", true}, Case{"a..b", true}, Case{"", false},
+                        Case{"/etc/passwd", false}, Case{"..", false}, Case{"a/../../b", false}, Case{"a\\b", false},
+                        Case{"../x", false}}) {
+    EXPECT_EQ(Files::IsSafeRelativePath(c.Path), c.Safe) << c.Path;
+  }
+}
+
+TEST(FilesTest, DataWrittenEventFires) {
+  TempDir dir;
+  std::string seen;
+  auto id = Files::OnDataWritten().Add([&](const std::string& p) { seen = p; });
+  Files::WriteAtomic(dir.Path() + "/f", "x");
+  Files::OnDataWritten().Remove(id);
+  EXPECT_EQ(seen, dir.Path() + "/f");
+}
+
+class PreferencesTest : public RuntimeTest {
+ protected:
+  TempDir dir;
+};
+
+TEST_F(PreferencesTest, ValuesPersistInTheDataFolder) {
+  runtime->DataDir = dir.Path();
+  EXPECT_EQ(Preferences::GetInt("Sound", 1), 1);
+  Preferences::SetInt("Sound", 0);
+  Preferences::SetInt("Level", 12);
+  Preferences::DeleteKey("Level");
+  runtime = std::make_unique<Runtime>();
+  runtime->DataDir = dir.Path();
+  EXPECT_TRUE(Preferences::HasKey("Sound"));
+  EXPECT_EQ(Preferences::GetInt("Sound", 1), 0);
+  EXPECT_FALSE(Preferences::HasKey("Level"));
+}
+
+TEST_F(PreferencesTest, DamagedFileReadsAsDefaults) {
+  ExpectErrors();
+  ASSERT_TRUE(Files::WriteAtomic(dir.Path() + "/prefs.json", "{not json"));
+  runtime->DataDir = dir.Path();
+  EXPECT_EQ(Preferences::GetInt("Sound", 3), 3);
+  EXPECT_TRUE(log.ContainsError("damaged"));
+  Preferences::SetInt("Sound", 4);
+  EXPECT_NE(Files::ReadAll(dir.Path() + "/prefs.json").value_or("").find("\"Sound\": 4"), std::string::npos);
+}
