@@ -1,0 +1,38 @@
+#pragma once
+// Facts about the running program, as game code asks them: build kind, target frame rate, quit,
+// and the screen (size in pixels and the safe area that notches and rounded corners leave).
+
+#include <cstdint>
+
+namespace Engine {
+
+namespace Application {
+
+// Development builds keep saves plain and log more; release builds do not. Set at build time
+// (SCRUBIN_DEV_BUILD, on for Debug builds); tests may override it.
+[[nodiscard]] bool IsDevelopmentBuild();
+void SetDevelopmentBuildOverride(int value);  // -1: back to the build's own kind, 0: release, 1: development
+// There is no authoring editor in this engine; kept so game code can ask the question.
+[[nodiscard]] constexpr bool IsEditor() { return false; }
+// Frames per second the host aims for; -1 lets it run at the display's rate.
+[[nodiscard]] int TargetFrameRate();
+void SetTargetFrameRate(int fps);
+// Asks the host to stop after the current frame.
+void Quit();
+
+}  // namespace Application
+
+namespace Screen {
+
+struct SafeRect {
+  float X = 0, Y = 0, Width = 0, Height = 0;  // pixels, y up
+};
+
+[[nodiscard]] int Width();
+[[nodiscard]] int Height();
+// The whole screen on desktop and in browsers without insets.
+[[nodiscard]] SafeRect SafeArea();
+
+}  // namespace Screen
+
+}  // namespace Engine
