@@ -32,8 +32,13 @@ Runtime* Lifecycle::RuntimeOf(const SceneObject& object) {
 }
 
 void Lifecycle::Refresh(SceneObject& root) {
+  SceneObject* roots[] = {&root};
+  RefreshAll(roots, 1);
+}
+
+void Lifecycle::RefreshAll(SceneObject* const* roots, std::size_t count) {
   std::vector<Ref<SceneObject>> objects;
-  CollectPreOrder(root, objects);
+  for (std::size_t i = 0; i < count; ++i) CollectPreOrder(*roots[i], objects);
   for (auto& ref : objects) {
     if (SceneObject* o = ref.Get()) o->_activeInHierarchy = o->_activeSelf && ParentActive(*o);
   }

@@ -27,6 +27,8 @@
 // processed: traversals work over snapshots, and each step re-checks the current state, so a
 // hook's change is applied by the nested call it makes and never undone by the outer one.
 
+#include <cstddef>
+
 namespace Engine {
 
 class SceneObject;
@@ -38,6 +40,9 @@ class Lifecycle {
   // Brings the active-in-hierarchy state of `root`'s subtree, and its components' hooks, in line
   // with the hierarchy.
   static void Refresh(SceneObject& root);
+  // Refresh over several roots at once: every flag first, then every hook, so that objects of a
+  // freshly loaded scene see each other as active during their creation.
+  static void RefreshAll(SceneObject* const* roots, std::size_t count);
   // Brings one component's state in line with its owner and enabled flag.
   static void RefreshComponent(Component& component);
   // Marks the subtree destroyed and runs its teardown hooks; memory is freed later by the runtime.

@@ -273,11 +273,14 @@ bool Runtime::SwapScene(const std::string& name) {
   _active = std::make_unique<Scene>(*this, name, BuildIndexOf(name));
   Scene& scene = *_active;
   OnSceneBuilding.Raise(scene, *roots);
-  // Attach everything first (dormant), then activate root by root: every OnCreate of the scene
-  // runs before any OnStart, which waits for the next update phase.
+  // Attach everything first, then activate all roots together: objects see each other during
+  // their creation, and every OnCreate of the scene runs before any OnStart (which waits for the
+  // next update phase).
+  std::vector<SceneObject*> attached;
   for (auto& root : *roots) {
-    if (root) scene.AddRoot(std::move(root));
+    if (root) attached.push_back(&scene.AttachRoot(std::move(root)));
   }
+  Lifecycle::RefreshAll(attached.data(), attached.size());
   OnSceneLoaded.Raise(scene);
   // Free the previous scene's memory now that nothing refers to it through the hierarchy.
   EndOfFrameFree();

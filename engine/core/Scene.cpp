@@ -17,12 +17,17 @@ Scene::~Scene() {
 
 SceneObject& Scene::CreateObject(std::string name) { return AddRoot(std::make_unique<SceneObject>(std::move(name))); }
 
-SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
+SceneObject& Scene::AttachRoot(std::unique_ptr<SceneObject> object) {
   SceneObject& o = *object;
   o._parent = nullptr;
   _roots.push_back(std::move(object));
   o.AssignScene(this);
   o._transform.MarkDirty();
+  return o;
+}
+
+SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
+  SceneObject& o = AttachRoot(std::move(object));
   if (!o.IsDestroyed()) Lifecycle::Refresh(o);
   return o;
 }

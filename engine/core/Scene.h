@@ -56,6 +56,9 @@ class Scene {
   friend class SceneObject;
   friend class Lifecycle;
 
+  // Attaches without running the lifecycle (the caller refreshes).
+  SceneObject& AttachRoot(std::unique_ptr<SceneObject> object);
+
   Runtime* _runtime;
   std::string _name;
   int _buildIndex;

@@ -250,3 +250,22 @@ TEST_F(LifecycleTest, RequiredComponentsAreAddedFirst) {
   o.AddComponent<Needy>();
   EXPECT_EQ(o.ComponentCount(), 3u) << "an existing required component is reused";
 }
+
+TEST_F(LifecycleTest, ObjectsOfALoadedSceneSeeEachOtherDuringCreation) {
+  runtime->SetSceneSource([](const std::string&) -> std::optional<std::vector<std::unique_ptr<SceneObject>>> {
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    auto first = SceneObject::CreateDetached("First");
+    auto& rec = first->AddComponent<Recorder>("1");
+    rec.OnHook = [](Recorder&, const char* hook) {
+      if (std::string(hook) == "Create")
+        g_calls.push_back(SceneManager::FindFirst<Quiet>() ? "sees Second" : "misses Second");
+    };
+    roots.push_back(std::move(first));
+    auto second = SceneObject::CreateDetached("Second");
+    second->AddComponent<Quiet>();
+    roots.push_back(std::move(second));
+    return roots;
+  });
+  ASSERT_TRUE(runtime->LoadSceneNow("Any"));
+  EXPECT_EQ(Take(), (Calls{"First.1:Create", "sees Second", "First.1:Activate"}));
+}
