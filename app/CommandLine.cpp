@@ -1,0 +1,143 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace App {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseWindow(const std::string& text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  int pw = 0, ph = 0;
+  if (!ParseNumber(text.substr(0, x), pw) || !ParseNumber(text.substr(x + 1), ph)) return false;
+  if (pw < 64 || ph < 64 || pw > 16384 || ph > 16384) return false;
+  w = pw;
+  h = ph;
+  return true;
+}
+
+// Applies one option with its value (empty for flags); returns an error text or "".
+std::string Apply(Options& o, const std::string& name, const std::string* value) {
+  auto need = [&](const char* what) -> std::string { return "--" + name + " needs " + what; };
+  if (name == "help") {
+    o.Help = true;
+  } else if (name == "headless") {
+    o.Headless = true;
+  } else if (name == "autoplay") {
+    o.Autoplay = !(value && (*value == "0" || *value == "false"));
+  } else if (name == "frames" || name == "levels") {
+    int n = 0;
+    if (!value || !ParseNumber(*value, n) || n < 0) return need("a count of 0 or more");
+    (name == "frames" ? o.Frames : o.Levels) = n;
+  } else if (name == "screenshot") {
+    if (!value || value->empty()) return need("a file name");
+    o.Screenshot = *value;
+  } else if (name == "scene") {
+    if (!value || value->empty()) return need("a scene name");
+    o.Scene = *value;
+  } else if (name == "data-dir") {
+    if (!value || value->empty()) return need("a folder");
+    o.DataDir = *value;
+  } else if (name == "seed") {
+    std::uint64_t s = 0;
+    if (!value || !ParseNumber(*value, s)) return need("a non-negative integer");
+    o.Seed = s;
+  } else if (name == "window") {
+    if (!value || !ParseWindow(*value, o.WindowWidth, o.WindowHeight)) return need("a size like 540x960");
+  } else {
+    return "unknown option --" + name;
+  }
+  return {};
+}
+
+bool TakesValue(const std::string& name) {
+  return name == "frames" || name == "levels" || name == "screenshot" || name == "scene" || name == "data-dir" ||
+         name == "seed" || name == "window";
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.rfind("--", 0) != 0) {
+      r.Error = "unexpected argument '" + a + "'";
+      return r;
+    }
+    std::string name = a.substr(2);
+    std::string inlineValue;
+    bool hasInline = false;
+    if (auto eq = name.find('='); eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      hasInline = true;
+    }
+    const std::string* value = nullptr;
+    if (hasInline) {
+      value = &inlineValue;
+    } else if (TakesValue(name)) {
+      if (i + 1 < args.size()) value = &args[++i];
+    }
+    if (std::string err = Apply(r.Values, name, value); !err.empty()) {
+      r.Error = err;
+      return r;
+    }
+  }
+  return r;
+}
+
+ParseResult ParseQueryString(const std::string& query) {
+  ParseResult r;
+  std::string q = !query.empty() && query[0] == '?' ? query.substr(1) : query;
+  std::size_t start = 0;
+  while (start < q.size()) {
+    std::size_t amp = q.find('&', start);
+    std::string pair = q.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    start = amp == std::string::npos ? q.size() : amp + 1;
+    if (pair.empty()) continue;
+    std::size_t eq = pair.find('=');
+    std::string name = pair.substr(0, eq);
+    std::string value = eq == std::string::npos ? std::string("1") : pair.substr(eq + 1);
+    if (name == "headless" || name == "screenshot" || name == "data-dir") continue;  // not for pages
+    if (name == "autoplay" || name == "help") {
+      if (value != "0" && value != "false") Apply(r.Values, name, nullptr);
+      continue;
+    }
+    if (std::string err = Apply(r.Values, name, &value); !err.empty()) {
+      r.Error = err;
+      return r;
+    }
+  }
+  return r;
+}
+
+const char* UsageText() {
+  return "Usage: scrubin [options]\n"
+         "\n"
+         "  (no options)                 play in a window\n"
+         "  --autoplay                   watch the scripted player\n"
+         "  --headless                   run without a window\n"
+         "  --frames N                   stop after N frames\n"
+         "  --levels N                   with --autoplay: stop after N completed levels\n"
+         "  --screenshot FILE            render off screen, save the last frame as PNG, exit\n"
+         "  --scene NAME                 start in assets/scenes/NAME.json\n"
+         "  --data-dir DIR               keep saves and settings in DIR\n"
+         "  --seed S                     seed the random generator\n"
+         "  --window WxH                 window size in pixels (default 540x960)\n"
+         "  --help                       show this text\n"
+         "\n"
+         "Exit status: 0 on success, 1 when the autoplay did not finish, 2 on bad arguments or a\n"
+         "scene that does not load.\n";
+}
+
+}  // namespace App

@@ -1,0 +1,38 @@
+#pragma once
+// The executable's command line (see README.md for the user-facing description).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct Options {
+  bool Help = false;
+  bool Headless = false;
+  bool Autoplay = false;
+  std::optional<int> Frames;       // run this many frames, then exit
+  std::optional<int> Levels;       // autoplay: complete this many levels, then exit
+  std::optional<std::string> Screenshot;  // render off screen, save the last frame here
+  std::optional<std::string> Scene;       // start scene instead of the build list's first
+  std::optional<std::string> DataDir;
+  std::optional<std::uint64_t> Seed;
+  int WindowWidth = 540;
+  int WindowHeight = 960;
+};
+
+struct ParseResult {
+  Options Values;
+  std::string Error;  // empty on success
+};
+
+// Parses argv (without the program name). Unknown options, missing or malformed values are errors.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// Also reads `name=value` pairs of a URL query ("?scene=X&autoplay=1&seed=3") as options: the web
+// build passes the page's query this way.
+ParseResult ParseQueryString(const std::string& query);
+
+[[nodiscard]] const char* UsageText();
+
+}  // namespace App
