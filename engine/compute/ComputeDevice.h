@@ -1,0 +1,111 @@
+#pragma once
+// The CPU compute device of a runtime: worker threads for dispatches, and the asynchronous
+// read-backs polled once per frame (see Compute.h).
+
+#include "engine/compute/ComputeBuffer.h"
+#include "engine/compute/ReadbackRequest.h"
+#include "engine/core/Runtime.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace Engine::Compute {
+
+class ComputeDevice {
+ public:
+  static constexpr int MAX_THREADS = 64;
+
+  // Registers the read-back poll as an Input-phase handler, so requests turn done before the
+  // frame's update and tasks see them. Starts with DefaultThreadCount() threads.
+  explicit ComputeDevice(Runtime& runtime);
+  ~ComputeDevice();
+  ComputeDevice(const ComputeDevice&) = delete;
+  ComputeDevice& operator=(const ComputeDevice&) = delete;
+
+  // The device of the current runtime, or null when there is no runtime.
+  [[nodiscard]] static ComputeDevice* ForCurrentRuntime();
+  // The hardware's thread count capped at 8; 1 where the build has no threads (the web build).
+  [[nodiscard]] static int DefaultThreadCount();
+
+  // Threads that run a dispatch, the calling thread included; 1 runs everything inline and
+  // copies read-backs inline. Values outside [1, MAX_THREADS] log an error and keep the count.
+  // Results do not depend on it.
+  void SetThreadCount(int count);
+  [[nodiscard]] int ThreadCount() const { return _threadCount; }
+
+  // Calls fn(worker, index) for every index in [0, count), spread over the threads, and returns
+  // when all calls are done. `worker` is in [0, ThreadCount()) and no two calls with the same
+  // worker run at once. An exception from fn is logged as an error and ends that worker's share.
+  template <class F>
+  void ParallelFor(int count, F&& fn) {
+    using Fn = std::remove_reference_t<F>;
+    RunJob(count, [](void* context, int worker, int index) { (*static_cast<Fn*>(context))(worker, index); },
+           const_cast<void*>(static_cast<const void*>(&fn)));
+  }
+
+  // Starts copying the buffer's current contents off the main thread. The request is done no
+  // earlier than the next frame, and only once the copy has finished; later writes to the buffer
+  // wait for the copy, so the data is the buffer as it was now. An invalid buffer, or an error
+  // injected with InjectReadbackError, completes the request with an error.
+  [[nodiscard]] std::shared_ptr<ReadbackRequest> RequestReadback(const ComputeBuffer& buffer);
+  // The next request fails with this message (tests of the error path). Several calls queue.
+  void InjectReadbackError(std::string message);
+  [[nodiscard]] std::size_t PendingReadbacks() const { return _pending.size(); }
+
+ private:
+  using JobFunction = void (*)(void* context, int worker, int index);
+  struct Job {
+    JobFunction Fn = nullptr;
+    void* Context = nullptr;
+    int Count = 0;
+    int Chunk = 1;
+    std::atomic<int> Next{0};
+  };
+  struct Copy {
+    std::shared_ptr<ReadbackRequest> Request;
+    std::shared_ptr<BufferStorage> Storage;
+  };
+
+  void RunJob(int count, JobFunction fn, void* context);
+  void StartWorkers(int count);
+  void StopWorkers();
+  void WorkerLoop(int worker);
+  void RunShare(int worker);
+  void CopierLoop();
+  static void DoCopy(Copy& copy);
+  void Poll();
+
+  Runtime& _runtime;
+  PhaseHandlerId _pollHandler;
+  int _threadCount = 1;
+
+  std::vector<std::thread> _workers;
+  std::mutex _jobMutex;
+  std::condition_variable _jobWake;
+  std::condition_variable _jobDone;
+  Job _job;
+  std::uint64_t _jobSerial = 0;
+  int _busyWorkers = 0;
+  bool _stopWorkers = false;
+  std::mutex _errorMutex;
+  std::string _jobError;
+
+  std::thread _copier;
+  std::mutex _copyMutex;
+  std::condition_variable _copyWake;
+  std::deque<Copy> _copies;
+  bool _stopCopier = false;
+
+  std::vector<std::shared_ptr<ReadbackRequest>> _pending;
+  std::deque<std::string> _injectedErrors;
+};
+
+}  // namespace Engine::Compute

@@ -1,0 +1,219 @@
+#include "engine/compute/ComputeShader.h"
+
+#include "engine/compute/ComputeDevice.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace Engine::Compute {
+namespace {
+
+int SlotOf(const std::vector<std::string>& names, std::string_view name) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+ComputeShader::ComputeShader(std::string kernelSet) : _kernelSet(std::move(kernelSet)) { Resolve(); }
+
+void ComputeShader::OnLoaded() { Resolve(); }
+
+void ComputeShader::Resolve() {
+  _set = KernelRegistry::Global().Find(_kernelSet);
+  _bindings.clear();
+  if (!_set) {
+    Log::Error("ComputeShader '{}': no kernel set named '{}' is registered", AssetPath(), _kernelSet);
+    return;
+  }
+  _bindings.resize(_set->Kernels().size());
+  for (std::size_t i = 0; i < _bindings.size(); ++i) {
+    _bindings[i].Buffers.resize(_set->Kernels()[i].Buffers.size());
+    _bindings[i].Textures.resize(_set->Kernels()[i].Textures.size());
+  }
+}
+
+int ComputeShader::FindKernel(std::string_view name) const {
+  int index = _set ? _set->IndexOf(name) : -1;
+  if (index < 0) Log::Error("ComputeShader '{}': kernel '{}' not found", _kernelSet, name);
+  return index;
+}
+
+bool ComputeShader::HasKernel(std::string_view name) const { return _set && _set->IndexOf(name) >= 0; }
+
+bool ComputeShader::CheckKernel(int kernel, std::string_view operation) const {
+  if (!_set || kernel < 0 || kernel >= static_cast<int>(_set->Kernels().size())) {
+    Log::Error("ComputeShader '{}'::{}: kernel index {} is invalid", _kernelSet, operation, kernel);
+    return false;
+  }
+  return true;
+}
+
+std::optional<UInt3> ComputeShader::GetKernelThreadGroupSizes(int kernel) const {
+  if (!CheckKernel(kernel, "GetKernelThreadGroupSizes")) return std::nullopt;
+  return _set->Kernels()[kernel].ThreadGroupSize;
+}
+
+void ComputeShader::SetBuffer(int kernel, std::string_view name, const ComputeBuffer& buffer) {
+  if (!CheckKernel(kernel, "SetBuffer")) return;
+  const KernelDefinition& k = _set->Kernels()[kernel];
+  int slot = SlotOf(k.Buffers, name);
+  if (slot < 0) {
+    Log::Error("ComputeShader '{}'::SetBuffer: kernel '{}' has no buffer '{}'", _kernelSet, k.Name, name);
+    return;
+  }
+  if (!buffer.IsValid()) {
+    Log::Error("ComputeShader '{}'::SetBuffer: buffer '{}' is released or invalid", _kernelSet, name);
+    return;
+  }
+  _bindings[kernel].Buffers[slot] = buffer.Storage();
+}
+
+void ComputeShader::SetTexture(int kernel, std::string_view name, std::shared_ptr<ComputeTexture> texture) {
+  if (!CheckKernel(kernel, "SetTexture")) return;
+  const KernelDefinition& k = _set->Kernels()[kernel];
+  int slot = SlotOf(k.Textures, name);
+  if (slot < 0) {
+    Log::Error("ComputeShader '{}'::SetTexture: kernel '{}' has no texture '{}'", _kernelSet, k.Name, name);
+    return;
+  }
+  if (!texture) {
+    Log::Error("ComputeShader '{}'::SetTexture: texture '{}' is null", _kernelSet, name);
+    return;
+  }
+  _bindings[kernel].Textures[slot] = std::move(texture);
+}
+
+void ComputeShader::SetValue(std::string_view name, ShaderValue value) {
+  for (auto& v : _values)
+    if (v.Name == name) {
+      v.Value = value;
+      return;
+    }
+  _values.push_back({std::string(name), value});
+}
+
+void ComputeShader::SetInt(std::string_view name, int value) { SetValue(name, value); }
+
+void ComputeShader::SetFloat(std::string_view name, float value) {
+  if (!std::isfinite(value)) {
+    Log::Error("ComputeShader '{}'::SetFloat('{}'): {} is not finite", _kernelSet, name, value);
+    return;
+  }
+  SetValue(name, value);
+}
+
+void ComputeShader::SetVector(std::string_view name, Vec4 value) {
+  if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z) || !std::isfinite(value.w)) {
+    Log::Error("ComputeShader '{}'::SetVector('{}'): the vector is not finite", _kernelSet, name);
+    return;
+  }
+  SetValue(name, value);
+}
+
+bool ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ) {
+  return Dispatch(ComputeDevice::ForCurrentRuntime(), kernel, groupsX, groupsY, groupsZ);
+}
+
+bool ComputeShader::Dispatch(ComputeDevice* device, int kernel, int groupsX, int groupsY, int groupsZ) {
+  if (!CheckKernel(kernel, "Dispatch")) return false;
+  const KernelDefinition& k = _set->Kernels()[kernel];
+  for (int n : {groupsX, groupsY, groupsZ}) {
+    if (n < 0 || n > MAX_GROUPS) {
+      Log::Error("ComputeShader '{}'::Dispatch('{}'): group counts {} x {} x {} outside [0, {}]", _kernelSet, k.Name,
+                 groupsX, groupsY, groupsZ, MAX_GROUPS);
+      return false;
+    }
+  }
+  std::int64_t total = std::int64_t{groupsX} * groupsY * groupsZ;
+  if (total > std::numeric_limits<int>::max()) {
+    Log::Error("ComputeShader '{}'::Dispatch('{}'): {} groups are too many", _kernelSet, k.Name, total);
+    return false;
+  }
+
+  KernelBindings& bound = _bindings[kernel];
+  _lockedBuffers.clear();
+  _bufferPointers.clear();
+  _texturePointers.clear();
+  for (std::size_t i = 0; i < k.Buffers.size(); ++i) {
+    std::shared_ptr<BufferStorage> storage = bound.Buffers[i].lock();
+    if (!storage) {
+      Log::Error("ComputeShader '{}'::Dispatch('{}'): buffer '{}' is not bound or was released", _kernelSet, k.Name,
+                 k.Buffers[i]);
+      _lockedBuffers.clear();
+      return false;
+    }
+    _bufferPointers.push_back(storage.get());
+    _lockedBuffers.push_back(std::move(storage));
+  }
+  for (std::size_t i = 0; i < k.Textures.size(); ++i) {
+    if (!bound.Textures[i]) {
+      Log::Error("ComputeShader '{}'::Dispatch('{}'): texture '{}' is not bound", _kernelSet, k.Name, k.Textures[i]);
+      _lockedBuffers.clear();
+      return false;
+    }
+    _texturePointers.push_back(bound.Textures[i].get());
+  }
+  if (total == 0) {
+    _lockedBuffers.clear();
+    return true;
+  }
+  // A read-back requested earlier copies the buffer as it was; writes wait for it.
+  for (BufferStorage* storage : _bufferPointers) storage->WaitForReads();
+
+  int workers = device ? device->ThreadCount() : 1;
+  // Per-worker written areas, merged into the textures afterwards (no locking while running).
+  std::vector<WorkerWrites>& written = _written;
+  if (written.size() < static_cast<std::size_t>(workers)) written.resize(static_cast<std::size_t>(workers));
+  for (int w = 0; w < workers; ++w) {
+    written[w].Bounds.assign(k.Textures.size(), WrittenBounds{});
+    written[w].WroteInGroup.assign(k.Textures.size(), 0);
+  }
+
+  const UInt3 groups{static_cast<std::uint32_t>(groupsX), static_cast<std::uint32_t>(groupsY),
+                     static_cast<std::uint32_t>(groupsZ)};
+  auto runGroup = [&](int worker, int index) {
+    KernelGroup group;
+    group.Kernel = &k;
+    group.GroupSize = k.ThreadGroupSize;
+    group.Buffers = &_bufferPointers;
+    group.Textures = &_texturePointers;
+    WorkerWrites& writes = written[worker];
+    group.Written = &writes.Bounds;
+    group.WroteInGroup = &writes.WroteInGroup;
+    group.Values = &_values;
+    std::uint32_t i = static_cast<std::uint32_t>(index);
+    group.GroupId = {i % groups.X, (i / groups.X) % groups.Y, i / (groups.X * groups.Y)};
+    k.Run(group);
+    for (std::size_t t = 0; t < writes.WroteInGroup.size(); ++t) {
+      if (!writes.WroteInGroup[t]) continue;
+      writes.WroteInGroup[t] = 0;
+      int x0 = static_cast<int>(group.GroupId.X * group.GroupSize.X);
+      int y0 = static_cast<int>(group.GroupId.Y * group.GroupSize.Y);
+      // Clipped to the texture: the last group row or column may reach past its edge.
+      int x1 = std::min(x0 + static_cast<int>(group.GroupSize.X), _texturePointers[t]->Width()) - 1;
+      int y1 = std::min(y0 + static_cast<int>(group.GroupSize.Y), _texturePointers[t]->Height()) - 1;
+      writes.Bounds[t].Include(x0, y0);
+      writes.Bounds[t].Include(x1, y1);
+    }
+  };
+  if (device) {
+    device->ParallelFor(static_cast<int>(total), runGroup);
+  } else {
+    for (int i = 0; i < static_cast<int>(total); ++i) runGroup(0, i);
+  }
+
+  for (std::size_t t = 0; t < _texturePointers.size(); ++t) {
+    PixelRect area;
+    for (int w = 0; w < workers; ++w) area.Merge(written[w].Bounds[t].ToRect());
+    if (!area.Empty()) _texturePointers[t]->MarkDirty(area);
+  }
+  _lockedBuffers.clear();
+  return true;
+}
+
+}  // namespace Engine::Compute

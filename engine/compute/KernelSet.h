@@ -1,0 +1,173 @@
+#pragma once
+// Compute kernels written in C++ and registered under a kernel-set name (see Compute.h).
+//
+// A kernel runs once per thread group. Groups of one dispatch may run at the same time on
+// different worker threads, in any order, so a kernel writes only the elements and pixels that
+// belong to its own threads, or uses BufferAccess::AtomicAdd for shared counters (integer adds
+// commute, so the result is the same at any thread count). Reading what another group of the
+// same dispatch writes is a race and is not allowed.
+
+#include "engine/compute/ComputeBuffer.h"
+#include "engine/compute/ComputeTexture.h"
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace Engine::Compute {
+
+struct UInt3 {
+  std::uint32_t X = 0, Y = 0, Z = 0;
+  bool operator==(const UInt3&) const = default;
+};
+
+// Shader values (ints, floats, vectors) set by name on a ComputeShader.
+using ShaderValue = std::variant<int, float, Vec4>;
+struct NamedValue {
+  std::string Name;
+  ShaderValue Value;
+};
+
+// The pixels one worker wrote during a dispatch, as inclusive bounds: growing it is four
+// branch-free min/max operations, cheap enough to do on every write.
+struct WrittenBounds {
+  int MinX = 1 << 30, MinY = 1 << 30, MaxX = -1, MaxY = -1;
+  void Include(int x, int y) {
+    MinX = x < MinX ? x : MinX;
+    MinY = y < MinY ? y : MinY;
+    MaxX = x > MaxX ? x : MaxX;
+    MaxY = y > MaxY ? y : MaxY;
+  }
+  [[nodiscard]] PixelRect ToRect() const {
+    return MaxX < MinX ? PixelRect{} : PixelRect{MinX, MinY, MaxX - MinX + 1, MaxY - MinY + 1};
+  }
+};
+
+// A bound texture as a kernel sees it: reads and writes are range-checked (out of range reads
+// give 0, writes are dropped) and writes are remembered for the texture's dirty rectangle. A write
+// inside the group's own pixel area only raises a flag (the dispatcher adds the whole area after
+// the group); a write elsewhere grows an exact bound. Tracking every pixel exactly would cost
+// more than the write itself.
+class TextureAccess {
+ public:
+  TextureAccess() = default;
+  TextureAccess(ComputeTexture* texture, const PixelRect& groupArea, std::uint8_t* wroteInGroup, WrittenBounds* elsewhere)
+      : _pixels(texture ? texture->Data() : nullptr),
+        _width(texture ? texture->Width() : 0),
+        _height(texture ? texture->Height() : 0),
+        _groupArea(groupArea),
+        _wroteInGroup(wroteInGroup),
+        _elsewhere(elsewhere) {}
+  [[nodiscard]] int Width() const { return _width; }
+  [[nodiscard]] int Height() const { return _height; }
+  [[nodiscard]] Rgba8 Read(int x, int y) const {
+    return InRange(x, y) ? _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + x] : Rgba8{};
+  }
+  void Write(int x, int y, Rgba8 color) const {
+    if (!InRange(x, y)) return;
+    _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + x] = color;
+    if (static_cast<unsigned>(x - _groupArea.X) < static_cast<unsigned>(_groupArea.Width) &&
+        static_cast<unsigned>(y - _groupArea.Y) < static_cast<unsigned>(_groupArea.Height))
+      *_wroteInGroup = 1;
+    else
+      _elsewhere->Include(x, y);
+  }
+
+ private:
+  // Unsigned compares fold the negative checks into the upper-bound ones.
+  [[nodiscard]] bool InRange(int x, int y) const {
+    return static_cast<unsigned>(x) < static_cast<unsigned>(_width) && static_cast<unsigned>(y) < static_cast<unsigned>(_height);
+  }
+  Rgba8* _pixels = nullptr;
+  int _width = 0;
+  int _height = 0;
+  PixelRect _groupArea;
+  std::uint8_t* _wroteInGroup = nullptr;
+  WrittenBounds* _elsewhere = nullptr;
+};
+
+struct KernelDefinition;
+
+// One thread group being run: its id, the kernel's bound resources and the shader's values.
+// Valid only inside the kernel call; never keep it or what it hands out.
+class KernelGroup {
+ public:
+  UInt3 GroupId;
+  UInt3 GroupSize;
+
+  // Resources by the names the kernel declared (an undeclared name gives an empty access and
+  // reads 0).
+  [[nodiscard]] BufferAccess Buffer(std::string_view name) const;
+  [[nodiscard]] TextureAccess Texture(std::string_view name) const;
+  // Shader values; a value never set (or set with another type) reads 0.
+  [[nodiscard]] int Int(std::string_view name) const;
+  [[nodiscard]] float Float(std::string_view name) const;
+  [[nodiscard]] Vec4 Vector(std::string_view name) const;
+
+  // Calls fn(dispatchThreadId, groupThreadId) for every thread of the group, x fastest.
+  template <class F>
+  void ForEachThread(F&& fn) const {
+    for (std::uint32_t z = 0; z < GroupSize.Z; ++z)
+      for (std::uint32_t y = 0; y < GroupSize.Y; ++y)
+        for (std::uint32_t x = 0; x < GroupSize.X; ++x)
+          fn(UInt3{GroupId.X * GroupSize.X + x, GroupId.Y * GroupSize.Y + y, GroupId.Z * GroupSize.Z + z}, UInt3{x, y, z});
+  }
+
+  // Set up by the dispatcher.
+  const KernelDefinition* Kernel = nullptr;
+  const std::vector<BufferStorage*>* Buffers = nullptr;
+  const std::vector<ComputeTexture*>* Textures = nullptr;
+  std::vector<WrittenBounds>* Written = nullptr;
+  std::vector<std::uint8_t>* WroteInGroup = nullptr;
+  const std::vector<NamedValue>* Values = nullptr;
+
+ private:
+  [[nodiscard]] const ShaderValue* FindValue(std::string_view name) const;
+};
+
+struct KernelDefinition {
+  std::string Name;
+  // Threads per group (each at least 1), as a GPU kernel's numthreads.
+  UInt3 ThreadGroupSize{8, 8, 1};
+  // Resource names the kernel uses; each must be bound before a dispatch.
+  std::vector<std::string> Buffers;
+  std::vector<std::string> Textures;
+  // Runs one thread group; may be called from several threads at once.
+  std::function<void(KernelGroup& group)> Run;
+};
+
+class KernelSet {
+ public:
+  explicit KernelSet(std::string name) : _name(std::move(name)) {}
+  KernelSet& Add(KernelDefinition kernel);
+  [[nodiscard]] const std::string& Name() const { return _name; }
+  [[nodiscard]] const std::vector<KernelDefinition>& Kernels() const { return _kernels; }
+  // Index of the kernel, or -1.
+  [[nodiscard]] int IndexOf(std::string_view kernel) const;
+
+ private:
+  std::string _name;
+  std::vector<KernelDefinition> _kernels;
+};
+
+// The kernel sets of the program. Registration is explicit (RegisterSampleKernels and the game's
+// own function), on the main thread before shaders resolve their set.
+class KernelRegistry {
+ public:
+  static KernelRegistry& Global();
+
+  // False (error logged) for an empty or duplicate set name, or a kernel without a body, name or
+  // with a zero group size; nothing is registered then.
+  bool Register(KernelSet set);
+  [[nodiscard]] std::shared_ptr<const KernelSet> Find(std::string_view name) const;
+
+ private:
+  std::vector<std::shared_ptr<const KernelSet>> _sets;
+};
+
+}  // namespace Engine::Compute

@@ -1,0 +1,354 @@
+#include "engine/compute/Compute.h"
+#include "tests/common/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Engine::Compute {
+namespace {
+
+using Engine::Testing::RuntimeTest;
+
+void EnsureSampleKernels() {
+  if (!KernelRegistry::Global().Find(SAMPLE_KERNEL_SET)) {
+    ASSERT_TRUE(RegisterSampleKernels(KernelRegistry::Global()));
+  }
+}
+
+class ComputeTest : public RuntimeTest {
+ protected:
+  void SetUp() override { EnsureSampleKernels(); }
+  ComputeDevice& Device() { return runtime->Service<ComputeDevice>(); }
+};
+
+TEST_F(ComputeTest, FillKernelPaintsEveryPixelOfTheTexture) {
+  ComputeShader shader(SAMPLE_KERNEL_SET);
+  int fill = shader.FindKernel("Fill");
+  ASSERT_GE(fill, 0);
+  EXPECT_EQ(shader.GetKernelThreadGroupSizes(fill), (UInt3{8, 8, 1}));
+
+  auto texture = std::make_shared<ComputeTexture>(16, 24);
+  (void)texture->TakeDirtyRect();
+  shader.SetTexture(fill, "Result", texture);
+  shader.SetVector("Color", Vec4(1, 0.5f, 0, 1));
+  ASSERT_TRUE(shader.Dispatch(fill, 16 / 8, 24 / 8, 1));
+
+  for (const Rgba8& p : texture->Pixels()) ASSERT_EQ(p, (Rgba8{255, 128, 0, 255}));
+  EXPECT_EQ(texture->TakeDirtyRect(), (PixelRect{0, 0, 16, 24}));
+  EXPECT_TRUE(texture->DirtyRect().Empty());
+}
+
+TEST_F(ComputeTest, RemainderOutsideTheGroupsIsLeftAlone) {
+  ComputeShader shader(SAMPLE_KERNEL_SET);
+  int fill = shader.FindKernel("Fill");
+  auto texture = std::make_shared<ComputeTexture>(20, 10);
+  (void)texture->TakeDirtyRect();
+  shader.SetTexture(fill, "Result", texture);
+  shader.SetVector("Color", Vec4(1));
+  ASSERT_TRUE(shader.Dispatch(fill, 20 / 8, 10 / 8, 1));
+  EXPECT_EQ(texture->GetPixel(15, 7), (Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(texture->GetPixel(16, 0), Rgba8{});
+  EXPECT_EQ(texture->GetPixel(0, 8), Rgba8{});
+  EXPECT_EQ(texture->TakeDirtyRect(), (PixelRect{0, 0, 16, 8}));
+}
+
+TEST_F(ComputeTest, OutOfRangeGroupsWriteNothingOutsideTheTexture) {
+  ComputeShader shader(SAMPLE_KERNEL_SET);
+  int fill = shader.FindKernel("Fill");
+  auto texture = std::make_shared<ComputeTexture>(5, 3);
+  shader.SetTexture(fill, "Result", texture);
+  shader.SetVector("Color", Vec4(0, 0, 1, 1));
+  ASSERT_TRUE(shader.Dispatch(fill, 4, 4, 2));  // far more threads than pixels
+  for (const Rgba8& p : texture->Pixels()) EXPECT_EQ(p, (Rgba8{0, 0, 255, 255}));
+}
+
+// Dirty areas are tracked per thread group: the groups that wrote at least one pixel.
+TEST_F(ComputeTest, DirtyRectCoversOnlyTheGroupsThatWrote) {
+  ComputeShader shader(SAMPLE_KERNEL_SET);
+  int circle = shader.FindKernel("Circle");
+  auto texture = std::make_shared<ComputeTexture>(64, 64);
+  (void)texture->TakeDirtyRect();
+  shader.SetTexture(circle, "Result", texture);
+  shader.SetVector("Center", Vec4(20, 30, 0, 0));
+  shader.SetFloat("Radius", 4);
+  shader.SetVector("Color", Vec4(1, 1, 1, 1));
+  Device().SetThreadCount(4);
+  ASSERT_TRUE(shader.Dispatch(circle, 8, 8, 1));
+  EXPECT_EQ(texture->TakeDirtyRect(), (PixelRect{16, 24, 8, 16}));
+  EXPECT_EQ(texture->GetPixel(20, 30).A, 255);
+  EXPECT_EQ(texture->GetPixel(10, 30).A, 0);
+}
+
+// The same dispatches at several thread counts give byte-identical textures and buffers.
+TEST_F(ComputeTest, DispatchResultDoesNotDependOnTheThreadCount) {
+  struct Result {
+    std::vector<Rgba8> Pixels;
+    std::vector<std::int32_t> Counts;
+    PixelRect Dirty;
+  };
+  auto run = [&](int threads) {
+    Device().SetThreadCount(threads);
+    EXPECT_EQ(Device().ThreadCount(), threads);
+    ComputeShader shader(SAMPLE_KERNEL_SET);
+    int pattern = shader.FindKernel("Pattern");
+    int count = shader.FindKernel("CountAbove");
+    auto texture = std::make_shared<ComputeTexture>(203, 131);
+    (void)texture->TakeDirtyRect();
+    ComputeBuffer counts(2);
+    shader.SetTexture(pattern, "Result", texture);
+    shader.SetTexture(count, "Source", texture);
+    shader.SetBuffer(count, "Count", counts);
+    shader.SetInt("Seed", 1234);
+    shader.SetInt("Threshold", 100);
+    EXPECT_TRUE(shader.Dispatch(pattern, 203 / 8 + 1, 131 / 8 + 1, 1));
+    EXPECT_TRUE(shader.Dispatch(count, 203 / 8 + 1, 131 / 8 + 1, 1));
+    EXPECT_TRUE(shader.Dispatch(count, 203 / 8 + 1, 131 / 8 + 1, 1));  // adds up across dispatches
+    Result r;
+    r.Pixels.assign(texture->Pixels().begin(), texture->Pixels().end());
+    r.Counts.resize(2);
+    counts.GetData(r.Counts);
+    r.Dirty = texture->TakeDirtyRect();
+    return r;
+  };
+  Result single = run(1);
+  // A plain loop over the same pixels gives the count the kernel must reach.
+  std::int32_t expectedAbove = 0, expectedRed = 0;
+  for (const Rgba8& p : single.Pixels)
+    if (p.R > 100) ++expectedAbove, expectedRed += p.R;
+  EXPECT_GT(expectedAbove, 0);
+  EXPECT_EQ(single.Counts[0], 2 * expectedAbove);
+  EXPECT_EQ(single.Counts[1], 2 * expectedRed);
+  EXPECT_EQ(single.Dirty, (PixelRect{0, 0, 203, 131}));
+  for (int threads : {2, 3, 8, 13}) {
+    Result multi = run(threads);
+    EXPECT_TRUE(multi.Pixels == single.Pixels) << threads << " threads";
+    EXPECT_EQ(multi.Counts, single.Counts) << threads << " threads";
+    EXPECT_EQ(multi.Dirty, single.Dirty) << threads << " threads";
+  }
+}
+
+TEST_F(ComputeTest, DispatchWithoutADeviceRunsInline) {
+  ComputeShader shader(SAMPLE_KERNEL_SET);
+  int fill = shader.FindKernel("Fill");
+  auto texture = std::make_shared<ComputeTexture>(8, 8);
+  shader.SetTexture(fill, "Result", texture);
+  shader.SetVector("Color", Vec4(0, 1, 0, 1));
+  ASSERT_TRUE(shader.Dispatch(nullptr, fill, 1, 1, 1));
+  EXPECT_EQ(texture->GetPixel(7, 7), (Rgba8{0, 255, 0, 255}));
+}
+
+TEST_F(ComputeTest, BadCallsAreRejectedWithAnErrorAndChangeNothing) {
+  ExpectErrors();
+  ComputeShader shader(SAMPLE_KERNEL_SET);
+  int fill = shader.FindKernel("Fill");
+  int count = shader.FindKernel("CountAbove");
+  auto texture = std::make_shared<ComputeTexture>(8, 8);
+  shader.SetTexture(fill, "Result", texture);
+  shader.SetVector("Color", Vec4(1));
+  ComputeBuffer buffer(2);
+
+  struct Case {
+    const char* What;
+    std::function<bool()> Call;  // returns the call's result where it has one
+    const char* Error;
+  };
+  const Case cases[] = {
+      {"unknown kernel", [&] { return shader.FindKernel("Nope") >= 0; }, "kernel 'Nope' not found"},
+      {"group sizes of a bad index", [&] { return shader.GetKernelThreadGroupSizes(99).has_value(); }, "invalid"},
+      {"dispatch of a bad index", [&] { return shader.Dispatch(-1, 1, 1, 1); }, "invalid"},
+      {"negative groups", [&] { return shader.Dispatch(fill, -1, 1, 1); }, "outside"},
+      {"too many groups", [&] { return shader.Dispatch(fill, ComputeShader::MAX_GROUPS + 1, 1, 1); }, "outside"},
+      {"unbound resources", [&] { return shader.Dispatch(count, 1, 1, 1); }, "not bound"},
+      {"undeclared buffer name", [&] { shader.SetBuffer(count, "Counter", buffer); return false; }, "no buffer 'Counter'"},
+      {"undeclared texture name", [&] { shader.SetTexture(fill, "Main", texture); return false; }, "no texture 'Main'"},
+      {"null texture", [&] { shader.SetTexture(fill, "Result", nullptr); return false; }, "null"},
+      {"non-finite float", [&] { shader.SetFloat("Radius", std::nanf("")); return false; }, "not finite"},
+      {"non-finite vector", [&] { shader.SetVector("Color", Vec4(INFINITY)); return false; }, "not finite"},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    EXPECT_FALSE(c.Call()) << c.What;
+    EXPECT_TRUE(log.ContainsError(c.Error)) << c.What;
+    EXPECT_EQ(log.CountErrors(), 1u) << c.What;
+  }
+  // The previous bindings and values survived every rejected call.
+  log.Clear();
+  EXPECT_TRUE(shader.Dispatch(fill, 1, 1, 1));
+  EXPECT_EQ(texture->GetPixel(3, 3), (Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(log.CountErrors(), 0u);
+  EXPECT_TRUE(shader.Dispatch(fill, 0, 5, 5));  // zero groups: nothing to do, not an error
+}
+
+TEST_F(ComputeTest, ReleasedBufferFailsTheNextDispatch) {
+  ExpectErrors();
+  ComputeShader shader(SAMPLE_KERNEL_SET);
+  int count = shader.FindKernel("CountAbove");
+  auto texture = std::make_shared<ComputeTexture>(8, 8);
+  ComputeBuffer buffer(2);
+  shader.SetTexture(count, "Source", texture);
+  shader.SetBuffer(count, "Count", buffer);
+  EXPECT_TRUE(shader.Dispatch(count, 1, 1, 1));
+  buffer.Release();
+  EXPECT_FALSE(buffer.IsValid());
+  EXPECT_FALSE(shader.Dispatch(count, 1, 1, 1));
+  EXPECT_TRUE(log.ContainsError("released"));
+}
+
+TEST_F(ComputeTest, UnknownKernelSetAndBadRegistrationsAreRefused) {
+  ExpectErrors();
+  ComputeShader shader("NoSuchSet");
+  EXPECT_FALSE(shader.IsValid());
+  EXPECT_TRUE(log.ContainsError("NoSuchSet"));
+  EXPECT_EQ(shader.FindKernel("Fill"), -1);
+
+  KernelRegistry registry;
+  auto body = [](KernelGroup&) {};
+  auto kernel = [](const char* name, UInt3 size, std::function<void(KernelGroup&)> run) {
+    return KernelDefinition{.Name = name, .ThreadGroupSize = size, .Buffers = {}, .Textures = {}, .Run = std::move(run)};
+  };
+  EXPECT_FALSE(registry.Register(KernelSet("")));
+  EXPECT_FALSE(registry.Register(std::move(KernelSet("A").Add(kernel("K", {0, 1, 1}, body)))));
+  EXPECT_FALSE(registry.Register(std::move(KernelSet("B").Add(kernel("K", {8, 8, 1}, {})))));
+  EXPECT_FALSE(registry.Register(
+      std::move(KernelSet("C").Add(kernel("K", {8, 8, 1}, body)).Add(kernel("K", {8, 8, 1}, body)))));
+  EXPECT_TRUE(registry.Register(std::move(KernelSet("D").Add(kernel("K", {8, 8, 1}, body)))));
+  EXPECT_FALSE(registry.Register(std::move(KernelSet("D").Add(kernel("K", {8, 8, 1}, body)))));
+  EXPECT_EQ(registry.Find("A"), nullptr);
+  EXPECT_NE(registry.Find("D"), nullptr);
+}
+
+TEST_F(ComputeTest, BufferUploadAndDownloadCheckTheirSizes) {
+  ExpectErrors();
+  ComputeBuffer buffer(3);
+  std::vector<std::int32_t> data{1, 2, 3};
+  buffer.SetData(data);
+  std::vector<std::int32_t> tooMany{9, 9, 9, 9};
+  buffer.SetData(tooMany);
+  EXPECT_TRUE(log.ContainsError("do not fit"));
+  std::vector<std::int32_t> prefix{7};
+  buffer.SetData(prefix);
+  std::vector<std::int32_t> out(5, -1);
+  buffer.GetData(out);
+  EXPECT_EQ(out, (std::vector<std::int32_t>{7, 2, 3, -1, -1}));
+
+  log.Clear();
+  ComputeBuffer wrongStride(4, 8);
+  ComputeBuffer empty(0);
+  EXPECT_FALSE(wrongStride.IsValid());
+  EXPECT_FALSE(empty.IsValid());
+  EXPECT_EQ(log.CountErrors(), 2u);
+}
+
+// Requests a read-back inside frame `atFrame` (0-based) from the update phase, and records in
+// which frame's update the request was first seen done.
+struct ReadbackProbe {
+  std::shared_ptr<ReadbackRequest> Request;
+  std::int64_t DoneInFrame = -1;
+};
+
+TEST_F(ComputeTest, ReadbackIsDoneOneFrameLaterWithTheDataOfTheRequestTime) {
+  Device().SetThreadCount(1);
+  ComputeBuffer buffer(3);
+  std::vector<std::int32_t> first{10, 20, 30};
+  buffer.SetData(first);
+  ReadbackProbe probe;
+  runtime->AddPhaseHandler(FramePhase::Tasks, [&] {
+    std::uint64_t frame = runtime->GetClock().FrameCount;
+    if (frame == 2) {
+      probe.Request = Device().RequestReadback(buffer);
+      EXPECT_FALSE(probe.Request->Done());
+      std::vector<std::int32_t> later{1, 2, 3};
+      buffer.SetData(later);  // after the request: not part of its data
+    } else if (probe.Request && probe.Request->Done() && probe.DoneInFrame < 0) {
+      probe.DoneInFrame = static_cast<std::int64_t>(frame);
+    }
+  });
+  Frames(6);
+  ASSERT_TRUE(probe.Request);
+  EXPECT_EQ(probe.DoneInFrame, 3);
+  EXPECT_FALSE(probe.Request->HasError());
+  auto data = probe.Request->GetData();
+  EXPECT_EQ(std::vector<std::int32_t>(data.begin(), data.end()), first);
+  EXPECT_EQ(Device().PendingReadbacks(), 0u);
+}
+
+TEST_F(ComputeTest, ReadbackOnWorkerThreadsIsNeverDoneInItsOwnFrame) {
+  Device().SetThreadCount(4);
+  ComputeBuffer buffer(1000);
+  std::vector<std::int32_t> values(1000);
+  for (int i = 0; i < 1000; ++i) values[i] = i * 3;
+  buffer.SetData(values);
+  ReadbackProbe probe;
+  runtime->AddPhaseHandler(FramePhase::Tasks, [&] {
+    std::uint64_t frame = runtime->GetClock().FrameCount;
+    if (frame == 0) {
+      probe.Request = Device().RequestReadback(buffer);
+      std::vector<std::int32_t> zeros(1000, 0);
+      buffer.SetData(zeros);  // waits for the copy, so the request keeps the old values
+    }
+    if (probe.Request && probe.Request->Done() && probe.DoneInFrame < 0) probe.DoneInFrame = static_cast<std::int64_t>(frame);
+  });
+  // The copy runs on another thread: allow it a few frames, but never the request's own frame.
+  for (int i = 0; i < 500 && probe.DoneInFrame < 0; ++i) Frames(1);
+  EXPECT_GE(probe.DoneInFrame, 1);
+  auto data = probe.Request->GetData();
+  EXPECT_EQ(std::vector<std::int32_t>(data.begin(), data.end()), values);
+}
+
+TEST_F(ComputeTest, ReadbackRequestedBetweenFramesIsDoneInTheNextFrame) {
+  Device().SetThreadCount(1);
+  ComputeBuffer buffer(1);
+  auto request = Device().RequestReadback(buffer);
+  EXPECT_FALSE(request->Done());
+  Frames(1);
+  EXPECT_TRUE(request->Done());
+}
+
+TEST_F(ComputeTest, ReadbackErrorsCompleteTheRequestWithoutData) {
+  Device().SetThreadCount(1);
+  ComputeBuffer buffer(2);
+  std::vector<std::int32_t> data{5, 6};
+  buffer.SetData(data);
+  Device().InjectReadbackError("device lost");
+  auto failed = Device().RequestReadback(buffer);
+  auto next = Device().RequestReadback(buffer);
+  ComputeBuffer released(1);
+  released.Release();
+  auto ofReleased = Device().RequestReadback(released);
+  EXPECT_FALSE(failed->HasError());  // not done yet
+  Frames(1);
+  ASSERT_TRUE(failed->Done());
+  EXPECT_TRUE(failed->HasError());
+  EXPECT_EQ(failed->Error(), "device lost");
+  EXPECT_TRUE(failed->GetData().empty());
+  ASSERT_TRUE(next->Done());
+  EXPECT_FALSE(next->HasError());
+  EXPECT_EQ(next->GetData().size(), 2u);
+  ASSERT_TRUE(ofReleased->Done());
+  EXPECT_TRUE(ofReleased->HasError());
+}
+
+TEST_F(ComputeTest, ReadbackOutlivesItsBufferAndTheDevice) {
+  Device().SetThreadCount(3);
+  std::shared_ptr<ReadbackRequest> request;
+  {
+    ComputeBuffer buffer(4096);
+    request = Device().RequestReadback(buffer);
+    buffer.Release();
+  }
+  runtime.reset();  // the device goes with its runtime; the copy must have finished safely
+  EXPECT_EQ(request.use_count(), 1);
+}
+
+TEST_F(ComputeTest, ThreadCountOutsideTheRangeIsRejected) {
+  ExpectErrors();
+  Device().SetThreadCount(2);
+  Device().SetThreadCount(0);
+  Device().SetThreadCount(ComputeDevice::MAX_THREADS + 1);
+  EXPECT_EQ(Device().ThreadCount(), 2);
+  EXPECT_EQ(log.CountErrors(), 2u);
+}
+
+}  // namespace
+}  // namespace Engine::Compute
