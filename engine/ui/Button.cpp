@@ -1,0 +1,10 @@
+#include "engine/ui/Button.h"
+
+namespace Engine::Ui {
+
+void Button::OnPointerClick(const PointerEventData& /*data*/) {
+  if (!IsInteractable()) return;
+  OnClick.Raise();
+}
+
+}  // namespace Engine::Ui

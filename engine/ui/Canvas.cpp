@@ -1,0 +1,43 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+namespace Engine::Ui {
+
+bool Canvas::IsRootCanvas() const {
+  for (const SceneObject* o = Owner().Parent(); o != nullptr; o = o->Parent()) {
+    if (o->GetComponent<Canvas>() != nullptr) return false;
+  }
+  return true;
+}
+
+float Canvas::ScaleFactor() const {
+  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+  return scaler != nullptr ? scaler->ComputeScaleFactor(ScreenSize()) : 1.0f;
+}
+
+Vec2 Canvas::ScreenSize() const {
+  const Scene* scene = Owner().GetScene();
+  if (scene == nullptr) return {0, 0};
+  const auto& screen = scene->GetRuntime().Screen;
+  return {static_cast<float>(std::max(screen.Width, 0)), static_cast<float>(std::max(screen.Height, 0))};
+}
+
+void Canvas::OnActivate() {
+  if (Scene* scene = Owner().GetScene()) scene->GetRuntime().Service<UiSystem>().AddCanvas(*this);
+}
+
+void Canvas::OnDeactivate() {
+  _drawList.Clear();
+  if (Scene* scene = Owner().GetScene()) {
+    if (UiSystem* system = scene->GetRuntime().FindService<UiSystem>()) system->RemoveCanvas(*this);
+  }
+}
+
+}  // namespace Engine::Ui

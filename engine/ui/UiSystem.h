@@ -1,0 +1,70 @@
+#pragma once
+// The UI's runtime service: it knows the active root canvases, walks their trees to apply layout
+// groups, builds each canvas's draw list once a frame (FramePhase::Late, after the late hooks),
+// and answers hit tests for the event system.
+//
+// Walk order is draw order: a canvas's objects pre-order (parent before children, children in
+// sibling order), canvases by ascending SortOrder, ties in activation order. Hit tests go the
+// other way, so the element drawn last is hit first. Only active objects count; a graphic takes
+// hits when it is active and enabled, RaycastTarget is on, the CanvasGroups above block raycasts,
+// and its screen rectangle contains the point (half-open, see PixelRect).
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+#include <vector>
+
+namespace Engine::Ui {
+
+class Canvas;
+class Graphic;
+
+class UiSystem {
+ public:
+  explicit UiSystem(Runtime& runtime);
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // Called by Canvas on activation and deactivation.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+
+  // Live root canvases in draw order (valid for the current call).
+  void RootCanvases(std::vector<Canvas*>& out) const;
+  // Draw lists of the root canvases in draw order, as built by the last Late phase.
+  void DrawLists(std::vector<const DrawList*>& out) const;
+
+  // Applies the layout groups of every canvas now (the event system calls it before hit tests).
+  void UpdateLayout();
+  // Rebuilds every root canvas's draw list (layout included). Runs in FramePhase::Late.
+  void BuildDrawLists();
+
+  // The top-most graphic taking hits at `pixel`, or null (valid for the current call). Layout
+  // groups are applied on the way. Non-finite points are rejected with an error.
+  [[nodiscard]] Graphic* RaycastTopmost(Vec2 pixel);
+
+ private:
+  struct Element {
+    Graphic* Target;
+    PixelRect Rect;
+    GroupState Group;
+    float PixelScale;
+  };
+  // Walks `canvas` (layout groups applied on the way) and fills _elements in draw order.
+  void Collect(Canvas& canvas);
+  void Visit(SceneObject& object, const RectFrame& parentFrame, const GroupState& parentGroup, float scaleFactor,
+             bool isRoot);
+
+  Runtime& _runtime;
+  PhaseHandlerId _lateHandler;
+  std::vector<Ref<Canvas>> _canvases;
+  std::vector<Element> _elements;
+  mutable std::vector<Canvas*> _sorted;
+};
+
+}  // namespace Engine::Ui
