@@ -40,7 +40,7 @@ struct DrawText {
 
 struct DrawCommand {
   // Textured triangles: Indices index into the list's vertices. A null texture draws flat colour.
-  std::shared_ptr<Texture> Texture;
+  std::shared_ptr<Engine::Texture> Texture;
   std::uint32_t FirstIndex = 0;
   std::uint32_t IndexCount = 0;
   // A text run instead of triangles when TextIndex >= 0 (index into DrawList::Texts).
