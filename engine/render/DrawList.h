@@ -36,6 +36,7 @@ struct DrawText {
   PixelRect Rect;
   TextAlign Align = TextAlign::MiddleCenter;
   bool Wrap = true;
+  bool Bold = false;  // DejaVu Sans Bold instead of the regular face
 };
 
 struct DrawCommand {

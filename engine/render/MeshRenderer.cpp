@@ -1,0 +1,42 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+void MeshRenderer::SetMesh(std::shared_ptr<Engine::Mesh> mesh) {
+  _mesh = std::move(mesh);
+  _checked = false;
+  Check();
+}
+
+bool MeshRenderer::Check() {
+  if (_checked) return _valid;
+  _checked = true;
+  _valid = false;
+  if (!_mesh) return false;
+  std::string error;
+  if (!_mesh->Validate(error)) {
+    Log::Error("MeshRenderer on '{}': mesh '{}' is not drawn: {}", Name(), _mesh->AssetPath(), error);
+    return false;
+  }
+  _valid = true;
+  return true;
+}
+
+void MeshRenderer::BuildGeometry(WorldBuilder& builder) {
+  if (!Check() || _mesh->Triangles.empty()) return;
+  const Transform& t = GetTransform();
+  const Mat4& m = t.LocalToWorldMatrix();
+  _scratch.resize(_mesh->Vertices.size());
+  bool hasUv = _mesh->Uvs.size() == _mesh->Vertices.size();
+  for (std::size_t i = 0; i < _scratch.size(); ++i) {
+    _scratch[i].Position = Vec3(m * Vec4(_mesh->Vertices[i], 1.0f));
+    _scratch[i].Uv = hasUv ? _mesh->Uvs[i] : Vec2(0);
+    _scratch[i].Tint = Color::White();
+  }
+  builder.AddMesh(_material, _sortingOrder, builder.ViewDepth(t.Position()), _scratch, _mesh->Triangles);
+}
+
+}  // namespace Engine

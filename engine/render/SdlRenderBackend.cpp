@@ -1,0 +1,278 @@
+#include "engine/render/SdlRenderBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+namespace Engine {
+
+namespace {
+
+std::uint8_t ToByte(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 255;
+  return static_cast<std::uint8_t>(std::lround(v * 255.0f));
+}
+
+// Cached resources not drawn for this many frames are released.
+constexpr std::uint64_t EVICT_AFTER_FRAMES = 120;
+
+std::size_t TextKey(const DrawText& text, int size, float wrap) {
+  std::size_t h = std::hash<std::string_view>{}(text.Text);
+  h ^= std::hash<int>{}(size * 2 + (text.Bold ? 1 : 0)) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  h ^= std::hash<float>{}(wrap) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool owns) : _renderer(renderer), _owns(owns) {
+  if (_renderer != nullptr) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, int height) {
+  if (width < 1 || height < 1 || width > Texture::MAX_SIZE || height > Texture::MAX_SIZE) {
+    Log::Error("SdlRenderBackend: off-screen size {} x {} is outside 1..{}", width, height, Texture::MAX_SIZE);
+    return nullptr;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    Log::Error("SdlRenderBackend: cannot create a {} x {} surface: {}", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (renderer == nullptr) {
+    Log::Error("SdlRenderBackend: cannot create a software renderer: {}", SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  auto backend = std::make_unique<SdlRenderBackend>(renderer, true);
+  backend->_surface = surface;
+  return backend;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  for (auto& [key, entry] : _textures) SDL_DestroyTexture(entry.Handle);
+  for (auto& [key, entry] : _texts)
+    for (TextLine& line : entry.Lines) SDL_DestroyTexture(line.Handle);
+  if (_owns && _renderer != nullptr) SDL_DestroyRenderer(_renderer);
+  if (_surface != nullptr) SDL_FreeSurface(_surface);
+}
+
+int SdlRenderBackend::Width() const {
+  int w = 0, h = 0;
+  if (_renderer != nullptr) SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return w;
+}
+
+int SdlRenderBackend::Height() const {
+  int w = 0, h = 0;
+  if (_renderer != nullptr) SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return h;
+}
+
+void SdlRenderBackend::BeginFrame(Color clear) {
+  ++_frame;
+  _height = Height();
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_SetRenderDrawColor(_renderer, ToByte(clear.R), ToByte(clear.G), ToByte(clear.B), ToByte(clear.A));
+  SDL_RenderClear(_renderer);
+}
+
+SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
+  if (texture.IsEmpty()) return nullptr;
+  TextureEntry& entry = _textures[&texture];
+  entry.LastUsed = _frame;
+  auto& mutableTexture = const_cast<Texture&>(texture);  // the backend is the one consumer of the dirty area
+  if (entry.Handle == nullptr || entry.Id != texture.Id() || entry.Width != texture.Width() ||
+      entry.Height != texture.Height()) {
+    if (entry.Handle != nullptr) SDL_DestroyTexture(entry.Handle);
+    entry.Handle = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.Width(),
+                                     texture.Height());
+    if (entry.Handle == nullptr) {
+      Log::Error("SdlRenderBackend: cannot create a {} x {} texture: {}", texture.Width(), texture.Height(),
+                 SDL_GetError());
+      _textures.erase(&texture);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.Handle, SDL_BLENDMODE_BLEND);
+    entry.Id = texture.Id();
+    entry.Width = texture.Width();
+    entry.Height = texture.Height();
+    SDL_UpdateTexture(entry.Handle, nullptr, texture.Bytes().data(), texture.Width() * 4);
+    (void)mutableTexture.TakeDirtyRect();
+    entry.Revision = texture.Revision();
+    return entry.Handle;
+  }
+  if (entry.Revision != texture.Revision()) {
+    TextureRect dirty = mutableTexture.TakeDirtyRect();
+    if (!dirty.Empty()) {
+      SDL_Rect rect{dirty.X, dirty.Y, dirty.W, dirty.H};
+      const std::uint8_t* start = texture.Bytes().data() + (static_cast<std::size_t>(dirty.Y) * texture.Width() + dirty.X) * 4;
+      SDL_UpdateTexture(entry.Handle, &rect, start, texture.Width() * 4);
+    }
+    entry.Revision = texture.Revision();
+  }
+  return entry.Handle;
+}
+
+void SdlRenderBackend::SetClip(const PixelRect* clip) {
+  if (clip == nullptr) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    return;
+  }
+  SDL_Rect rect{static_cast<int>(std::floor(clip->X)), static_cast<int>(std::floor(_height - (clip->Y + clip->H))),
+                static_cast<int>(std::ceil(clip->W)), static_cast<int>(std::ceil(clip->H))};
+  rect.w = std::max(rect.w, 0);
+  rect.h = std::max(rect.h, 0);
+  SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* vertices, int vertexCount,
+                                    const std::uint32_t* indices, int indexCount, const PixelRect* clip) {
+  if (vertexCount <= 0 || indexCount <= 0 || vertices == nullptr || indices == nullptr) return;
+  SDL_Texture* handle = texture != nullptr ? Upload(*texture) : nullptr;
+  auto n = static_cast<std::size_t>(vertexCount);
+  _xy.resize(n * 2);
+  _uv.resize(n * 2);
+  _colors.resize(n * 4);
+  float h = static_cast<float>(_height);
+  for (std::size_t i = 0; i < n; ++i) {
+    const DrawVertex& v = vertices[i];
+    bool finite = std::isfinite(v.Position.x) && std::isfinite(v.Position.y);
+    _xy[i * 2] = finite ? v.Position.x : 0;
+    _xy[i * 2 + 1] = finite ? h - v.Position.y : 0;
+    // Texture rows are stored from the top: v up becomes 1 - v.
+    _uv[i * 2] = std::isfinite(v.Uv.x) ? std::clamp(v.Uv.x, 0.0f, 1.0f) : 0;
+    _uv[i * 2 + 1] = std::isfinite(v.Uv.y) ? 1 - std::clamp(v.Uv.y, 0.0f, 1.0f) : 0;
+    _colors[i * 4] = ToByte(v.Tint.R);
+    _colors[i * 4 + 1] = ToByte(v.Tint.G);
+    _colors[i * 4 + 2] = ToByte(v.Tint.B);
+    _colors[i * 4 + 3] = ToByte(v.Tint.A);
+  }
+  _indices.resize(static_cast<std::size_t>(indexCount));
+  for (int i = 0; i < indexCount; ++i) {
+    if (indices[i] >= n) return;  // a malformed list draws nothing rather than reading outside it
+    _indices[static_cast<std::size_t>(i)] = static_cast<int>(indices[i]);
+  }
+  SetClip(clip);
+  SDL_RenderGeometryRaw(_renderer, handle, _xy.data(), 2 * sizeof(float),
+                        reinterpret_cast<const SDL_Color*>(_colors.data()), 4, _uv.data(), 2 * sizeof(float),
+                        vertexCount, _indices.data(), indexCount, sizeof(int));
+  if (clip != nullptr) SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+SdlRenderBackend::TextEntry* SdlRenderBackend::TextRun(const Engine::DrawText& text) {
+  int size = std::clamp(static_cast<int>(std::lround(text.FontSize)), 1, 512);
+  float wrap = text.Wrap ? text.Rect.W : 0;
+  std::size_t key = TextKey(text, size, wrap);
+  auto range = _texts.equal_range(key);
+  for (auto it = range.first; it != range.second; ++it) {
+    TextEntry& e = it->second;
+    if (e.Size == size && e.Bold == text.Bold && e.WrapWidth == wrap && e.Text == text.Text) {
+      e.LastUsed = _frame;
+      return &e;
+    }
+  }
+  auto* face = static_cast<TTF_Font*>(Font::Face(static_cast<float>(size), text.Bold));
+  if (face == nullptr) return nullptr;
+  TextEntry entry;
+  entry.Text = text.Text;
+  entry.Size = size;
+  entry.Bold = text.Bold;
+  entry.WrapWidth = wrap;
+  entry.LineSkip = TTF_FontLineSkip(face);
+  entry.LastUsed = _frame;
+  Font::WrapLines(text.Text, static_cast<float>(size), wrap, text.Bold, _lines);
+  for (const std::string& line : _lines) {
+    TextLine out;
+    if (!line.empty()) {
+      SDL_Surface* surface = TTF_RenderUTF8_Blended(face, line.c_str(), SDL_Color{255, 255, 255, 255});
+      if (surface != nullptr) {
+        out.Handle = SDL_CreateTextureFromSurface(_renderer, surface);
+        out.Width = surface->w;
+        out.Height = surface->h;
+        SDL_FreeSurface(surface);
+        if (out.Handle != nullptr) SDL_SetTextureBlendMode(out.Handle, SDL_BLENDMODE_BLEND);
+      }
+    }
+    entry.Lines.push_back(out);
+  }
+  return &_texts.emplace(key, std::move(entry))->second;
+}
+
+void SdlRenderBackend::DrawText(const Engine::DrawText& text, const PixelRect* clip) {
+  if (text.Text.empty() || !std::isfinite(text.FontSize) || text.FontSize <= 0) return;
+  TextEntry* run = TextRun(text);
+  if (run == nullptr) return;
+  int column = static_cast<int>(text.Align) % 3;  // left, centre, right
+  int row = static_cast<int>(text.Align) / 3;     // upper, middle, lower
+  float total = static_cast<float>(run->LineSkip) * static_cast<float>(run->Lines.size());
+  // Top of the block in SDL's y-down pixels.
+  float rectTop = _height - (text.Rect.Y + text.Rect.H);
+  float top = row == 0 ? rectTop : (row == 1 ? rectTop + (text.Rect.H - total) * 0.5f : rectTop + text.Rect.H - total);
+  SetClip(clip);
+  for (std::size_t i = 0; i < run->Lines.size(); ++i) {
+    const TextLine& line = run->Lines[i];
+    if (line.Handle == nullptr) continue;
+    float x = column == 0 ? text.Rect.X
+                          : (column == 1 ? text.Rect.X + (text.Rect.W - line.Width) * 0.5f : text.Rect.X + text.Rect.W - line.Width);
+    SDL_FRect dst{std::round(x), std::round(top + static_cast<float>(run->LineSkip) * static_cast<float>(i)),
+                  static_cast<float>(line.Width), static_cast<float>(line.Height)};
+    SDL_SetTextureColorMod(line.Handle, ToByte(text.Tint.R), ToByte(text.Tint.G), ToByte(text.Tint.B));
+    SDL_SetTextureAlphaMod(line.Handle, ToByte(text.Tint.A));
+    SDL_RenderCopyF(_renderer, line.Handle, nullptr, &dst);
+  }
+  if (clip != nullptr) SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SdlRenderBackend::Evict() {
+  for (auto it = _textures.begin(); it != _textures.end();) {
+    if (_frame - it->second.LastUsed > EVICT_AFTER_FRAMES) {
+      SDL_DestroyTexture(it->second.Handle);
+      it = _textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = _texts.begin(); it != _texts.end();) {
+    if (_frame - it->second.LastUsed > EVICT_AFTER_FRAMES) {
+      for (TextLine& line : it->second.Lines) SDL_DestroyTexture(line.Handle);
+      it = _texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderBackend::EndFrame() {
+  if (_frame % 60 == 0) Evict();
+  if (_surface == nullptr) return;
+  SDL_RenderFlush(_renderer);
+}
+
+bool SdlRenderBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  width = Width();
+  height = Height();
+  if (width <= 0 || height <= 0) return false;
+  rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+    Log::Error("SdlRenderBackend: cannot read the frame: {}", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlRenderBackend::Present() {
+  if (_surface == nullptr && _renderer != nullptr) SDL_RenderPresent(_renderer);
+}
+
+}  // namespace Engine

@@ -1,0 +1,89 @@
+#pragma once
+// The SDL2 backend: draws with SDL_RenderGeometry on an SDL renderer, either a window's renderer
+// (the platform host makes it) or a software renderer on an off-screen surface (screenshots and
+// pixel tests, no display needed). Textures are uploaded when their revision changes, only their
+// dirty rectangle once they exist; text runs are rendered with SDL2_ttf and cached for as long as
+// they keep being drawn.
+
+#include "engine/render/IRenderBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace Engine {
+
+class SdlRenderBackend final : public IRenderBackend {
+ public:
+  // Draws on `renderer` (owned when `owns` is true) whose output size is read every frame.
+  SdlRenderBackend(SDL_Renderer* renderer, bool owns);
+  // A software renderer on an RGBA surface of the given size; null (logged) when SDL fails or the
+  // size is outside 1..8192.
+  static std::unique_ptr<SdlRenderBackend> CreateOffscreen(int width, int height);
+  ~SdlRenderBackend() override;
+  SdlRenderBackend(const SdlRenderBackend&) = delete;
+  SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+  [[nodiscard]] bool Draws() const override { return true; }
+  [[nodiscard]] int Width() const override;
+  [[nodiscard]] int Height() const override;
+  void BeginFrame(Color clear) override;
+  void DrawGeometry(const Texture* texture, const DrawVertex* vertices, int vertexCount, const std::uint32_t* indices,
+                    int indexCount, const PixelRect* clip) override;
+  void DrawText(const Engine::DrawText& text, const PixelRect* clip) override;
+  void EndFrame() override;
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+
+  // Shows the frame (window renderers); a no-op off screen.
+  void Present();
+  [[nodiscard]] SDL_Renderer* Renderer() const { return _renderer; }
+  [[nodiscard]] std::size_t CachedTextureCount() const { return _textures.size(); }
+
+ private:
+  struct TextureEntry {
+    SDL_Texture* Handle = nullptr;
+    std::uint64_t Id = 0;
+    std::uint64_t Revision = 0;
+    int Width = 0, Height = 0;
+    std::uint64_t LastUsed = 0;
+  };
+  struct TextLine {
+    SDL_Texture* Handle = nullptr;
+    int Width = 0, Height = 0;
+  };
+  struct TextEntry {
+    std::string Text;
+    int Size = 0;
+    bool Bold = false;
+    float WrapWidth = 0;
+    std::vector<TextLine> Lines;
+    int LineSkip = 0;
+    std::uint64_t LastUsed = 0;
+  };
+
+  SDL_Texture* Upload(const Texture& texture);
+  TextEntry* TextRun(const Engine::DrawText& text);
+  void SetClip(const PixelRect* clip);
+  void Evict();
+
+  SDL_Renderer* _renderer = nullptr;
+  SDL_Surface* _surface = nullptr;  // off-screen target, owned
+  bool _owns = false;
+  int _height = 0;  // output height of the current frame, for the y flip
+  std::uint64_t _frame = 0;
+  std::unordered_map<const Texture*, TextureEntry> _textures;
+  std::unordered_multimap<std::size_t, TextEntry> _texts;
+  std::vector<float> _xy;
+  std::vector<std::uint8_t> _colors;  // SDL_Color layout: r, g, b, a
+  std::vector<float> _uv;
+  std::vector<int> _indices;
+  std::vector<std::string> _lines;
+};
+
+}  // namespace Engine

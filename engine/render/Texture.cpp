@@ -1,0 +1,272 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace Engine {
+
+namespace {
+
+std::uint8_t ToByte(float v) {
+  if (!(v > 0)) return 0;  // also NaN
+  if (v >= 1) return 255;
+  return static_cast<std::uint8_t>(std::lround(v * 255.0f));
+}
+
+bool ValidSize(int width, int height) {
+  return width >= 1 && height >= 1 && width <= Texture::MAX_SIZE && height <= Texture::MAX_SIZE;
+}
+
+// An SDL_RWops that appends to a byte vector (SDL's memory streams have a fixed size).
+struct VectorStream {
+  std::vector<std::uint8_t>* Out;
+};
+
+size_t VectorWrite(SDL_RWops* context, const void* data, size_t size, size_t count) {
+  auto* stream = static_cast<VectorStream*>(context->hidden.unknown.data1);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  stream->Out->insert(stream->Out->end(), bytes, bytes + size * count);
+  return count;
+}
+Sint64 VectorSize(SDL_RWops* context) {
+  return static_cast<Sint64>(static_cast<VectorStream*>(context->hidden.unknown.data1)->Out->size());
+}
+Sint64 VectorSeek(SDL_RWops* context, Sint64, int) { return VectorSize(context); }
+size_t VectorRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int VectorClose(SDL_RWops* context) {
+  SDL_FreeRW(context);
+  return 0;
+}
+
+}  // namespace
+
+std::uint64_t Texture::NextId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+Texture::Texture(int width, int height, Color fill) {
+  if (!ValidSize(width, height)) {
+    Log::Error("Texture: size {} x {} is outside 1..{}", width, height, MAX_SIZE);
+    return;
+  }
+  Resize(width, height, fill);
+}
+
+bool Texture::Resize(int width, int height, Color fill) {
+  if (!ValidSize(width, height)) {
+    Log::Error("Texture: size {} x {} is outside 1..{}", width, height, MAX_SIZE);
+    return false;
+  }
+  _width = width;
+  _height = height;
+  _pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  _placeholder = false;
+  Fill(fill);
+  return true;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
+  const std::uint8_t* p = &_pixels[(static_cast<std::size_t>(_height - 1 - y) * _width + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, Color color) {
+  if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+  int row = _height - 1 - y;
+  std::uint8_t* p = &_pixels[(static_cast<std::size_t>(row) * _width + x) * 4];
+  p[0] = ToByte(color.R);
+  p[1] = ToByte(color.G);
+  p[2] = ToByte(color.B);
+  p[3] = ToByte(color.A);
+  MarkDirty({x, row, 1, 1});
+}
+
+Color Texture::Sample(Vec2 uv) const {
+  if (IsEmpty() || !Math::IsFinite(uv)) return Color::Clear();
+  int x = std::clamp(static_cast<int>(std::floor(uv.x * _width)), 0, _width - 1);
+  int y = std::clamp(static_cast<int>(std::floor(uv.y * _height)), 0, _height - 1);
+  return GetPixel(x, y);
+}
+
+void Texture::Fill(Color color) {
+  std::uint8_t c[4] = {ToByte(color.R), ToByte(color.G), ToByte(color.B), ToByte(color.A)};
+  for (std::size_t i = 0; i < _pixels.size(); i += 4) std::memcpy(&_pixels[i], c, 4);
+  MarkAllDirty();
+}
+
+bool Texture::SetBytes(std::span<const std::uint8_t> rgba) {
+  if (rgba.size() != _pixels.size()) {
+    Log::Error("Texture::SetBytes: {} bytes given, {} expected", rgba.size(), _pixels.size());
+    return false;
+  }
+  std::copy(rgba.begin(), rgba.end(), _pixels.begin());
+  MarkAllDirty();
+  return true;
+}
+
+void Texture::CopyRegion(std::span<const std::uint8_t> rgba, TextureRect rect) {
+  if (rgba.size() != _pixels.size()) {
+    Log::Error("Texture::CopyRegion: {} bytes given, {} expected", rgba.size(), _pixels.size());
+    return;
+  }
+  int x0 = std::max(rect.X, 0), y0 = std::max(rect.Y, 0);
+  int x1 = std::min(rect.X + rect.W, _width), y1 = std::min(rect.Y + rect.H, _height);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int row = y0; row < y1; ++row) {
+    std::size_t offset = (static_cast<std::size_t>(row) * _width + x0) * 4;
+    std::memcpy(&_pixels[offset], &rgba[offset], static_cast<std::size_t>(x1 - x0) * 4);
+  }
+  MarkDirty({x0, y0, x1 - x0, y1 - y0});
+}
+
+void Texture::MarkDirty(TextureRect rect) {
+  int x0 = std::max(rect.X, 0), y0 = std::max(rect.Y, 0);
+  int x1 = std::min(rect.X + rect.W, _width), y1 = std::min(rect.Y + rect.H, _height);
+  if (x0 >= x1 || y0 >= y1) return;
+  Touch();
+  if (_dirty.Empty()) {
+    _dirty = {x0, y0, x1 - x0, y1 - y0};
+    return;
+  }
+  int dx0 = std::min(_dirty.X, x0), dy0 = std::min(_dirty.Y, y0);
+  int dx1 = std::max(_dirty.X + _dirty.W, x1), dy1 = std::max(_dirty.Y + _dirty.H, y1);
+  _dirty = {dx0, dy0, dx1 - dx0, dy1 - dy0};
+}
+
+TextureRect Texture::TakeDirtyRect() {
+  TextureRect r = _dirty;
+  _dirty = {};
+  return r;
+}
+
+bool Texture::AdoptSurface(void* surfacePtr, const std::string& what) {
+  auto* surface = static_cast<SDL_Surface*>(surfacePtr);
+  if (surface == nullptr) {
+    Log::Error("Texture: cannot read {}: {}", what, IMG_GetError());
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (rgba == nullptr) {
+    Log::Error("Texture: cannot convert {}: {}", what, SDL_GetError());
+    return false;
+  }
+  bool ok = ValidSize(rgba->w, rgba->h);
+  if (!ok) {
+    Log::Error("Texture: {} is {} x {}, outside 1..{}", what, rgba->w, rgba->h, MAX_SIZE);
+  } else {
+    _width = rgba->w;
+    _height = rgba->h;
+    _pixels.resize(static_cast<std::size_t>(_width) * _height * 4);
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < _height; ++row)
+      std::memcpy(&_pixels[static_cast<std::size_t>(row) * _width * 4],
+                  static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
+                  static_cast<std::size_t>(_width) * 4);
+    SDL_UnlockSurface(rgba);
+    _placeholder = false;
+    _dirty = {};
+    MarkAllDirty();
+  }
+  SDL_FreeSurface(rgba);
+  return ok;
+}
+
+bool Texture::DecodePng(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) {
+    Log::Error("Texture::DecodePng: no bytes");
+    return false;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return AdoptSurface(IMG_LoadTyped_RW(rw, 1, "PNG"), "PNG data");
+}
+
+bool Texture::EncodePng(std::vector<std::uint8_t>& out) const {
+  out.clear();
+  if (IsEmpty()) {
+    Log::Error("Texture::EncodePng: the texture is empty");
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(_pixels.data()), _width, _height,
+                                                            32, _width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    Log::Error("Texture::EncodePng: {}", SDL_GetError());
+    return false;
+  }
+  VectorStream stream{&out};
+  SDL_RWops* rw = SDL_AllocRW();
+  rw->size = VectorSize;
+  rw->seek = VectorSeek;
+  rw->read = VectorRead;
+  rw->write = VectorWrite;
+  rw->close = VectorClose;
+  rw->hidden.unknown.data1 = &stream;
+  int result = IMG_SavePNG_RW(surface, rw, 1);
+  SDL_FreeSurface(surface);
+  if (result != 0 || out.empty()) {
+    Log::Error("Texture::EncodePng: {}", IMG_GetError());
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+bool Texture::LoadFile(const std::string& path, float svgScale) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (rw == nullptr) {
+    Log::Error("Texture: cannot open '{}': {}", path, SDL_GetError());
+    return false;
+  }
+  bool svg = path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+  if (svg && std::isfinite(svgScale) && svgScale > 0 && svgScale != 1) {
+    // Rasterise once at nominal size to learn it, then again at the scaled size.
+    SDL_Surface* nominal = IMG_LoadSizedSVG_RW(rw, 0, 0);
+    if (nominal == nullptr) {
+      SDL_RWclose(rw);
+      return AdoptSurface(nullptr, "'" + path + "'");
+    }
+    int w = std::max(1, static_cast<int>(std::lround(nominal->w * svgScale)));
+    int h = std::max(1, static_cast<int>(std::lround(nominal->h * svgScale)));
+    SDL_FreeSurface(nominal);
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    SDL_Surface* scaled = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return AdoptSurface(scaled, "'" + path + "'");
+  }
+  return AdoptSurface(IMG_Load_RW(rw, 1), "'" + path + "'");
+}
+
+bool Texture::SavePng(const std::string& path) const {
+  std::vector<std::uint8_t> bytes;
+  if (!EncodePng(bytes)) return false;
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "wb");
+  if (rw == nullptr) {
+    Log::Error("Texture: cannot write '{}': {}", path, SDL_GetError());
+    return false;
+  }
+  bool ok = SDL_RWwrite(rw, bytes.data(), 1, bytes.size()) == bytes.size();
+  ok = SDL_RWclose(rw) == 0 && ok;
+  if (!ok) Log::Error("Texture: writing '{}' failed: {}", path, SDL_GetError());
+  return ok;
+}
+
+std::shared_ptr<Texture> Texture::MakePlaceholder() {
+  auto texture = std::make_shared<Texture>(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      texture->SetPixel(x, y, ((x / 4 + y / 4) % 2 == 0) ? Color{1, 0, 1, 1} : Color::Black());
+  texture->_placeholder = true;
+  return texture;
+}
+
+}  // namespace Engine
