@@ -11,7 +11,7 @@ namespace Engine::Ui {
 namespace {
 
 struct SpriteView {
-  std::shared_ptr<Texture> Texture;
+  std::shared_ptr<Engine::Texture> Texture;
   Vec2 UvMin{0, 0};
   Vec2 UvMax{1, 1};
   Vec2 Size{0, 0};  // pixels; zero when unknown (no aspect to preserve)
