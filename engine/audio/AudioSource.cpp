@@ -1,0 +1,13 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
+  float own = std::isfinite(Volume) ? std::clamp(Volume, 0.0f, 1.0f) : 1.0f;
+  Runtime::Current().Service<Audio>().PlayOneShot(clip, volume * own);
+}
+
+}  // namespace Engine

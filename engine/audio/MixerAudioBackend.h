@@ -1,0 +1,34 @@
+#pragma once
+// The SDL_mixer backend of Audio (see Audio.h). Owns the SDL audio subsystem while it lives.
+
+#include "engine/audio/Audio.h"
+
+#include <map>
+#include <memory>
+
+struct Mix_Chunk;
+
+namespace Engine {
+
+class MixerAudioBackend : public IAudioBackend {
+ public:
+  // Null (with the reason logged) when the device cannot be opened.
+  [[nodiscard]] static std::unique_ptr<MixerAudioBackend> Open();
+  ~MixerAudioBackend() override;
+
+  void Play(const std::shared_ptr<AudioClip>& clip, float volume, std::uint64_t frame, float masterVolume) override;
+  void SetMasterVolume(float volume) override;
+
+ private:
+  MixerAudioBackend() = default;
+  Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip);
+  int FreeChannel();
+
+  struct CachedChunk {
+    std::weak_ptr<AudioClip> Clip;
+    Mix_Chunk* Chunk = nullptr;
+  };
+  std::map<const AudioClip*, CachedChunk> _chunks;
+};
+
+}  // namespace Engine
