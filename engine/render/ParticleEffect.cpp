@@ -49,15 +49,12 @@ void ParticleEffect::SetMaxParticles(int count) {
 void ParticleEffect::OnCreate() {
   Renderer::OnCreate();
   SetMaxParticles(_maxParticles);
-  _random.Seed(Seed != 0 ? Seed : Runtime::Current().GetRandom().Next());
 }
 
 void ParticleEffect::OnActivate() {
   Renderer::OnActivate();
-  if (PlayOnAwake && !_playedOnAwake) {
-    _playedOnAwake = true;
-    Play(false);
-  }
+  // Played at the first simulated frame, so settings made right after AddComponent count.
+  if (!_playedOnAwake) _awakePending = true;
 }
 
 void ParticleEffect::CollectChildren() {
@@ -99,6 +96,10 @@ void ParticleEffect::Clear(bool withChildren) {
 
 void ParticleEffect::Emit(int count) {
   if (count <= 0) return;
+  if (!_seeded) {
+    _seeded = true;
+    _random.Seed(Seed != 0 ? Seed : Runtime::Current().GetRandom().Next());
+  }
   const Transform& t = GetTransform();
   Vec3 origin = t.Position();
   Quat rotation = t.Rotation();
@@ -176,7 +177,14 @@ void ParticleEffect::Simulate(float seconds) {
   Emit(whole);
 }
 
-void ParticleEffect::OnLateUpdate() { Simulate(Time::DeltaTime()); }
+void ParticleEffect::OnLateUpdate() {
+  if (_awakePending) {
+    _awakePending = false;
+    _playedOnAwake = true;
+    if (PlayOnAwake) Play(false);
+  }
+  Simulate(Time::DeltaTime());
+}
 
 void ParticleEffect::BuildGeometry(WorldBuilder& builder) {
   if (_particles.empty()) return;

@@ -47,7 +47,7 @@ class ParticleEffect : public Renderer {
   float ShapeRadius = 0;    // particles start inside a sphere of this radius around the object
   float ConeAngle = 25;     // degrees around the object's forward axis; 180 emits in all directions
   Vec3 Gravity{0, 0, 0};    // world units per second squared
-  // 0: a seed is drawn from the runtime's generator when the effect is created.
+  // 0: a seed is drawn from the runtime's generator at the first emission.
   std::uint64_t Seed = 0;
 
   [[nodiscard]] int MaxParticles() const { return _maxParticles; }
@@ -114,6 +114,8 @@ class ParticleEffect : public Renderer {
   RandomGenerator _random;
   bool _emitting = false;
   bool _playedOnAwake = false;
+  bool _awakePending = false;
+  bool _seeded = false;
   float _cycleTime = 0;
   float _emitCarry = 0;
 };

@@ -1,0 +1,198 @@
+// Renders a small scene through the SDL backend's software renderer off screen (no display) and
+// checks chosen pixels.
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureLibrary.h"
+#include "tests/common/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+struct Rgba {
+  int R, G, B, A;
+};
+
+class RenderPixelTest : public Testing::RuntimeTest {
+ protected:
+  RenderPixelTest() {
+    auto backend = SdlRenderBackend::CreateOffscreen(540, 960);
+    EXPECT_NE(backend, nullptr);
+    system = &runtime->Service<RenderSystem>();
+    system->SetBackend(std::move(backend));
+    SceneObject& o = ActiveScene().CreateObject("Main Camera");
+    o.GetTransform().SetPosition({0, 10, 0});
+    o.GetTransform().SetEulerAngles({90, 0, 0});
+    camera = &o.AddComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5);
+    camera->BackgroundColor = Color::Black();
+  }
+
+  Rgba PixelAt(int x, int yUp) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(system->Backend().ReadPixels(rgba, w, h));
+    int row = h - 1 - yUp;
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(row) * w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  Rgba WorldPixel(Vec3 world) {
+    Vec3 s = camera->WorldToScreenPoint(world);
+    return PixelAt(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  SceneObject& Object(const char* name, Vec3 position) {
+    SceneObject& o = ActiveScene().CreateObject(name);
+    o.GetTransform().SetPosition(position);
+    return o;
+  }
+
+  RenderSystem* system = nullptr;
+  Camera* camera = nullptr;
+};
+
+void ExpectColor(Rgba got, Rgba want, const char* what) {
+  EXPECT_NEAR(got.R, want.R, 8) << what;
+  EXPECT_NEAR(got.G, want.G, 8) << what;
+  EXPECT_NEAR(got.B, want.B, 8) << what;
+}
+
+TEST_F(RenderPixelTest, SceneElementsLandWhereTheCameraProjectsThem) {
+  // A red sprite lying on the table.
+  auto red = std::make_shared<Texture>(4, 4, Color{1, 0, 0, 1});
+  auto sprite = std::make_shared<Sprite>(red, 4.0f);
+  SceneObject& s = Object("Sprite", {-1.5f, 0, 2});
+  s.GetTransform().SetEulerAngles({90, 0, 0});
+  s.AddComponent<SpriteRenderer>().SetSprite(sprite);
+
+  // A green strip revealed over its first half.
+  SceneObject& m = Object("Incision", {1.5f, 0, -2});
+  auto& mesh = m.AddComponent<MeshRenderer>();
+  mesh.SetMesh(std::make_shared<Mesh>(Mesh::Strip(4, 1, 8)));
+  mesh.GetMaterial().Kind = MaterialKind::Reveal;
+  mesh.GetMaterial().Color = Color{0, 1, 0, 1};
+  mesh.GetMaterial().SetFloat(Material::PROGRESS, 0.5f);
+
+  // A yellow line.
+  SceneObject& l = Object("Line", {0, 0, 0});
+  auto& line = l.AddComponent<LineRenderer>();
+  std::vector<Vec3> points = {{-2, 0, -3}, {-0.5f, 0, -3}};
+  line.SetPositions(points);
+  line.SetWidth(0.3f);
+  line.GetMaterial().Color = Color{1, 1, 0, 1};
+
+  // A blue overlay square in the bottom-left corner, over the world.
+  DrawList overlay;
+  overlay.AddQuad({10, 10, 50, 50}, nullptr, Color{0, 0, 1, 1});
+  system->SubmitOverlay(overlay);
+
+  Frames(1);
+  ExpectColor(WorldPixel({-1.5f, 0, 2}), {255, 0, 0, 255}, "sprite");
+  ExpectColor(WorldPixel({1.5f, 0, -1}), {0, 255, 0, 255}, "revealed half");
+  ExpectColor(WorldPixel({1.5f, 0, 1}), {0, 0, 0, 255}, "unrevealed half");
+  ExpectColor(WorldPixel({-1.25f, 0, -3}), {255, 255, 0, 255}, "line");
+  ExpectColor(PixelAt(35, 35), {0, 0, 255, 255}, "overlay");
+  ExpectColor(WorldPixel({0, 0, 0}), {0, 0, 0, 255}, "background");
+
+  // Revealing all of it shows the rest of the strip on the next frame.
+  mesh.GetMaterial().SetFloat(Material::PROGRESS, 1);
+  Frames(1);
+  ExpectColor(WorldPixel({1.5f, 0, 1}), {0, 255, 0, 255}, "fully revealed");
+  EXPECT_EQ(system->LastFrame().Overlays, 0);  // the overlay was for one frame only
+}
+
+TEST_F(RenderPixelTest, NearerObjectsDrawOverFartherOnesAndSortOrderWins) {
+  auto red = std::make_shared<Sprite>(std::make_shared<Texture>(4, 4, Color{1, 0, 0, 1}), 2.0f);
+  auto blue = std::make_shared<Sprite>(std::make_shared<Texture>(4, 4, Color{0, 0, 1, 1}), 2.0f);
+  SceneObject& high = Object("Near", {0, 2, 0});  // closer to the camera above
+  high.GetTransform().SetEulerAngles({90, 0, 0});
+  auto& nearRenderer = high.AddComponent<SpriteRenderer>();
+  nearRenderer.SetSprite(red);
+  SceneObject& low = Object("Far", {0, 0, 0});
+  low.GetTransform().SetEulerAngles({90, 0, 0});
+  auto& farRenderer = low.AddComponent<SpriteRenderer>();
+  farRenderer.SetSprite(blue);
+  Frames(1);
+  ExpectColor(WorldPixel({0, 0, 0}), {255, 0, 0, 255}, "nearer sprite on top");
+  farRenderer.SetSortingOrder(1);
+  Frames(1);
+  ExpectColor(WorldPixel({0, 0, 0}), {0, 0, 255, 255}, "higher sort order on top");
+}
+
+TEST_F(RenderPixelTest, TextureRepeatAndDirtyUpdatesReachTheScreen) {
+  // Left half white, right half red; scaled by 2 the picture repeats twice across the quad.
+  auto texture = std::make_shared<Texture>(8, 1, Color::White());
+  for (int x = 4; x < 8; ++x) texture->SetPixel(x, 0, Color{1, 0, 0, 1});
+  SceneObject& m = Object("Quad", {0, 0, 0});
+  auto& mesh = m.AddComponent<MeshRenderer>();
+  mesh.SetMesh(std::make_shared<Mesh>(Mesh::Quad(4, 4)));
+  mesh.GetMaterial().MainTexture = texture;
+  mesh.GetMaterial().MainTextureScale = {2, 1};
+  Frames(1);
+  ExpectColor(WorldPixel({-1.5f, 0, 0}), {255, 255, 255, 255}, "first repeat, left");
+  ExpectColor(WorldPixel({-0.5f, 0, 0}), {255, 0, 0, 255}, "first repeat, right");
+  ExpectColor(WorldPixel({0.5f, 0, 0}), {255, 255, 255, 255}, "second repeat, left");
+  ExpectColor(WorldPixel({1.5f, 0, 0}), {255, 0, 0, 255}, "second repeat, right");
+  for (const auto& v : system->World().Vertices()) {
+    EXPECT_GE(v.Uv.x, 0);
+    EXPECT_LE(v.Uv.x, 1);
+  }
+  // Changing a pixel after the first upload shows on the next frame.
+  for (int x = 0; x < 4; ++x) texture->SetPixel(x, 0, Color{0, 1, 0, 1});
+  Frames(1);
+  ExpectColor(WorldPixel({-1.5f, 0, 0}), {0, 255, 0, 255}, "updated pixel");
+}
+
+TEST_F(RenderPixelTest, MissingPictureDrawsAVisiblePlaceholderAndLogsOnce) {
+  ExpectErrors();
+  auto& library = runtime->Service<TextureLibrary>();
+  auto sprite = library.LoadSprite("art/no-such-picture.png");
+  EXPECT_TRUE(sprite->Texture->IsPlaceholder());
+  EXPECT_EQ(library.LoadSprite("art/no-such-picture.png"), sprite);
+  EXPECT_EQ(log.CountErrors(), 1u);
+  sprite->PixelsPerUnit = 4;  // 16 px -> 4 world units
+  SceneObject& s = Object("Missing", {0, 0, 0});
+  s.GetTransform().SetEulerAngles({90, 0, 0});
+  s.AddComponent<SpriteRenderer>().SetSprite(sprite);
+  Frames(1);
+  int magenta = 0;
+  for (float x = -1.5f; x <= 1.5f; x += 0.5f) {
+    Rgba p = WorldPixel({x, 0, 0.2f});
+    if (p.R > 200 && p.G < 50 && p.B > 200) ++magenta;
+  }
+  EXPECT_GT(magenta, 0);
+}
+
+TEST_F(RenderPixelTest, TextIsDrawnInTheOverlay) {
+  DrawList overlay;
+  DrawText text;
+  text.Text = "Level 1";
+  text.FontSize = 64;
+  text.Tint = Color::White();
+  text.Rect = {0, 400, 540, 160};
+  overlay.AddText(text);
+  system->SubmitOverlay(overlay);
+  Frames(1);
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(system->Backend().ReadPixels(rgba, w, h));
+  int bright = 0, outside = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      bool lit = rgba[(static_cast<std::size_t>(y) * w + x) * 4] > 128;
+      int yUp = h - 1 - y;
+      if (lit && yUp >= 400 && yUp < 560) ++bright;
+      if (lit && (yUp < 400 || yUp >= 560)) ++outside;
+    }
+  EXPECT_GT(bright, 200);
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
