@@ -38,6 +38,7 @@ class Component;
 class Asset;
 class LoadContext;
 class CloneContext;
+class SaveContext;
 
 enum class TypeKind { Component, Asset, Struct };
 
@@ -47,6 +48,8 @@ struct FieldInfo {
   std::function<void(void* instance, const nlohmann::json& value, LoadContext& context)> Read;
   // Copies the field from one instance to another, remapping references inside a cloned tree.
   std::function<void(const void* from, void* to, CloneContext& context)> Copy;
+  // Writes the field of `instance` as JSON (references as "#id", assets as paths).
+  std::function<nlohmann::json(const void* instance, SaveContext& context)> Write;
 };
 
 struct TypeInfo {
@@ -61,9 +64,19 @@ struct TypeInfo {
   std::function<void(void* instance, IResolver& resolver)> Inject;
   // Casts a pointer to this type (as void*) from a Component* / Asset* of the dynamic type.
   std::function<void*(Component*)> FromComponent;
+  std::function<void*(Asset*)> FromAsset;  // Kind == Asset
+  // Converts a pointer to this type (as void*) into a pointer to BaseType (as void*).
+  std::function<void*(void*)> ToBase;
+  // True when the type can be made from a file (not abstract, default-constructible).
+  [[nodiscard]] bool IsCreatable() const { return CreateComponent || CreateAsset; }
 
   [[nodiscard]] const FieldInfo* FindField(std::string_view name) const;  // own or inherited
   [[nodiscard]] bool IsA(const TypeInfo& other) const;
+  // `instance` (a pointer to this type) as a pointer to `ancestor`, which IsA must accept.
+  [[nodiscard]] void* Upcast(void* instance, const TypeInfo& ancestor) const;
+  [[nodiscard]] const void* Upcast(const void* instance, const TypeInfo& ancestor) const {
+    return Upcast(const_cast<void*>(instance), ancestor);
+  }
 };
 
 template <class T>
@@ -84,12 +97,24 @@ class TypeRegistry {
     return Find(std::type_index(typeid(T)));
   }
 
+  // The registered type of a component's dynamic type, or null.
+  [[nodiscard]] const TypeInfo* TypeOf(const Component& component) const;
+  [[nodiscard]] const TypeInfo* TypeOf(const Asset& asset) const;
+
   // Runs every registered injection method of `instance`'s dynamic type and its bases, base first.
   void InjectInto(Component& instance, IResolver& resolver) const;
 
+  [[nodiscard]] std::size_t TypeCount() const { return _types.size(); }
+
  private:
-  TypeInfo& Add(TypeInfo info);
+  template <class T>
+  friend class TypeBuilder;
+  // The entry for `type` under `name`, emptied for (re)description. Registering the same C++ type
+  // again re-describes it in place (pointers to it stay valid); a name taken by another type is
+  // refused with an error and the builder then writes into a discarded entry.
+  TypeInfo& Prepare(std::string name, std::type_index type, TypeKind kind);
   std::vector<std::unique_ptr<TypeInfo>> _types;
+  std::vector<std::unique_ptr<TypeInfo>> _discarded;
 };
 
 }  // namespace Engine

@@ -1,0 +1,142 @@
+#include "engine/core/AssetCache.h"
+
+#include "engine/core/Authoring.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+namespace {
+
+// "items/blade-1.item.json" -> "blade-1".
+std::string NameFromPath(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::size_t dot = file.find('.');
+  if (dot != std::string::npos && dot > 0) file.resize(dot);
+  return file;
+}
+
+bool IsOfType(const Asset& asset, std::type_index type, const TypeRegistry& registry) {
+  if (type == std::type_index(typeid(Asset))) return true;
+  if (type == std::type_index(typeid(Prefab))) return dynamic_cast<const Prefab*>(&asset) != nullptr;
+  const TypeInfo* requested = registry.Find(type);
+  const TypeInfo* actual = registry.TypeOf(asset);
+  return requested != nullptr && actual != nullptr && actual->IsA(*requested);
+}
+
+std::string TypeLabel(std::type_index type, const TypeRegistry& registry) {
+  if (const TypeInfo* info = registry.Find(type)) return info->Name;
+  if (type == std::type_index(typeid(Prefab))) return "object template";
+  return type.name();
+}
+
+}  // namespace
+
+AssetCache::AssetCache(Runtime& runtime) : _runtime(&runtime), _registry(&TypeRegistry::Global()) {}
+
+AssetCache::AssetCache(std::string root, const TypeRegistry& registry) : _root(std::move(root)), _registry(&registry) {}
+
+std::string AssetCache::Root() const { return _runtime != nullptr ? _runtime->AssetsRoot : _root; }
+
+std::shared_ptr<Asset> AssetCache::LoadLogged(const std::string& path, std::type_index type) {
+  try {
+    return LoadOrThrow(path, type);
+  } catch (const AuthoringError& e) {
+    Log::Error("{}", e.what());
+    return nullptr;
+  }
+}
+
+std::shared_ptr<Asset> AssetCache::LoadOrThrow(const std::string& path, std::type_index type) {
+  if (!Files::IsSafeRelativePath(path))
+    throw AuthoringError(fmt::format("'{}': an asset path is a relative path inside the assets folder", path));
+  if (auto it = _assets.find(path); it != _assets.end()) {
+    if (!IsOfType(*it->second, type, *_registry))
+      throw AuthoringError(fmt::format("{}: is not a {}", path, TypeLabel(type, *_registry)));
+    return it->second;
+  }
+  for (const auto& loading : _loading) {
+    if (loading != path) continue;
+    std::string chain;
+    bool inCycle = false;
+    for (const auto& p : _loading) {
+      inCycle = inCycle || p == path;
+      if (inCycle) chain += p + " -> ";
+    }
+    throw AuthoringError(fmt::format("{}: reference cycle: {}{}", path, chain, path));
+  }
+  return LoadFile(path, _registry->Find(type), type);
+}
+
+std::shared_ptr<Asset> AssetCache::LoadFile(const std::string& path, const TypeInfo* requested, std::type_index type) {
+  std::optional<std::string> text = Files::ReadAll(Files::Join(Root(), path));
+  if (!text) throw AuthoringError(fmt::format("{}: file not found under '{}'", path, Root()));
+
+  // Pops itself even when reading throws, so a failed load never looks like a cycle later.
+  struct LoadingScope {
+    std::vector<std::string>& Stack;
+    ~LoadingScope() { Stack.pop_back(); }
+  };
+  _loading.push_back(path);
+  LoadingScope scope{_loading};
+
+  nlohmann::json document = SceneLoader::Parse(*text, path);
+  LoadContext context(path, *_registry, this);
+  std::shared_ptr<Asset> asset;
+  try {
+    const bool isTemplate = document.is_object() && document.contains("objects");
+    if (isTemplate) {
+      if (type != std::type_index(typeid(Prefab)) && type != std::type_index(typeid(Asset)))
+        context.Fail(fmt::format("is an object template, not a {}", TypeLabel(type, *_registry)));
+      auto roots = SceneLoader::Build(document, context);
+      if (roots.size() != 1) context.Fail(fmt::format("a template has exactly one root object, this one has {}", roots.size()));
+      auto prefab = std::make_shared<Prefab>();
+      prefab->SetRoot(std::move(roots.front()));
+      asset = prefab;
+    } else {
+      if (type == std::type_index(typeid(Prefab))) context.Fail("is not an object template (no \"objects\")");
+      if (!document.is_object()) context.FailKind("an object", document);
+      const TypeInfo* info = nullptr;
+      if (auto t = document.find("type"); t != document.end()) {
+        if (!t->is_string()) {
+          FieldScope field(context, "type");
+          context.FailKind("a type name", *t);
+        }
+        info = _registry->Find(t->get<std::string>());
+        if (info == nullptr) context.Fail(fmt::format("unknown type '{}'", t->get<std::string>()));
+      } else if (requested != nullptr) {
+        info = requested;
+      } else {
+        context.Fail("missing \"type\"");
+      }
+      if (info->Type == std::type_index(typeid(Prefab))) context.Fail("an object template needs \"objects\"");
+      if (info->Kind != TypeKind::Asset) context.Fail(fmt::format("'{}' is not a data asset type", info->Name));
+      if (!info->CreateAsset) context.Fail(fmt::format("'{}' cannot be created (abstract, or no default constructor)", info->Name));
+      if (requested != nullptr && !info->IsA(*requested))
+        context.Fail(fmt::format("is a {}, not a {}", info->Name, requested->Name));
+      asset = info->CreateAsset();
+      ReadFields(*info, info->FromAsset(asset.get()), document, context, {"type"});
+      context.ResolveReferences();
+    }
+  } catch (const nlohmann::json::exception& e) {
+    context.Fail(e.what());
+  }
+  asset->SetAssetIdentity(path, NameFromPath(path));
+  asset->OnLoaded();
+  _assets.emplace(path, asset);
+  return asset;
+}
+
+std::string AssetCache::TemplatePathOf(const SceneObject& root) const {
+  for (const auto& [path, asset] : _assets) {
+    if (auto* prefab = dynamic_cast<const Prefab*>(asset.get()); prefab != nullptr && prefab->Root() == &root) return path;
+  }
+  return {};
+}
+
+}  // namespace Engine

@@ -1,0 +1,18 @@
+#include "engine/core/CoreTypes.h"
+
+#include "engine/core/Mesh.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Engine {
+
+void RegisterCoreTypes(TypeRegistry& registry) {
+  // Mesh files use the lower-case keys documented in Mesh.h.
+  registry.Register<Mesh>("Mesh")
+      .Field("vertices", &Mesh::Vertices)
+      .Field("uvs", &Mesh::Uvs)
+      .Field("triangles", &Mesh::Triangles);
+  registry.Register<Prefab>("Prefab");
+}
+
+}  // namespace Engine

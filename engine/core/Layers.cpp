@@ -1,0 +1,54 @@
+#include "engine/core/Layers.h"
+
+#include "engine/core/Log.h"
+
+#include <array>
+
+namespace Engine::Layers {
+
+namespace {
+std::array<std::string, COUNT>& Table() {
+  static std::array<std::string, COUNT> table = [] {
+    std::array<std::string, COUNT> t;
+    t[0] = "Default";
+    t[2] = "Ignore Raycast";
+    t[5] = "UI";
+    return t;
+  }();
+  return table;
+}
+}  // namespace
+
+const std::string& NameOf(int layer) {
+  static const std::string none;
+  if (layer < 0 || layer >= COUNT) return none;
+  return Table()[static_cast<std::size_t>(layer)];
+}
+
+std::optional<int> IndexOf(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  const auto& table = Table();
+  for (int i = 0; i < COUNT; ++i)
+    if (table[static_cast<std::size_t>(i)] == name) return i;
+  return std::nullopt;
+}
+
+bool SetName(int layer, std::string name) {
+  if (layer < 0 || layer >= COUNT) {
+    Log::Error("Layers.SetName: layer {} is outside [0, {}]", layer, COUNT - 1);
+    return false;
+  }
+  if (name.empty()) {
+    Log::Error("Layers.SetName: layer {} needs a name", layer);
+    return false;
+  }
+  auto existing = IndexOf(name);
+  if (existing && *existing != layer) {
+    Log::Error("Layers.SetName: '{}' already names layer {}", name, *existing);
+    return false;
+  }
+  Table()[static_cast<std::size_t>(layer)] = std::move(name);
+  return true;
+}
+
+}  // namespace Engine::Layers

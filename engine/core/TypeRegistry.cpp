@@ -1,0 +1,98 @@
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+  for (const TypeInfo* t = this; t != nullptr; t = t->BaseType) {
+    for (const auto& f : t->Fields)
+      if (f.Name == name) return &f;
+  }
+  return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t != nullptr; t = t->BaseType)
+    if (t == &other) return true;
+  return false;
+}
+
+void* TypeInfo::Upcast(void* instance, const TypeInfo& ancestor) const {
+  void* p = instance;
+  for (const TypeInfo* t = this; t != nullptr; t = t->BaseType) {
+    if (t == &ancestor) return p;
+    if (!t->ToBase || p == nullptr) return nullptr;
+    p = t->ToBase(p);
+  }
+  return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Global() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  for (const auto& t : _types)
+    if (t->Name == name) return t.get();
+  return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  for (const auto& t : _types)
+    if (t->Type == type) return t.get();
+  return nullptr;
+}
+
+const TypeInfo* TypeRegistry::TypeOf(const Component& component) const {
+  return Find(std::type_index(typeid(component)));
+}
+
+const TypeInfo* TypeRegistry::TypeOf(const Asset& asset) const { return Find(std::type_index(typeid(asset))); }
+
+void TypeRegistry::InjectInto(Component& instance, IResolver& resolver) const {
+  const TypeInfo* type = TypeOf(instance);
+  if (type == nullptr) return;
+  // Base first: collect the chain, then walk it from the root.
+  const TypeInfo* chain[32];
+  int count = 0;
+  for (const TypeInfo* t = type; t != nullptr && count < 32; t = t->BaseType) chain[count++] = t;
+  for (int i = count - 1; i >= 0; --i) {
+    const TypeInfo* t = chain[i];
+    if (!t->Inject || !t->FromComponent) continue;
+    if (void* p = t->FromComponent(&instance)) t->Inject(p, resolver);
+  }
+}
+
+TypeInfo& TypeRegistry::Prepare(std::string name, std::type_index type, TypeKind kind) {
+  if (name.empty()) {
+    Log::Error("TypeRegistry: a type cannot be registered without a name");
+    _discarded.push_back(std::make_unique<TypeInfo>());
+    return *_discarded.back();
+  }
+  TypeInfo* byName = nullptr;
+  for (auto& t : _types)
+    if (t->Name == name) byName = t.get();
+  if (byName != nullptr && byName->Type != type) {
+    Log::Error("TypeRegistry: the name '{}' is already taken by another type", name);
+    _discarded.push_back(std::make_unique<TypeInfo>());
+    return *_discarded.back();
+  }
+  TypeInfo* entry = nullptr;
+  for (auto& t : _types)
+    if (t->Type == type) entry = t.get();
+  if (entry == nullptr) {
+    _types.push_back(std::make_unique<TypeInfo>());
+    entry = _types.back().get();
+  }
+  // Re-registration describes the type afresh in place, so pointers to the entry stay valid.
+  TypeInfo fresh;
+  fresh.Name = std::move(name);
+  fresh.Type = type;
+  fresh.Kind = kind;
+  *entry = std::move(fresh);
+  return *entry;
+}
+
+}  // namespace Engine
