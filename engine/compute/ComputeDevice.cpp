@@ -57,7 +57,9 @@ void ComputeDevice::SetThreadCount(int count) {
 
 void ComputeDevice::StartWorkers(int count) {
   _stopWorkers = false;
-  for (int i = 0; i < count; ++i) _workers.emplace_back([this, i] { WorkerLoop(i + 1); });
+  // A new worker must not take the last finished job for a new one.
+  std::uint64_t serial = _jobSerial;
+  for (int i = 0; i < count; ++i) _workers.emplace_back([this, i, serial] { WorkerLoop(i + 1, serial); });
 }
 
 void ComputeDevice::StopWorkers() {
@@ -70,8 +72,7 @@ void ComputeDevice::StopWorkers() {
   _workers.clear();
 }
 
-void ComputeDevice::WorkerLoop(int worker) {
-  std::uint64_t seen = 0;
+void ComputeDevice::WorkerLoop(int worker, std::uint64_t seen) {
   for (;;) {
     {
       std::unique_lock lock(_jobMutex);

@@ -77,7 +77,7 @@ class ComputeDevice {
   void RunJob(int count, JobFunction fn, void* context);
   void StartWorkers(int count);
   void StopWorkers();
-  void WorkerLoop(int worker);
+  void WorkerLoop(int worker, std::uint64_t seenSerial);
   void RunShare(int worker);
   void CopierLoop();
   static void DoCopy(Copy& copy);

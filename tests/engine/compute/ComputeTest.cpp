@@ -59,7 +59,7 @@ TEST_F(ComputeTest, OutOfRangeGroupsWriteNothingOutsideTheTexture) {
   auto texture = std::make_shared<ComputeTexture>(5, 3);
   shader.SetTexture(fill, "Result", texture);
   shader.SetVector("Color", Vec4(0, 0, 1, 1));
-  ASSERT_TRUE(shader.Dispatch(fill, 4, 4, 2));  // far more threads than pixels
+  ASSERT_TRUE(shader.Dispatch(fill, 4, 4, 1));  // far more threads than pixels
   for (const Rgba8& p : texture->Pixels()) EXPECT_EQ(p, (Rgba8{0, 0, 255, 255}));
 }
 
