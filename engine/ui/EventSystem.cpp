@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/PointerInput.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
@@ -34,10 +35,17 @@ I* Live(const Ref<Component>& ref) {
 
 }  // namespace
 
-EventSystem::EventSystem(Runtime& runtime) : _runtime(runtime), _ui(runtime.Service<UiSystem>()) {
+// Created before this service, the pointer input and the UI system outlive it.
+EventSystem::EventSystem(Runtime& runtime)
+    : _runtime(runtime), _ui(runtime.Service<UiSystem>()), _input(runtime.Service<PointerInput>()) {
   _handler = _runtime.AddPhaseHandler(FramePhase::UiEvents, [this] {
     _frame.clear();
-    if (_source) _source(_frame);
+    if (_source) {
+      _source(_frame);
+    } else {
+      for (const PointerState& p : _input.Pointers())
+        _frame.push_back({p.Id, p.Position, p.Delta, p.Pressed, p.Released, p.Held});
+    }
     Process(_frame);
   });
 }

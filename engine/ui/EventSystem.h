@@ -24,6 +24,7 @@
 
 namespace Engine {
 class Component;
+class PointerInput;
 class SceneObject;
 }  // namespace Engine
 
@@ -49,8 +50,8 @@ class EventSystem {
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
 
-  // Fills the frame's pointer list; the UiEvents handler calls it once a frame. The default
-  // reads the runtime's PointerInput service.
+  // Fills the frame's pointer list; the UiEvents handler calls it once a frame. Without one (the
+  // default, or after setting an empty function) the runtime's PointerInput service is read.
   using PointerSource = std::function<void(std::vector<PointerSample>& out)>;
   void SetPointerSource(PointerSource source) { _source = std::move(source); }
 
@@ -82,6 +83,7 @@ class EventSystem {
 
   Runtime& _runtime;
   UiSystem& _ui;
+  PointerInput& _input;
   PhaseHandlerId _handler;
   PointerSource _source;
   std::vector<PointerSample> _frame;

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,10 @@ struct SpriteView {
   Vec2 Size{0, 0};  // pixels; zero when unknown (no aspect to preserve)
 };
 
-SpriteView ViewOf(const std::shared_ptr<Sprite>& /*sprite*/) { return {}; }
+SpriteView ViewOf(const std::shared_ptr<Sprite>& sprite) {
+  if (!sprite || !sprite->Texture || sprite->Texture->IsEmpty()) return {};
+  return {sprite->Texture, sprite->UvMin(), sprite->UvMax(), {sprite->Rect.W, sprite->Rect.H}};
+}
 
 // Point on the border of the square [-1, 1]^2 in direction `angle` (radians).
 Vec2 SquareBorder(float angle) {

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Font.h"
 
 #include <cmath>
 
@@ -12,6 +13,15 @@ void Text::SetFontSize(float size) {
     return;
   }
   _fontSize = size;
+}
+
+Vec2 Text::PreferredSize() const {
+  if (_text.empty()) return {0, 0};
+  float maxWidth = 0;
+  if (_wordWrap) {
+    if (const auto* rect = GetComponent<RectTransform>()) maxWidth = rect->Size().x;
+  }
+  return Font::MeasureText(_text, _fontSize, maxWidth);
 }
 
 void Text::Populate(DrawList& list, const GraphicDrawContext& context) const {

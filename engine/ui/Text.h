@@ -27,6 +27,10 @@ class Text : public Graphic {
   [[nodiscard]] bool WordWrap() const { return _wordWrap; }
   void SetWordWrap(bool wrap) { _wordWrap = wrap; }
 
+  // The size the string needs in canvas units, measured with the renderer's font; with word wrap
+  // the width is limited to the element's current width.
+  [[nodiscard]] Vec2 PreferredSize() const;
+
   void Populate(DrawList& list, const GraphicDrawContext& context) const override;
 
   static void Describe(auto& t) {

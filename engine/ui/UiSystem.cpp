@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -13,7 +14,8 @@ namespace Engine::Ui {
 // Late in the Late phase, so what other late handlers move is drawn this frame.
 static constexpr int LATE_ORDER = 1000;
 
-UiSystem::UiSystem(Runtime& runtime) : _runtime(runtime) {
+// The renderer service is created first, so it outlives this one and its submissions.
+UiSystem::UiSystem(Runtime& runtime) : _runtime(runtime), _render(runtime.Service<RenderSystem>()) {
   _lateHandler = _runtime.AddPhaseHandler(FramePhase::Late, [this] { BuildDrawLists(); }, LATE_ORDER);
 }
 
@@ -70,6 +72,7 @@ void UiSystem::BuildDrawLists() {
       e.Target->Populate(list, context);
     }
     list.Texts.resize(textsUsed);
+    _render.SubmitOverlay(list);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The UI's runtime service: it knows the active root canvases, walks their trees to apply layout
 // groups, builds each canvas's draw list once a frame (FramePhase::Late, after the late hooks),
-// and answers hit tests for the event system.
+// hands them to the RenderSystem as overlays, and answers hit tests for the event system.
 //
 // Walk order is draw order: a canvas's objects pre-order (parent before children, children in
 // sibling order), canvases by ascending SortOrder, ties in activation order. Hit tests go the
@@ -17,6 +17,10 @@
 #include "engine/ui/RectTransform.h"
 
 #include <vector>
+
+namespace Engine {
+class RenderSystem;
+}
 
 namespace Engine::Ui {
 
@@ -41,7 +45,8 @@ class UiSystem {
 
   // Applies the layout groups of every canvas now (the event system calls it before hit tests).
   void UpdateLayout();
-  // Rebuilds every root canvas's draw list (layout included). Runs in FramePhase::Late.
+  // Rebuilds every root canvas's draw list (layout included) and submits it to the renderer.
+  // Runs in FramePhase::Late.
   void BuildDrawLists();
 
   // The top-most graphic taking hits at `pixel`, or null (valid for the current call). Layout
@@ -61,6 +66,7 @@ class UiSystem {
              bool isRoot);
 
   Runtime& _runtime;
+  RenderSystem& _render;
   PhaseHandlerId _lateHandler;
   std::vector<Ref<Canvas>> _canvases;
   std::vector<Element> _elements;

@@ -1,5 +1,9 @@
 #include "tests/engine/ui/UiTestFixture.h"
 
+#include "engine/render/Font.h"
+
+#include <SDL2/SDL_ttf.h>
+
 #include <limits>
 
 namespace Engine::Ui::Testing {
@@ -187,6 +191,68 @@ TEST_F(EventRoutingTest, AHandlerThatDestroysItsTargetEndsTheSequenceQuietly) {
   // Nothing reaches the destroyed element, and its press does not pass to the one below.
   EXPECT_EQ(calls, (Strings{"Doomed:Down"}));
   EXPECT_EQ(events->ActivePointerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Engine::Ui::Testing
+
+namespace Engine::Ui::Testing {
+namespace {
+
+// Input injected the way the platform backend and the autoplay inject it reaches the UI.
+TEST_F(UiTest, SyntheticPointerInputReachesTheUi) {
+  events->SetPointerSource(nullptr);  // read the runtime's PointerInput
+  Canvas& canvas = MakeCanvas();
+  RectTransform& r = MakeElement<Image, Button>(canvas.Owner(), "Start", {0, -400}, {400, 200});
+  RectTransform& pad = MakeElement<Image, Recorder>(canvas.Owner(), "Pad", {0, 400}, {400, 400});
+  std::vector<std::string> calls;
+  Recorder::Log = &calls;
+  int clicks = 0;
+  (void)r.GetComponent<Button>()->OnClick.Add([&] { ++clicks; });
+  auto& input = runtime->Service<PointerInput>();
+
+  // A tap inside one frame still presses and clicks.
+  input.PointerDown(0, {270, 280});
+  input.PointerUp(0, {270, 280});
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+
+  input.PointerDown(0, {270, 680});
+  Frames(1);
+  input.PointerMove(0, {275, 680});
+  Frames(1);
+  Frames(1);  // no movement
+  input.PointerMove(0, {275, 690});
+  input.PointerUp(0, {275, 690});
+  Frames(1);
+  Recorder::Log = nullptr;
+  EXPECT_EQ(calls, (std::vector<std::string>{"Pad:Down", "Pad:BeginDrag", "Pad:Drag", "Pad:Drag", "Pad:Up",
+                                             "Pad:Click", "Pad:EndDrag"}));
+  auto& drags = pad.GetComponent<Recorder>()->Drags;
+  ASSERT_EQ(drags.size(), 2u);
+  EXPECT_EQ(drags[0].Delta, Vec2(5, 0));
+  EXPECT_EQ(drags[1].Delta, Vec2(0, 10));
+
+  // The query the autoplay uses to find what is under a point.
+  ASSERT_NE(events->RaycastTopmost({270, 280}), nullptr);
+  EXPECT_EQ(&events->RaycastTopmost({270, 280})->Owner(), &r.Owner());
+  EXPECT_EQ(events->RaycastTopmost({10, 10}), nullptr);
+}
+
+TEST_F(UiTest, TextMeasuresWithTheRenderersFont) {
+  Canvas& canvas = MakeCanvas();
+  auto& text = *MakeElement<Text>(canvas.Owner(), "Label", {0, 0}, {1000, 100}).GetComponent<Text>();
+  text.SetFontSize(40);
+  text.SetText("Level 1");
+  Vec2 one = text.PreferredSize();
+  text.SetText("Level 1 Level 1");
+  Vec2 two = text.PreferredSize();
+  EXPECT_GT(one.x, 0);
+  EXPECT_GT(two.x, one.x * 1.8f);
+  EXPECT_EQ(two.y, one.y);
+  // The font cache lives for the process; close it so the leak checker sees a clean exit.
+  Font::SetFontFiles({}, {});
+  TTF_Quit();
 }
 
 }  // namespace

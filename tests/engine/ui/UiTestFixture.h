@@ -2,6 +2,7 @@
 // A runtime with a 540 x 960 window and helpers to build canvases and elements and to feed one
 // frame of pointer samples through the event system.
 
+#include "engine/input/PointerInput.h"
 #include "engine/ui/Ui.h"
 #include "tests/common/TestRuntime.h"
 
