@@ -136,6 +136,10 @@ void Animation::Advance(double scaledDeltaTime, double unscaledDeltaTime) {
   }
 }
 
+void Animation::OnCreate() {
+  for (const auto& clip : _clips) (void)AddClip(clip);
+}
+
 void Animation::OnActivate() {
   _system = &AnimationSystem::Of(Owner().GetScene() != nullptr ? Owner().GetScene()->GetRuntime() : Runtime::Current());
   _system->Add(*this);

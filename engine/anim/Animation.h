@@ -79,11 +79,20 @@ class Animation : public Component, public Detail::AnimationDriven {
 
   void Advance(double scaledDeltaTime, double unscaledDeltaTime) override;
 
+  // Authored fields: the clips (states are made from them on creation, named after the clips).
+  static void Describe(auto& t) {
+    t.Field("_clips", &Animation::_clips)
+        .Field("PlayAutomatically", &Animation::PlayAutomatically)
+        .Field("IgnoreTimeScale", &Animation::IgnoreTimeScale);
+  }
+
  protected:
+  void OnCreate() override;
   void OnActivate() override;
   void OnDeactivate() override;
 
  private:
+  std::vector<std::shared_ptr<AnimationClip>> _clips;
   std::vector<std::unique_ptr<AnimationState>> _states;
   std::string _defaultClip;
   AnimationSystem* _system = nullptr;  // while registered

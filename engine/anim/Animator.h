@@ -23,7 +23,11 @@ namespace Engine {
 struct AnimatorRule {
   std::string Parameter;
   bool Value = true;
-  std::shared_ptr<const AnimationClip> Clip;
+  std::shared_ptr<AnimationClip> Clip;
+
+  static void Describe(auto& t) {
+    t.Field("Parameter", &AnimatorRule::Parameter).Field("Value", &AnimatorRule::Value).Field("Clip", &AnimatorRule::Clip);
+  }
 };
 
 class Animator : public Component, public Detail::AnimationDriven {
@@ -33,8 +37,14 @@ class Animator : public Component, public Detail::AnimationDriven {
 
   // The rules and default clip (authored; changing them takes effect at the next phase).
   std::vector<AnimatorRule> Rules;
-  std::shared_ptr<const AnimationClip> DefaultClip;
+  std::shared_ptr<AnimationClip> DefaultClip;
   bool IgnoreTimeScale = false;
+
+  static void Describe(auto& t) {
+    t.Field("Rules", &Animator::Rules)
+        .Field("DefaultClip", &Animator::DefaultClip)
+        .Field("IgnoreTimeScale", &Animator::IgnoreTimeScale);
+  }
 
   // The clip picked at the last animation phase (null before the first, or when none applies).
   [[nodiscard]] const AnimationClip* CurrentClip() const { return _current.get(); }

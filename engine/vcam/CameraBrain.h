@@ -34,6 +34,13 @@ struct CameraLens {
   float OrthographicSize = 5;   // half the view's height, world units
   float NearClipPlane = 0.3f;
   float FarClipPlane = 1000;
+
+  static void Describe(auto& t) {
+    t.Field("FieldOfView", &CameraLens::FieldOfView)
+        .Field("OrthographicSize", &CameraLens::OrthographicSize)
+        .Field("NearClipPlane", &CameraLens::NearClipPlane)
+        .Field("FarClipPlane", &CameraLens::FarClipPlane);
+  }
 };
 
 struct CameraPose {

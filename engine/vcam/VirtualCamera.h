@@ -21,6 +21,8 @@ class VirtualCamera : public Component {
   // True while the brain follows (or blends to) this camera.
   [[nodiscard]] bool IsLive() const;
 
+  static void Describe(auto& t) { t.Field("_priority", &VirtualCamera::_priority).Field("_lens", &VirtualCamera::_lens); }
+
  protected:
   void OnActivate() override;
   void OnDeactivate() override;

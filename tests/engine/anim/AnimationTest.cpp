@@ -277,3 +277,33 @@ TEST_F(AnimationTest, APlayerSwitchedOffByItsOwnClipStopsSamplingSafely) {
   Step(1.0);
   EXPECT_EQ(AnimationSystem::Of(*runtime).Count(), 0u);
 }
+
+namespace {
+// Stands in for the loader's field reader: fills the authored clip list through Describe.
+struct ClipListWriter {
+  Animation* Target;
+  std::shared_ptr<AnimationClip> Clip;
+  template <class M>
+  ClipListWriter& Field(std::string_view name, M Animation::*member) {
+    if constexpr (std::is_same_v<M, std::vector<std::shared_ptr<AnimationClip>>>) {
+      if (name == "_clips") (Target->*member).push_back(Clip);
+    }
+    return *this;
+  }
+};
+}  // namespace
+
+TEST_F(AnimationTest, AuthoredClipsBecomeStatesOnCreationAndPlayOnActivation) {
+  auto rig = SceneObject::CreateDetached("Authored");
+  rig->CreateChild("Arm").CreateChild("Hand");
+  Animation& player = rig->AddComponent<Animation>();
+  ClipListWriter writer{&player, Clip(SLIDE)};
+  Animation::Describe(writer);
+  EXPECT_EQ(player.StateCount(), 0u);  // dormant until it is in a scene
+  SceneObject& attached = ActiveScene().AddRoot(std::move(rig));
+  EXPECT_EQ(player.StateCount(), 1u);
+  EXPECT_TRUE(player.IsPlaying("Slide"));
+  Step(0);
+  Step(1.0);
+  EXPECT_NEAR(attached.Find("Arm/Hand")->GetTransform().LocalPosition().x, 1.0f, 1e-5f);
+}
