@@ -1,0 +1,249 @@
+#include "engine/platform/Host.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/PointerInput.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace Engine::Platform {
+
+namespace {
+constexpr int MAX_SIDE = 8192;
+
+bool ParseSide(std::string_view text, int& out) {
+  if (text.empty()) return false;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size() && out >= 1 && out <= MAX_SIDE;
+}
+}  // namespace
+
+std::optional<WindowOptions> ParseWindowSize(std::string_view text) {
+  std::size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  WindowOptions options;
+  if (!ParseSide(text.substr(0, x), options.Width) || !ParseSide(text.substr(x + 1), options.Height)) return std::nullopt;
+  return options;
+}
+
+Vec2 WindowToPixels(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize) {
+  Vec2 scale(windowSize.x > 0 ? drawableSize.x / windowSize.x : 1, windowSize.y > 0 ? drawableSize.y / windowSize.y : 1);
+  return {windowPoint.x * scale.x, drawableSize.y - windowPoint.y * scale.y};
+}
+
+Vec2 TouchToPixels(Vec2 normalised, Vec2 drawableSize) {
+  return {normalised.x * drawableSize.x, (1 - normalised.y) * drawableSize.y};
+}
+
+int FingerSlots::Acquire(std::int64_t finger) {
+  if (int existing = Find(finger); existing >= 0) return existing;
+  for (std::size_t i = 0; i < _slots.size(); ++i) {
+    if (!_slots[i]) {
+      _slots[i] = finger;
+      return static_cast<int>(i);
+    }
+  }
+  if (_slots.size() >= static_cast<std::size_t>(PointerInput::MAX_POINTERS)) return -1;
+  _slots.emplace_back(finger);
+  return static_cast<int>(_slots.size() - 1);
+}
+
+int FingerSlots::Find(std::int64_t finger) const {
+  for (std::size_t i = 0; i < _slots.size(); ++i)
+    if (_slots[i] && *_slots[i] == finger) return static_cast<int>(i);
+  return -1;
+}
+
+int FingerSlots::Release(std::int64_t finger) {
+  int id = Find(finger);
+  if (id >= 0) _slots[static_cast<std::size_t>(id)].reset();
+  return id;
+}
+
+std::unique_ptr<Host> Host::CreateWindowed(const WindowOptions& options) {
+  // Touches stay touches and the mouse stays the mouse: each reaches PointerInput once.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "scrubin: no display can be opened (%s); running headless instead\n", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<Host> host(new Host(Kind::Windowed));
+  host->_videoStarted = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  host->_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                                   options.Height, flags);
+  if (host->_window == nullptr) {
+    std::fprintf(stderr, "scrubin: no window can be opened (%s); running headless instead\n", SDL_GetError());
+    return nullptr;
+  }
+  host->_fullscreen = options.Fullscreen;
+  Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.VSync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+  host->_renderer = SDL_CreateRenderer(host->_window, -1, rendererFlags);
+  if (host->_renderer == nullptr) host->_renderer = SDL_CreateRenderer(host->_window, -1, SDL_RENDERER_SOFTWARE);
+  if (host->_renderer == nullptr) {
+    std::fprintf(stderr, "scrubin: no renderer for the window (%s); running headless instead\n", SDL_GetError());
+    return nullptr;
+  }
+  return host;
+}
+
+std::unique_ptr<Host> Host::CreateHeadless(int width, int height) {
+  std::unique_ptr<Host> host(new Host(Kind::Headless));
+  host->_width = std::clamp(width, 1, MAX_SIDE);
+  host->_height = std::clamp(height, 1, MAX_SIDE);
+  return host;
+}
+
+std::unique_ptr<Host> Host::CreateOffscreen(int width, int height) {
+  std::unique_ptr<Host> host(new Host(Kind::Offscreen));
+  host->_width = std::clamp(width, 1, MAX_SIDE);
+  host->_height = std::clamp(height, 1, MAX_SIDE);
+  return host;
+}
+
+Host::~Host() {
+  if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
+  if (_window != nullptr) SDL_DestroyWindow(_window);
+  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vec2 Host::WindowSize() const {
+  int w = _width, h = _height;
+  if (_window != nullptr) SDL_GetWindowSize(_window, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Host::DrawableSize() const {
+  int w = _width, h = _height;
+  if (_renderer != nullptr) SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Host::UpdateScreenSize(Runtime& runtime) {
+  Vec2 size = DrawableSize();
+  runtime.Screen.Width = static_cast<int>(size.x);
+  runtime.Screen.Height = static_cast<int>(size.y);
+}
+
+void Host::Install(Runtime& runtime) {
+  auto& render = runtime.Service<RenderSystem>();
+  (void)runtime.Service<PointerInput>();
+  switch (_kind) {
+    case Kind::Windowed:
+      render.SetBackend(std::make_unique<SdlRenderBackend>(_renderer, false));
+      break;
+    case Kind::Offscreen:
+      if (auto backend = SdlRenderBackend::CreateOffscreen(_width, _height)) {
+        render.SetBackend(std::move(backend));
+      } else {
+        render.SetBackend(std::make_unique<NullRenderBackend>(_width, _height));
+      }
+      break;
+    case Kind::Headless:
+      render.SetBackend(std::make_unique<NullRenderBackend>(_width, _height));
+      break;
+  }
+  UpdateScreenSize(runtime);
+}
+
+bool Host::PumpEvents(Runtime& runtime) {
+  if (_kind == Kind::Windowed) {
+    SDL_Event event;
+    bool quit = false;
+    while (SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_QUIT) quit = true;
+      HandleEvent(runtime, event);
+    }
+    if (quit) return false;
+  }
+  return !runtime.QuitRequested();
+}
+
+void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
+  auto& input = runtime.Service<PointerInput>();
+  Vec2 drawable = DrawableSize();
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) ToggleFullscreen();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+        UpdateScreenSize(runtime);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        input.ReleaseAll();
+        _mouseDown = false;
+        _fingers.Clear();
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+        _mouseDown = true;
+        input.PointerDown(0, WindowToPixels({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                                            WindowSize(), drawable));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+        _mouseDown = false;
+        input.PointerUp(0, WindowToPixels({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                                          WindowSize(), drawable));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID)
+        input.PointerMove(0, WindowToPixels({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+                                            WindowSize(), drawable));
+      break;
+    case SDL_FINGERDOWN:
+      if (int id = _fingers.Acquire(static_cast<std::int64_t>(event.tfinger.fingerId)); id >= 0)
+        input.PointerDown(id, TouchToPixels({event.tfinger.x, event.tfinger.y}, drawable));
+      break;
+    case SDL_FINGERMOTION:
+      if (int id = _fingers.Find(static_cast<std::int64_t>(event.tfinger.fingerId)); id >= 0)
+        input.PointerMove(id, TouchToPixels({event.tfinger.x, event.tfinger.y}, drawable));
+      break;
+    case SDL_FINGERUP:
+      if (int id = _fingers.Release(static_cast<std::int64_t>(event.tfinger.fingerId)); id >= 0)
+        input.PointerUp(id, TouchToPixels({event.tfinger.x, event.tfinger.y}, drawable));
+      break;
+    default:
+      break;
+  }
+}
+
+void Host::Present() {
+  if (_kind == Kind::Windowed && _renderer != nullptr) SDL_RenderPresent(_renderer);
+}
+
+bool Host::SaveScreenshot(Runtime& runtime, const std::string& path) {
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!runtime.Service<RenderSystem>().Backend().ReadPixels(rgba, w, h)) {
+    Log::Error("Screenshot: this run draws no pixels (headless); nothing written to '{}'", path);
+    return false;
+  }
+  Texture frame(w, h);
+  if (frame.IsEmpty() || !frame.SetBytes(rgba)) return false;
+  if (!frame.SavePng(path)) return false;
+  Log::Info("Screenshot: wrote {} x {} to '{}'", w, h, path);
+  return true;
+}
+
+void Host::ToggleFullscreen() {
+  if (_window == nullptr) return;
+  _fullscreen = !_fullscreen;
+  if (SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Error("Fullscreen: {}", SDL_GetError());
+    _fullscreen = !_fullscreen;
+  }
+}
+
+}  // namespace Engine::Platform

@@ -1,0 +1,115 @@
+#pragma once
+// The platform host: what sits between the operating system and a Runtime. It owns the window and
+// its SDL renderer (or nothing, headless), installs the matching render backend into the runtime,
+// pumps SDL's events once per frame (quit, F11 fullscreen, resize, mouse and touch forwarded to
+// PointerInput), presents frames and writes screenshots. Only the executable and tests use it.
+//
+// Three kinds:
+//   CreateWindowed   a resizable portrait window (540 × 960 by default), vsync where available, a
+//                    hardware renderer when there is one and the software renderer otherwise.
+//                    Null, after one line on stderr saying so, when no display can be opened:
+//                    the caller then falls back to a headless run.
+//   CreateHeadless   no SDL video at all; the null render backend; runs anywhere.
+//   CreateOffscreen  SDL's software renderer on a surface of the given size: real pixels with no
+//                    display, for --screenshot and pixel tests.
+//
+// Pointer coordinates: SDL's window coordinates (y down, in window points) and touch coordinates
+// (normalised 0..1) become drawable pixels with y up. The mouse is pointer 0; a new finger takes
+// the lowest free pointer id. SDL's mouse events synthesised from touches (and the reverse) are
+// switched off so nothing counts twice.
+//
+// Lifetime: Install the host into a runtime before stepping it. The runtime's render backend uses
+// the host's renderer, so destroy the runtime (or replace its backend) before the host.
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace Engine::Platform {
+
+struct WindowOptions {
+  int Width = 540;
+  int Height = 960;
+  std::string Title = "Scrub In";
+  bool Fullscreen = false;
+  bool VSync = true;
+};
+
+// "WxH" (e.g. "540x960") with each side in 1..8192; nullopt otherwise.
+[[nodiscard]] std::optional<WindowOptions> ParseWindowSize(std::string_view text);
+
+// Window points (y down) to drawable pixels (y up).
+[[nodiscard]] Vec2 WindowToPixels(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize);
+// Normalised touch coordinates (0..1, y down) to drawable pixels (y up).
+[[nodiscard]] Vec2 TouchToPixels(Vec2 normalised, Vec2 drawableSize);
+
+// Gives each finger the lowest free pointer id for as long as it is down.
+class FingerSlots {
+ public:
+  // The id of a finger that goes down (-1 when every id is taken).
+  int Acquire(std::int64_t finger);
+  // The id of a finger that is down, or -1.
+  [[nodiscard]] int Find(std::int64_t finger) const;
+  // Frees the finger's id; returns it (-1 when the finger was not down).
+  int Release(std::int64_t finger);
+  void Clear() { _slots.clear(); }
+
+ private:
+  std::vector<std::optional<std::int64_t>> _slots;
+};
+
+class Host {
+ public:
+  enum class Kind : std::uint8_t { Windowed, Headless, Offscreen };
+
+  [[nodiscard]] static std::unique_ptr<Host> CreateWindowed(const WindowOptions& options);
+  [[nodiscard]] static std::unique_ptr<Host> CreateHeadless(int width = 540, int height = 960);
+  [[nodiscard]] static std::unique_ptr<Host> CreateOffscreen(int width = 540, int height = 960);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  [[nodiscard]] Kind GetKind() const { return _kind; }
+  // Installs the render backend into the runtime and sets runtime.Screen to the output size.
+  void Install(Runtime& runtime);
+  // Handles pending platform events; false when the program should stop (window closed or the
+  // runtime asked to quit).
+  bool PumpEvents(Runtime& runtime);
+  // Applies one SDL event (PumpEvents calls it; tests feed events directly).
+  void HandleEvent(Runtime& runtime, const SDL_Event& event);
+  // Shows the frame just drawn (windowed); nothing otherwise.
+  void Present();
+  // Writes the last drawn frame as PNG; false (logged) when there are no pixels (headless) or
+  // the file cannot be written. Call after a frame was drawn and before Present.
+  bool SaveScreenshot(Runtime& runtime, const std::string& path);
+  void ToggleFullscreen();
+  [[nodiscard]] bool IsFullscreen() const { return _fullscreen; }
+
+ private:
+  explicit Host(Kind kind) : _kind(kind) {}
+  void UpdateScreenSize(Runtime& runtime);
+  [[nodiscard]] Vec2 WindowSize() const;
+  [[nodiscard]] Vec2 DrawableSize() const;
+
+  Kind _kind;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  bool _videoStarted = false;
+  bool _fullscreen = false;
+  bool _mouseDown = false;
+  int _width = 540;
+  int _height = 960;
+  FingerSlots _fingers;
+};
+
+}  // namespace Engine::Platform
