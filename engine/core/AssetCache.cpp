@@ -57,7 +57,7 @@ std::shared_ptr<Asset> AssetCache::LoadOrThrow(const std::string& path, std::typ
     throw AuthoringError(fmt::format("'{}': an asset path is a relative path inside the assets folder", path));
   if (auto it = _assets.find(path); it != _assets.end()) {
     if (!IsOfType(*it->second, type, *_registry))
-      throw AuthoringError(fmt::format("{}: is not a {}", path, TypeLabel(type, *_registry)));
+      throw AuthoringError(fmt::format("{}: is not of type {}", path, TypeLabel(type, *_registry)));
     return it->second;
   }
   for (const auto& loading : _loading) {
@@ -92,7 +92,7 @@ std::shared_ptr<Asset> AssetCache::LoadFile(const std::string& path, const TypeI
     const bool isTemplate = document.is_object() && document.contains("objects");
     if (isTemplate) {
       if (type != std::type_index(typeid(Prefab)) && type != std::type_index(typeid(Asset)))
-        context.Fail(fmt::format("is an object template, not a {}", TypeLabel(type, *_registry)));
+        context.Fail(fmt::format("is an object template, not of type {}", TypeLabel(type, *_registry)));
       auto roots = SceneLoader::Build(document, context);
       if (roots.size() != 1) context.Fail(fmt::format("a template has exactly one root object, this one has {}", roots.size()));
       auto prefab = std::make_shared<Prefab>();
@@ -118,7 +118,7 @@ std::shared_ptr<Asset> AssetCache::LoadFile(const std::string& path, const TypeI
       if (info->Kind != TypeKind::Asset) context.Fail(fmt::format("'{}' is not a data asset type", info->Name));
       if (!info->CreateAsset) context.Fail(fmt::format("'{}' cannot be created (abstract, or no default constructor)", info->Name));
       if (requested != nullptr && !info->IsA(*requested))
-        context.Fail(fmt::format("is a {}, not a {}", info->Name, requested->Name));
+        context.Fail(fmt::format("is of type {}, not {}", info->Name, requested->Name));
       asset = info->CreateAsset();
       ReadFields(*info, info->FromAsset(asset.get()), document, context, {"type"});
       context.ResolveReferences();
