@@ -19,6 +19,10 @@ struct FontState {
   std::string Bold;
   std::map<std::pair<int, bool>, TTF_Font*> Faces;
   bool Reported = false;
+  ~FontState() {
+    for (auto& [key, face] : Faces) TTF_CloseFont(face);
+    if (TTF_WasInit()) TTF_Quit();
+  }
 };
 
 FontState& State() {
