@@ -176,12 +176,13 @@ TEST_F(FrameTaskTest, StartOnAnInactiveHostIsRejectedAndTheFrameFreed) {
 TEST_F(FrameTaskTest, NeverStartedTasksFreeTheirFramesAndArguments) {
   {
     FrameTask lazy = host->Loop(Tracker{});
-    EXPECT_EQ(LiveFrames(), 1u);
+    // The argument proves the frame is there: a compiler may place an unescaped frame without
+    // operator new, so frame counts are only compared with zero.
     EXPECT_EQ(LiveTrackers(), 1);
     EXPECT_EQ(host->Passes, 0);
     FrameTask moved = std::move(lazy);
     EXPECT_FALSE(lazy.IsValid());  // NOLINT(bugprone-use-after-move)
-    EXPECT_EQ(LiveFrames(), 1u);
+    EXPECT_EQ(LiveTrackers(), 1);
   }
   EXPECT_EQ(LiveFrames(), 0u);
   EXPECT_EQ(LiveTrackers(), 0);
@@ -391,7 +392,7 @@ TEST_F(FrameTaskTest, AwaitingAFrameTaskRunsItInsideTheCaller) {
   std::vector<int> seen;
   TaskHandle handle = StartTask(*host, Outer(Tracker{}, &steps, &seen));
   EXPECT_EQ(steps, 1);
-  EXPECT_EQ(LiveFrames(), 2u);
+  EXPECT_EQ(LiveTrackers(), 3);  // alive: the outer's and the inner's copies, and the await's argument
   Frames(2);
   EXPECT_EQ(seen, (std::vector<int>{3}));
   EXPECT_EQ(steps, 4);  // the second inner task's first pass ran in the same resume

@@ -44,7 +44,7 @@ TEST_F(AwaitableTaskTest, AwaitedValuesArriveAndFramesAreFreed) {
   int sum = 0;
   TaskHandle handle = SumInto(&sum, Tracker{}).Forget("sum");
   EXPECT_TRUE(handle.IsRunning());
-  EXPECT_EQ(LiveFrames(), 2u);  // the root and the child it awaits
+  EXPECT_EQ(LiveTrackers(), 3);  // the root's and the child's copies, and the await's argument
   Frames(1);
   EXPECT_EQ(sum, 13);
   EXPECT_FALSE(handle.IsRunning());
@@ -55,7 +55,6 @@ TEST_F(AwaitableTaskTest, AwaitedValuesArriveAndFramesAreFreed) {
 TEST_F(AwaitableTaskTest, TasksAreLazyUntilStartedOrAwaited) {
   {
     Task<int> never = Add(1, 1, Tracker{});
-    EXPECT_EQ(LiveFrames(), 1u);
     EXPECT_EQ(LiveTrackers(), 1);
   }
   EXPECT_EQ(LiveFrames(), 0u);
