@@ -1,0 +1,30 @@
+#include "engine/di/TypeName.h"
+
+#include "engine/core/TypeRegistry.h"
+
+#include <cstdlib>
+#include <memory>
+
+#if defined(__GNUC__) || defined(__clang__)
+#include <cxxabi.h>
+#endif
+
+namespace Engine::Di {
+
+std::string DemangledName(std::type_index type) {
+#if defined(__GNUC__) || defined(__clang__)
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  if (status == 0 && name) return name.get();
+#endif
+  return type.name();
+}
+
+std::string TypeName(std::type_index type, const TypeRegistry* registry) {
+  if (registry != nullptr) {
+    if (const TypeInfo* info = registry->Find(type)) return info->Name;
+  }
+  return DemangledName(type);
+}
+
+}  // namespace Engine::Di
