@@ -441,3 +441,29 @@ TEST_F(FrameTaskTest, SuspendedTasksAreFreedWithTheRuntime) {
   EXPECT_EQ(LiveTrackers(), 0);
   runtime = std::make_unique<Runtime>();
 }
+
+TEST_F(FrameTaskTest, TasksStartAndStopOthersFromInsideAResume) {
+  struct Conductor : Component {
+    TaskHandle Victim;
+    TaskHandle Started;
+    FrameTask Body() {
+      co_await Wait::NextFrame();
+      g_events.push_back("conductor");
+      Victim.Stop();
+      Started = StartTask(*this, Note("started"));
+    }
+  };
+  auto& conductor = object->AddComponent<Conductor>();
+  (void)StartTask(conductor, conductor.Body());
+  conductor.Victim = StartTask(*host, host->Loop(Tracker{}));
+  g_events.clear();
+  Frames(1);
+  // The victim came after the conductor in start order, so it is stopped before its turn; the new
+  // task's first pass runs inside the start, and it resumes only in the next frame.
+  EXPECT_EQ(g_events, (Events{"conductor", "started"}));
+  EXPECT_FALSE(conductor.Victim.IsRunning());
+  EXPECT_EQ(LiveTrackers(), 0);
+  Frames(1);
+  EXPECT_EQ(g_events, (Events{"conductor", "started", "started"}));
+  EXPECT_FALSE(conductor.Started.IsRunning());
+}
