@@ -2,12 +2,44 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/di/Container.h"
 
 #include <exception>
+#include <unordered_map>
 
 namespace Engine::Di {
+
+namespace {
+
+// Injected ahead of their creation. The Ref tells a live entry from a freed component whose
+// address was reused.
+std::unordered_map<const Component*, Ref<Component>>& EarlyInjected() {
+  static std::unordered_map<const Component*, Ref<Component>> injected;
+  return injected;
+}
+
+void PruneDead() {
+  auto& injected = EarlyInjected();
+  for (auto it = injected.begin(); it != injected.end();) {
+    it = it->second.Get() == nullptr ? injected.erase(it) : std::next(it);
+  }
+}
+
+void InjectSubtree(SceneObject& object, Container& container) {
+  if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    Component& c = object.GetComponentAt(i);
+    if (c.IsDestroyed()) continue;
+    InjectComponent(c, container);
+    EarlyInjected()[&c] = Ref<Component>(&c);
+  }
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) InjectSubtree(object.GetChild(i), container);
+}
+
+}  // namespace
 
 bool InjectComponent(Component& component, Container& container) {
   try {
@@ -18,6 +50,20 @@ bool InjectComponent(Component& component, Container& container) {
                component.Owner().Name(), e.what());
     return false;
   }
+}
+
+void InjectTree(SceneObject& root, Container& container) {
+  PruneDead();
+  InjectSubtree(root, container);
+}
+
+bool TakeEarlyInjection(Component& component) {
+  auto& injected = EarlyInjected();
+  auto it = injected.find(&component);
+  if (it == injected.end()) return false;
+  bool same = it->second.Get() == &component;
+  injected.erase(it);
+  return same;
 }
 
 }  // namespace Engine::Di

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/di/Container.h"
 #include "engine/di/Injection.h"
 
@@ -18,16 +19,52 @@ Instantiator::Scope::~Scope() { g_scope = _previous; }
 Container* Instantiator::CurrentScope() { return g_scope; }
 
 SceneObject* Instantiator::Instantiate(const Prefab& prefab, SceneObject* parent, const InstantiateOptions& options) {
-  return Within([&] { return Engine::Instantiate(prefab, parent, options); });
+  if (prefab.Root() == nullptr) {
+    Log::Error("Instantiator: template '{}' has no objects", prefab.AssetPath());
+    return nullptr;
+  }
+  return Attach(*prefab.Root(), parent, nullptr, options);
 }
 
 SceneObject* Instantiator::Instantiate(const Prefab& prefab, Scene& scene, const InstantiateOptions& options) {
-  return Within([&] { return Engine::Instantiate(prefab, scene, options); });
+  if (prefab.Root() == nullptr) {
+    Log::Error("Instantiator: template '{}' has no objects", prefab.AssetPath());
+    return nullptr;
+  }
+  return Attach(*prefab.Root(), nullptr, &scene, options);
 }
 
 SceneObject* Instantiator::Instantiate(const SceneObject& original, SceneObject* parent,
                                        const InstantiateOptions& options) {
-  return Within([&] { return Engine::Instantiate(original, parent, options); });
+  return Attach(original, parent, nullptr, options);
+}
+
+SceneObject* Instantiator::Attach(const SceneObject& original, SceneObject* parent, Scene* scene,
+                                  const InstantiateOptions& options) {
+  if (parent != nullptr && parent->IsDestroyed()) {
+    Log::Error("Instantiator: the parent of '{}' is destroyed; nothing is made", original.Name());
+    return nullptr;
+  }
+  if (parent == nullptr && scene == nullptr) scene = &Runtime::Current().ActiveScene();
+  std::unique_ptr<SceneObject> clone = CloneDetached(original, _container->Registry());
+  if (!clone) return nullptr;
+  // The whole clone is wired before any of it is created, as a loaded scene is.
+  InjectTree(*clone, *_container);
+  Transform& t = clone->GetTransform();
+  if (options.Position) {
+    t.SetLocalPosition(parent != nullptr ? parent->GetTransform().InverseTransformPoint(*options.Position)
+                                         : *options.Position);
+  }
+  if (options.Rotation) {
+    t.SetLocalRotation(parent != nullptr ? glm::inverse(parent->GetTransform().Rotation()) * *options.Rotation
+                                         : *options.Rotation);
+  }
+  // Components under objects that are inactive now are injected at their first activation; the
+  // scope keeps those created inside this call on this container.
+  return Within([&]() -> SceneObject* {
+    if (parent != nullptr) return &parent->AddChild(std::move(clone));
+    return &scene->AddRoot(std::move(clone));
+  });
 }
 
 SceneObject& Instantiator::CreateObject(std::string name, SceneObject* parent) {

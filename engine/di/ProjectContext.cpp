@@ -57,16 +57,23 @@ void ProjectContext::OnSceneBuilding(Scene& scene, std::vector<std::unique_ptr<S
   for (const auto& root : roots) {
     if (root && (context = root->GetComponentInChildren<SceneContext>(true)) != nullptr) break;
   }
-  if (context == nullptr) return;
+  if (context == nullptr) {
+    for (auto& root : roots)
+      if (root) InjectTree(*root, *_container);
+    return;
+  }
   auto extension = std::make_unique<SceneContainer>();
   extension->Value = std::make_unique<Container>(_container.get(), "Scene " + scene.Name());
   Container& container = *extension->Value;
   scene.AddExtension(std::move(extension));
   context->InstallBindings(container);
   container.Start();
+  for (auto& root : roots)
+    if (root) InjectTree(*root, container);
 }
 
 void ProjectContext::OnBeforeCreate(Component& component) {
+  if (TakeEarlyInjection(component)) return;
   if (!_container->IsStarted()) Start();
   InjectComponent(component, ContainerFor(component));
 }
