@@ -1,0 +1,19 @@
+#pragma once
+// The game's save store: the generic store bound to SaveGame, with the lookups that create
+// missing entries and the record of a completed level.
+
+#include "game/save/GameSaverGeneric.h"
+#include "game/save/SaveGame.h"
+
+#include <string>
+
+class GameSaver : public Brivan::GameSaver::GameSaverGeneric<SaveGame, BaseProfile> {
+ public:
+  // The first balance of that currency, created (value 0) and written when absent. The caller
+  // may change the returned entry and then calls SaveChanged.
+  static CurrencyData& GetCurrencyData(CurrencyType type);
+  // The first entry with exactly this id (case-sensitive), created and written when absent.
+  static SellableData& GetSellableData(const std::string& id);
+  // Reports the completed level (one-based number), advances the level index and saves.
+  static void CompleteLevel();
+};

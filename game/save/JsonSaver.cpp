@@ -1,0 +1,144 @@
+#include "game/save/JsonSaver.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace Brivan::GameSaver {
+
+int JsonSaver::EncryptionKey = 0;
+
+namespace {
+
+// UTF-8 to UTF-16 code units. Lone surrogates encoded as three bytes are accepted, so scrambled
+// text that happens to contain them still round-trips; other malformed bytes become U+FFFD.
+std::vector<std::uint16_t> Utf8ToUtf16(const std::string& s) {
+  std::vector<std::uint16_t> out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  while (i < s.size()) {
+    unsigned c = byte(i);
+    std::uint32_t cp;
+    int extra;
+    if (c < 0x80) {
+      cp = c;
+      extra = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    if (i + static_cast<std::size_t>(extra) >= s.size() && extra > 0) {
+      out.push_back(0xFFFD);
+      break;
+    }
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      unsigned cc = byte(i + static_cast<std::size_t>(k));
+      if ((cc & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<std::uint16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<std::uint16_t>(cp));
+    }
+  }
+  return out;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string Utf16ToUtf8(const std::vector<std::uint16_t>& units) {
+  std::string out;
+  out.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    std::uint32_t u = units[i];
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+      AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      AppendUtf8(out, u);  // a lone surrogate keeps its three-byte form
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string JsonSaver::EncryptOrDecrypt(const std::string& text, int encryptionKey) {
+  std::vector<std::uint16_t> units = Utf8ToUtf16(text);
+  const auto key = static_cast<std::uint16_t>(static_cast<std::uint32_t>(encryptionKey) & 0xFFFFu);
+  for (auto& u : units) u = static_cast<std::uint16_t>(u ^ key);
+  return Utf16ToUtf8(units);
+}
+
+bool JsonSaver::CheckOrCreateDirectory(const std::string& directory) {
+  if (Engine::Files::CreateDirectories(directory)) return true;
+  Engine::Log::Error("Saves: cannot create the folder '{}'", directory);
+  return false;
+}
+
+std::string JsonSaver::PathOf(const std::string& directory, const std::string& fileName) {
+  return Engine::Files::Join(directory, fileName) + ".json";
+}
+
+bool JsonSaver::WriteText(const std::string& text, const std::string& directory, const std::string& fileName) {
+  if (!CheckOrCreateDirectory(directory)) return false;
+  const std::string bytes = EncryptionKey != 0 ? EncryptOrDecrypt(text, EncryptionKey) : text;
+  return Engine::Files::WriteAtomic(PathOf(directory, fileName), bytes);
+}
+
+bool JsonSaver::ReadText(const std::string& directory, const std::string& fileName, std::string& text) {
+  auto bytes = Engine::Files::ReadAll(PathOf(directory, fileName));
+  if (!bytes) return false;
+  text = EncryptionKey != 0 ? EncryptOrDecrypt(*bytes, EncryptionKey) : std::move(*bytes);
+  return true;
+}
+
+void JsonSaver::MarkDamaged(const std::string& directory, const std::string& fileName) {
+  Engine::Log::Error("Decryption of json save failed");
+  const std::string path = PathOf(directory, fileName);
+  const std::string kept = path + ".damaged";
+  if (std::rename(path.c_str(), kept.c_str()) != 0) {
+    Engine::Log::Error("Saves: could not keep the damaged file '{}' aside", path);
+  } else {
+    Engine::Log::Info("Saves: the damaged file is kept as '{}'", kept);
+  }
+}
+
+}  // namespace Brivan::GameSaver

@@ -1,0 +1,65 @@
+#pragma once
+// What the game keeps between runs: switches, balances, owned items and the level index. Every
+// field is written under its own name, in declaration order. Fields missing from a stored file
+// read as the values of a new record (the game only reads files it wrote, which hold them all).
+
+#include "game/ui/CurrencyType.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+class Settings {
+ public:
+  bool SoundsOn = true;
+  bool HapticsOn = true;
+  bool IsNewInput = true;  // kept in the record; nothing reads it
+};
+
+class CurrencyData {
+ public:
+  CurrencyData() = default;
+  explicit CurrencyData(CurrencyType t) : Type(static_cast<int>(t)) {}
+  int Type = 0;
+  int Value = 0;
+};
+
+class SellableData {
+ public:
+  SellableData() = default;
+  explicit SellableData(std::string id) : Id(std::move(id)) {}
+  std::string Id;
+  bool Has = false;
+  // Marks the item owned and writes the save.
+  void Buy();
+};
+
+class LevelProgress {
+ public:
+  int LevelIndex = 0;  // zero-based level to play next; shown and reported as LevelIndex + 1
+};
+
+class SaveGame {
+ public:
+  ::Settings Settings;
+  std::vector<CurrencyData> CurrencyDatas;
+  std::vector<SellableData> SellableDatas;
+  ::LevelProgress LevelProgress;
+};
+
+// The profile type of the game's store: the game keeps no profiles.
+class BaseProfile {};
+
+void to_json(nlohmann::ordered_json& j, const Settings& v);
+void from_json(const nlohmann::ordered_json& j, Settings& v);
+void to_json(nlohmann::ordered_json& j, const CurrencyData& v);
+void from_json(const nlohmann::ordered_json& j, CurrencyData& v);
+void to_json(nlohmann::ordered_json& j, const SellableData& v);
+void from_json(const nlohmann::ordered_json& j, SellableData& v);
+void to_json(nlohmann::ordered_json& j, const LevelProgress& v);
+void from_json(const nlohmann::ordered_json& j, LevelProgress& v);
+void to_json(nlohmann::ordered_json& j, const SaveGame& v);
+void from_json(const nlohmann::ordered_json& j, SaveGame& v);
+void to_json(nlohmann::ordered_json& j, const BaseProfile& v);
+void from_json(const nlohmann::ordered_json& j, BaseProfile& v);
