@@ -1,0 +1,7 @@
+#include "game/GameTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+
+void RegisterOperationTypes(Engine::TypeRegistry& registry);
+
+void RegisterGameTypes(Engine::TypeRegistry& registry) { RegisterOperationTypes(registry); }

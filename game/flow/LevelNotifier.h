@@ -1,0 +1,31 @@
+#pragma once
+// The level event hub: how the parts of the game learn that a level or stage starts or
+// completes, and that an operation starts or completes. One per game scene (a single instance of
+// the scene's container). Raisers: FlowManager and OperationsManager; everyone else listens.
+//
+// Order over one level: OnStageStart (stage 0), OnLevelStart; per operation OnOperationStarted
+// and OnOperationCompleted; after the last operation of a stage that is not the last, the next
+// stage's OnStageStart and then OnStageComplete; after the last one, OnLevelComplete.
+
+#include "engine/core/Callback.h"
+#include "engine/core/Ref.h"
+
+class Operation;
+class OperationsManager;
+
+class LevelNotifier {
+ public:
+  Engine::Callback<> OnLevelComplete;
+  Engine::Callback<> OnLevelStart;
+  Engine::Callback<> OnStageStart;
+  Engine::Callback<> OnStageComplete;
+  Engine::Callback<Operation&> OnOperationStarted;
+  Engine::Callback<Operation&> OnOperationCompleted;
+
+  // The operations manager of the level being played; empty until the first level starts.
+  [[nodiscard]] OperationsManager* Manager() const;
+  void SetManager(OperationsManager* manager);
+
+ private:
+  Engine::Ref<OperationsManager> _manager;
+};

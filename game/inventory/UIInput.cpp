@@ -1,0 +1,34 @@
+#include "game/inventory/UIInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+InputType UIInput::GetInputType(Engine::Vec2 delta) {
+  const float dx = delta.x, dy = delta.y;
+  if (dx > 0 && dy > 0) return InputType::UpRight;
+  if (dx > 0 && dy < 0) return InputType::DownRight;
+  if (dx < 0 && dy < 0) return InputType::DownLeft;
+  if (dx < 0 && dy > 0) return InputType::UpLeft;
+  if (dx == 0 && dy > 0) return InputType::Up;
+  if (dx == 0) return InputType::Down;  // also no movement at all, and NaN in x with y <= 0
+  if (dx > 0) return InputType::Right;
+  if (dx < 0) return InputType::Left;
+  return InputType::Down;  // unreachable for finite input; NaN steps read as no movement
+}
+
+void UIInput::Drag(Engine::Vec2 delta) {
+  const InputType type = GetInputType(delta);
+  float magnitude = std::max(std::abs(delta.x), std::abs(delta.y));
+  if (!(magnitude <= _sensitivity)) magnitude = std::isnan(magnitude) ? 0.0f : _sensitivity;
+  onDrag.Raise(type, magnitude);
+}
+
+void UIInput::OnPointerDown(const Engine::Ui::PointerEventData&) { onPointerDown.Raise(); }
+void UIInput::OnPointerUp(const Engine::Ui::PointerEventData&) { onPointerUp.Raise(); }
+void UIInput::OnDrag(const Engine::Ui::PointerEventData& data) { Drag(data.Delta); }
+
+void UIInput::ResetEvents() {
+  onPointerDown.Reset();
+  onPointerUp.Reset();
+  onDrag.Reset();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The game's input surface: a screen-covering UI element whose pointer notifications become three
+// game-wide events. Operations listen to them while they run. The events are class-level, so
+// every UIInput of the scene raises the same ones and listeners need no reference to it.
+
+#include "engine/core/Callback.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/EventHandlers.h"
+
+// Drag direction in screen coordinates, y growing upwards. Stored and authored by name.
+enum class InputType : int { Up = 0, Right = 1, Down = 2, Left = 3, UpRight = 4, DownRight = 5, DownLeft = 6, UpLeft = 7 };
+
+class UIInput : public Engine::Component,
+                public Engine::Ui::IPointerDownHandler,
+                public Engine::Ui::IPointerUpHandler,
+                public Engine::Ui::IDragHandler {
+ public:
+  static inline Engine::Callback<> onPointerDown;
+  static inline Engine::Callback<> onPointerUp;
+  // Direction class and magnitude (screen pixels, at most _sensitivity) of one drag step.
+  static inline Engine::Callback<InputType, float> onDrag;
+
+  void OnPointerDown(const Engine::Ui::PointerEventData& data) override;
+  void OnPointerUp(const Engine::Ui::PointerEventData& data) override;
+  void OnDrag(const Engine::Ui::PointerEventData& data) override;
+
+  // Any movement with both components non-zero is diagonal; no movement counts as Down.
+  static InputType GetInputType(Engine::Vec2 delta);
+  // Turns one drag step into its event arguments (direction, capped magnitude) and raises onDrag.
+  void Drag(Engine::Vec2 delta);
+
+  // Back to the do-nothing handler only (tests).
+  static void ResetEvents();
+
+  static void Describe(Engine::TypeBuilder<UIInput>& t);
+
+ private:
+  float _sensitivity = 3;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// One stage of a level: operations offered together.
+
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <vector>
+
+class Operation;
+
+struct BatchedStage {
+  std::vector<Engine::Ref<Operation>> Stage;
+  static void Describe(Engine::TypeBuilder<BatchedStage>& t);
+};

@@ -1,0 +1,119 @@
+#include "game/operations/Operation.h"
+
+#include "game/operations/OperationsManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Time.h"
+#include "engine/input/PointerInput.h"
+#include "engine/physics/Physics.h"
+
+InstrumentData* Operation::Target() const {
+  const ItemsContainer* container = _container.Get();
+  if (container == nullptr || container->Items().empty()) return nullptr;
+  return dynamic_cast<InstrumentData*>(container->Items().back().get());
+}
+
+void Operation::OnCreate() {
+  // The container sits beside the operation; an unauthored reference finds it there.
+  if (_container.IsEmpty()) _container = Engine::Ref<ItemsContainer>(GetComponent<ItemsContainer>());
+}
+
+void Operation::OnDestroy() {
+  Unsubscribe();
+  _logicCoroutine.Stop();
+}
+
+void Operation::Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) {
+  _spawnPoint = Engine::Ref<Engine::Transform>(spawnPoint);
+  _camera = Engine::Ref<Engine::Camera>(Engine::Camera::Main());
+  Speed = std::make_unique<OperationInstrument::SpeedControll>(_instrumentMoveSpeed);
+  _operationsManager = Engine::Ref<OperationsManager>(operationsManager);
+}
+
+void Operation::Subscribe() {
+  UIInput::onPointerDown.Add(this, &Operation::HandlePointerDown);
+  UIInput::onPointerUp.Add(this, &Operation::HandlePointerUp);
+  UIInput::onDrag.Add(this, &Operation::HandleDrag);
+}
+
+void Operation::Unsubscribe() {
+  UIInput::onPointerDown.Remove(this, &Operation::HandlePointerDown);
+  UIInput::onPointerUp.Remove(this, &Operation::HandlePointerUp);
+  UIInput::onDrag.Remove(this, &Operation::HandleDrag);
+}
+
+void Operation::StartOperation() {
+  Subscribe();
+  const Engine::Vec3 spawn = _spawnPoint ? _spawnPoint->Position() : GetTransform().Position();
+  if (!_spawnPoint) Engine::Log::Error("Operation '{}' starts without a spawn point; using its own position", Name());
+  InstrumentData* target = Target();
+  if (target != nullptr && target->Item()) {
+    Engine::SceneObject* created =
+        Engine::Instantiate(*target->Item(), nullptr, {.Position = spawn, .Rotation = Engine::Quat(1, 0, 0, 0)});
+    if (created != nullptr) {
+      _instrument = Engine::Ref<Instrument>(created->GetComponent<Instrument>());
+      if (!_instrument) Engine::Log::Error("Operation '{}': the instrument template has no Instrument", Name());
+    }
+  } else {
+    Engine::Log::Error("Operation '{}' has no instrument to create: its chain does not end in an instrument", Name());
+  }
+  TargetPositionController = std::make_unique<OperationInstrument::TargetPosition>(spawn);
+  _logicCoroutine = Engine::StartTask(*this, DoLogicCoroutine(), "Operation logic");
+}
+
+void Operation::StartLogic() { _logicCoroutine = Engine::StartTask(*this, DoLogicCoroutine(), "Operation logic"); }
+
+Engine::FrameTask Operation::DoLogicCoroutine() {
+  while (Enabled()) {
+    DoLogic();
+    co_await Engine::Wait::NextFrame();
+  }
+}
+
+void Operation::CompleteOperation() {
+  if (!_logicCoroutine.IsEmpty()) {
+    _logicCoroutine.Stop();
+    _logicCoroutine.Reset();
+  }
+  Unsubscribe();
+  if (Instrument* instrument = _instrument.Get()) Engine::SceneObject::Destroy(&instrument->Owner());
+  onComplete.Raise(*this);
+}
+
+bool Operation::IsInput() const { return Engine::Input::TouchCount() > 0; }
+
+Engine::Vec2 Operation::GetInputPosition() const { return Engine::Input::GetTouch(0).Position; }
+
+void Operation::UpdateInstrumentPosition() {
+  if (IsInput() && TargetPositionController) TargetPositionController->SetValue(GetPositionXZ(GetInputPosition()));
+}
+
+void Operation::MoveInstrumentToTargetPosition() {
+  Instrument* instrument = _instrument.Get();
+  if (instrument == nullptr || !TargetPositionController || !Speed) return;
+  Engine::Transform& t = instrument->GetTransform();
+  const Engine::Vec3 p = t.Position();
+  const Engine::Vec3 target = TargetPositionController->Value();
+  const float step = Speed->Value * Engine::Time::DeltaTime();
+  const Engine::Vec3 d = target - p;
+  const float distance = glm::length(d);
+  if (p == target || (step >= 0 && distance <= step)) {
+    t.SetPosition(target);
+  } else {
+    t.SetPosition(p + d / distance * step);
+  }
+}
+
+Engine::Vec3 Operation::GetPositionXZ(Engine::Vec2 input) const {
+  const Engine::Vec3 current = TargetPositionController ? TargetPositionController->Value() : Engine::Vec3(0);
+  const Engine::Camera* camera = _camera.Get();
+  if (camera == nullptr) return current;
+  const Engine::Ray ray = camera->ScreenPointToRay(input);
+  auto hit = Engine::Physics::Raycast({.Origin = ray.Origin,
+                                       .Direction = ray.Direction,
+                                       .MaxDistance = 100,
+                                       .LayerMask = Engine::LayerMask::DEFAULT_RAYCAST_LAYERS});
+  if (!hit) return current;
+  return {hit->Point.x, current.y, hit->Point.z};
+}

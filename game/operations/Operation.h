@@ -1,0 +1,91 @@
+#pragma once
+// The base of every surgical operation: one component per step the player performs on a patient.
+//
+// The base owns what all operations share: the instrument (created from the target instrument's
+// template at the level's spawn point when the operation starts, destroyed when it completes),
+// the per-frame logic task that calls DoLogic(), the subscription to UIInput's pointer events
+// while the operation runs, and onComplete, through which the operations manager learns the step
+// is done. Each kind implements Progress and DoLogic and completes itself.
+//
+// States (implied by the calls, not stored): authored; initialised (Init, object hidden);
+// waiting (its stage began, object shown); running (StartOperation); completed.
+
+#include "engine/core/Callback.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/tasks/Tasks.h"
+#include "game/inventory/UIInput.h"
+#include "game/operations/Instrument.h"
+#include "game/operations/ItemsContainer.h"
+#include "game/operations/OperationInstrument.h"
+
+#include <memory>
+
+class OperationsManager;
+
+class Operation : public Engine::Component {
+ public:
+  using Requires = std::tuple<ItemsContainer>;
+
+  // Raised once by CompleteOperation with this operation.
+  Engine::Callback<Operation&> onComplete;
+
+  std::unique_ptr<OperationInstrument::SpeedControll> Speed;
+  std::unique_ptr<OperationInstrument::TargetPosition> TargetPositionController;
+
+  // The instrument the player must deliver: the chain's last item when it is an InstrumentData.
+  [[nodiscard]] InstrumentData* Target() const;
+  [[nodiscard]] ItemsContainer* Container() const { return _container.Get(); }
+  // Fraction done: 0 before the player did anything, 1 or more when the goal is met.
+  [[nodiscard]] virtual float Progress() const = 0;
+
+  virtual void Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager);
+  virtual void StartOperation();
+
+  [[nodiscard]] Instrument* CurrentInstrument() const { return _instrument.Get(); }
+  [[nodiscard]] bool IsLogicRunning() const { return _logicCoroutine.IsRunning(); }
+
+  static void Describe(Engine::TypeBuilder<Operation>& t);
+
+ protected:
+  virtual void CompleteOperation();
+  virtual void OnPointerDown() {}
+  virtual void OnPointerUp() {}
+  virtual void OnDrag(InputType type, float delta) {
+    (void)type;
+    (void)delta;
+  }
+  virtual void DoLogic() = 0;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+  // Starts another logic task (does not stop a running one).
+  void StartLogic();
+  // While a pointer is held, the target follows it on the table.
+  void UpdateInstrumentPosition();
+  // One step of the glide: constant speed, never past the target.
+  void MoveInstrumentToTargetPosition();
+  [[nodiscard]] bool IsInput() const;
+  [[nodiscard]] Engine::Vec2 GetInputPosition() const;
+  // The table point under a screen point, at the target's current height; the current target
+  // when nothing (within 100 units, on the default ray-cast layers) is under it.
+  [[nodiscard]] Engine::Vec3 GetPositionXZ(Engine::Vec2 input) const;
+
+  Engine::Ref<ItemsContainer> _container;
+  float _instrumentMoveSpeed = 10;
+  Engine::Ref<Engine::Camera> _camera;
+  Engine::Ref<Engine::Transform> _spawnPoint;
+  Engine::Ref<Instrument> _instrument;
+  Engine::TaskHandle _logicCoroutine;
+  Engine::Ref<OperationsManager> _operationsManager;
+
+ private:
+  Engine::FrameTask DoLogicCoroutine();
+  void Subscribe();
+  void Unsubscribe();
+  void HandlePointerDown() { OnPointerDown(); }
+  void HandlePointerUp() { OnPointerUp(); }
+  void HandleDrag(InputType type, float delta) { OnDrag(type, delta); }
+};

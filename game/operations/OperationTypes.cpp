@@ -1,0 +1,55 @@
+// Authored fields of the operation framework.
+#include "engine/core/TypeRegistry.h"
+#include "game/inventory/UIInput.h"
+#include "game/operations/BatchedStage.h"
+#include "game/operations/Instrument.h"
+#include "game/operations/ItemData.h"
+#include "game/operations/ItemsContainer.h"
+#include "game/operations/Operation.h"
+#include "game/operations/OperationPlacement.h"
+#include "game/operations/OperationsManager.h"
+
+template <>
+struct Engine::EnumNames<InputType> {
+  static constexpr std::pair<std::string_view, InputType> Values[] = {
+      {"Up", InputType::Up},           {"Right", InputType::Right},         {"Down", InputType::Down},
+      {"Left", InputType::Left},       {"UpRight", InputType::UpRight},     {"DownRight", InputType::DownRight},
+      {"DownLeft", InputType::DownLeft}, {"UpLeft", InputType::UpLeft}};
+};
+
+void ItemData::Describe(Engine::TypeBuilder<ItemData>& t) { t.Field("Icon", &ItemData::_icon); }
+
+void InstrumentData::Describe(Engine::TypeBuilder<InstrumentData>& t) {
+  t.Field("DisabledIcon", &InstrumentData::DisabledIcon).Field("Item", &InstrumentData::_item);
+}
+
+void ItemsContainer::Describe(Engine::TypeBuilder<ItemsContainer>& t) { t.Field("_items", &ItemsContainer::_items); }
+
+void Operation::Describe(Engine::TypeBuilder<Operation>& t) {
+  t.Field("_container", &Operation::_container).Field("_instrumentMoveSpeed", &Operation::_instrumentMoveSpeed);
+}
+
+void OperationPlacement::Describe(Engine::TypeBuilder<OperationPlacement>& t) {
+  t.Field("_pivot", &OperationPlacement::_pivot);
+}
+
+void BatchedStage::Describe(Engine::TypeBuilder<BatchedStage>& t) { t.Field("Stage", &BatchedStage::Stage); }
+
+void OperationsManager::Describe(Engine::TypeBuilder<OperationsManager>& t) {
+  t.Field("_spawnPoint", &OperationsManager::_spawnPoint).Field("_batchedStages", &OperationsManager::_batchedStages);
+  t.Inject(&OperationsManager::Construct);
+}
+
+void UIInput::Describe(Engine::TypeBuilder<UIInput>& t) { t.Field("_sensitivity", &UIInput::_sensitivity); }
+
+void RegisterOperationTypes(Engine::TypeRegistry& registry) {
+  registry.Register<ItemData>("ItemData");
+  registry.Register<InstrumentData>("InstrumentData").Base<ItemData>();
+  registry.Register<ItemsContainer>("ItemsContainer");
+  registry.Register<Instrument>("Instrument");
+  registry.Register<Operation>("Operation");
+  registry.Register<OperationPlacement>("OperationPlacement");
+  registry.Register<BatchedStage>("BatchedStage");
+  registry.Register<OperationsManager>("OperationsManager");
+  registry.Register<UIInput>("UIInput");
+}

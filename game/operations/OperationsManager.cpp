@@ -1,0 +1,134 @@
+#include "game/operations/OperationsManager.h"
+
+#include "engine/core/Log.h"
+#include "game/operations/Utils.h"
+
+#include <algorithm>
+
+void OperationsManager::Construct(std::shared_ptr<OperationTargetHandler> operationTargetHandler,
+                                  std::shared_ptr<LevelNotifier> levelNotifier) {
+  _operationTargetHandler = std::move(operationTargetHandler);
+  _levelNotifier = std::move(levelNotifier);
+}
+
+void OperationsManager::InitLevel() {
+  if (!_operationTargetHandler || !_levelNotifier) {
+    Engine::Log::Error("OperationsManager '{}': InitLevel before Construct; the level cannot start", Name());
+    return;
+  }
+  _operationTargetHandler->CollectTargets();
+  _previousOperations.clear();
+  for (int s = static_cast<int>(_batchedStages.size()) - 1; s >= 0; --s) {
+    auto& stage = _batchedStages[static_cast<std::size_t>(s)].Stage;
+    for (int o = static_cast<int>(stage.size()) - 1; o >= 0; --o) {
+      Operation* operation = stage[static_cast<std::size_t>(o)].Get();
+      if (operation == nullptr) {
+        stage.erase(stage.begin() + o);
+        continue;
+      }
+      operation->Init(_spawnPoint.Get(), this);
+      operation->Owner().SetActive(false);
+    }
+    if (stage.empty()) _batchedStages.erase(_batchedStages.begin() + s);
+  }
+  _index = 0;
+  if (_batchedStages.empty()) {
+    // Authoring fault: with no stage there is nothing to start (and nothing to index).
+    Engine::Log::Error("OperationsManager '{}': the level has no operations", Name());
+    return;
+  }
+  InitStage(0);
+}
+
+void OperationsManager::InitStage(int index) {
+  const auto& stage = _batchedStages[static_cast<std::size_t>(index)].Stage;
+  std::vector<std::shared_ptr<ItemData>> targets;
+  for (const auto& ref : stage) {
+    const Operation* operation = ref.Get();
+    const ItemsContainer* container = operation ? operation->Container() : nullptr;
+    targets.push_back(container && !container->Items().empty() ? container->Items().back() : nullptr);
+  }
+  _operationTargetHandler->ActivateTargets(targets);
+  _operationsLeft = static_cast<int>(stage.size());
+  for (const auto& ref : stage)
+    if (Operation* operation = ref.Get()) operation->Owner().SetActive(true);
+  _levelNotifier->OnStageStart.Raise();
+}
+
+void OperationsManager::DoOperation(Operation* operation) {
+  if (Utils::IsNull(operation)) return;
+  operation->StartOperation();
+  operation->onComplete.Add(this, &OperationsManager::OnOperationCompleted);
+  if (_levelNotifier) _levelNotifier->OnOperationStarted.Raise(*operation);
+}
+
+void OperationsManager::OnOperationCompleted(Operation& operation) {
+  operation.onComplete.Remove(this, &OperationsManager::OnOperationCompleted);
+  --_operationsLeft;
+  _levelNotifier->OnOperationCompleted.Raise(operation);
+  _previousOperations.emplace_back(&operation);
+  if (IsStageComplete()) {
+    _index = std::clamp(_index + 1, 0, StageCount() - 1);
+    InitStage(_index);
+    _levelNotifier->OnStageComplete.Raise();
+  } else if (IsLevelComplete()) {
+    _levelNotifier->OnLevelComplete.Raise();
+  }
+}
+
+bool OperationsManager::IsStageComplete() const { return _operationsLeft <= 0 && _index != StageCount() - 1; }
+bool OperationsManager::IsLevelComplete() const { return _operationsLeft == 0 && _index == StageCount() - 1; }
+
+std::vector<Operation*> OperationsManager::Stage() const {
+  std::vector<Operation*> out;
+  if (_index < 0 || _index >= StageCount()) return out;
+  for (const auto& ref : _batchedStages[static_cast<std::size_t>(_index)].Stage)
+    if (Operation* o = ref.Get()) out.push_back(o);
+  return out;
+}
+
+std::shared_ptr<ItemData> OperationsManager::GetNextItem(const ItemData* item) const {
+  for (const auto& stage : _batchedStages) {
+    for (const auto& ref : stage.Stage) {
+      const Operation* operation = ref.Get();
+      const ItemsContainer* container = operation ? operation->Container() : nullptr;
+      if (container == nullptr) continue;
+      const auto& items = container->Items();
+      if (std::any_of(items.begin(), items.end(), [item](const auto& i) { return i.get() == item; }))
+        return container->GetNextItem(item);
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<ItemData>> OperationsManager::GetItemsToMerge() const {
+  std::vector<std::shared_ptr<ItemData>> out;
+  for (const auto& stage : _batchedStages) {
+    for (const auto& ref : stage.Stage) {
+      const Operation* operation = ref.Get();
+      if (const ItemsContainer* container = operation ? operation->Container() : nullptr) {
+        auto items = container->GetItemsToMerge();
+        out.insert(out.end(), items.begin(), items.end());
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<std::shared_ptr<ItemData>> OperationsManager::GetTargetItems() const {
+  std::vector<std::shared_ptr<ItemData>> out;
+  for (const auto& stage : _batchedStages) {
+    for (const auto& ref : stage.Stage) {
+      const Operation* operation = ref.Get();
+      const ItemsContainer* container = operation ? operation->Container() : nullptr;
+      if (container != nullptr && !container->Items().empty()) out.push_back(container->Items().back());
+    }
+  }
+  return out;
+}
+
+void OperationsManager::OnDestroy() {
+  for (const auto& stage : _batchedStages)
+    for (const auto& ref : stage.Stage)
+      if (Operation* operation = ref.Get()) operation->onComplete.Remove(this, &OperationsManager::OnOperationCompleted);
+}

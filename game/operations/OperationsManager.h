@@ -1,0 +1,63 @@
+#pragma once
+// One level: one patient and the operations to perform on it, grouped in stages. The operations
+// of a stage are offered together; when all of them completed, the next stage begins; after the
+// last stage the level is complete. Everything is reported through the LevelNotifier.
+//
+// Entries of the stage lists that refer to no operation are dropped at InitLevel, and stages left
+// empty are removed, so gaps in authored levels do not stall them.
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/flow/LevelNotifier.h"
+#include "game/operations/BatchedStage.h"
+#include "game/operations/Operation.h"
+#include "game/operations/OperationTargetHandler.h"
+
+#include <memory>
+#include <vector>
+
+class OperationsManager : public Engine::Component {
+ public:
+  void Construct(std::shared_ptr<OperationTargetHandler> operationTargetHandler, std::shared_ptr<LevelNotifier> levelNotifier);
+
+  // Prepares the level: targets collected, operations initialised and hidden, stage 0 started.
+  void InitLevel();
+  // Starts the operation the player delivered the instrument for (nothing for none).
+  void DoOperation(Operation* operation);
+
+  // What two copies of `item` merge into, searched stage by stage (none when no chain has it).
+  [[nodiscard]] std::shared_ptr<ItemData> GetNextItem(const ItemData* item) const;
+  // The first-tier items the inventory hands out for the whole level.
+  [[nodiscard]] std::vector<std::shared_ptr<ItemData>> GetItemsToMerge() const;
+  // The instrument of every operation of the level.
+  [[nodiscard]] std::vector<std::shared_ptr<ItemData>> GetTargetItems() const;
+
+  // The current stage's operations (empty before InitLevel or for a level without stages).
+  [[nodiscard]] std::vector<Operation*> Stage() const;
+  [[nodiscard]] int OperationsLeft() const { return _operationsLeft; }
+  [[nodiscard]] int StageIndex() const { return _index; }
+  [[nodiscard]] int StageCount() const { return static_cast<int>(_batchedStages.size()); }
+  // Completed operations in completion order.
+  [[nodiscard]] const std::vector<Engine::Ref<Operation>>& PreviousOperations() const { return _previousOperations; }
+  [[nodiscard]] Engine::Transform* SpawnPoint() const { return _spawnPoint.Get(); }
+
+  static void Describe(Engine::TypeBuilder<OperationsManager>& t);
+
+ protected:
+  void OnDestroy() override;
+
+  Engine::Ref<Engine::Transform> _spawnPoint;
+
+ private:
+  void InitStage(int index);
+  void OnOperationCompleted(Operation& operation);
+  [[nodiscard]] bool IsStageComplete() const;
+  [[nodiscard]] bool IsLevelComplete() const;
+
+  std::vector<Engine::Ref<Operation>> _previousOperations;
+  std::vector<BatchedStage> _batchedStages;
+  int _index = 0;
+  int _operationsLeft = 0;
+  std::shared_ptr<OperationTargetHandler> _operationTargetHandler;
+  std::shared_ptr<LevelNotifier> _levelNotifier;
+};
