@@ -281,6 +281,7 @@ bool Runtime::SwapScene(const std::string& name) {
     if (root) attached.push_back(&scene.AttachRoot(std::move(root)));
   }
   Lifecycle::RefreshAll(attached.data(), attached.size());
+  Log::Info("Scene '{}' loaded", name);
   OnSceneLoaded.Raise(scene);
   // Free the previous scene's memory now that nothing refers to it through the hierarchy.
   EndOfFrameFree();

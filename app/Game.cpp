@@ -1,0 +1,99 @@
+#include "app/Game.h"
+
+#include "app/Registration.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/platform/Host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace App {
+
+namespace {
+
+std::string AssetsRoot() {
+  if (const char* env = std::getenv("SCRUBIN_ASSETS"); env != nullptr && env[0] != '\0') return env;
+  return SCRUBIN_SOURCE_DIR "/assets";
+}
+
+std::unique_ptr<Engine::Platform::Host> MakeHost(const Options& o) {
+  if (o.Screenshot) return Engine::Platform::Host::CreateOffscreen(o.WindowWidth, o.WindowHeight);
+  if (!o.Headless) {
+    Engine::Platform::WindowOptions window;
+    window.Width = o.WindowWidth;
+    window.Height = o.WindowHeight;
+    if (auto host = Engine::Platform::Host::CreateWindowed(window)) return host;
+    // CreateWindowed has said in one line why; go on without a window.
+  }
+  return Engine::Platform::Host::CreateHeadless(o.WindowWidth, o.WindowHeight);
+}
+
+// Sleeps the rest of a frame when the window host runs faster than the target rate.
+void Pace(std::chrono::steady_clock::time_point frameStart) {
+  const int fps = Engine::Application::TargetFrameRate();
+  if (fps <= 0) return;
+  const auto budget = std::chrono::microseconds(1000000 / fps);
+  const auto used = std::chrono::steady_clock::now() - frameStart;
+  if (used < budget) std::this_thread::sleep_for(budget - used);
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  RegisterAllTypes();
+  std::unique_ptr<Engine::Platform::Host> host = MakeHost(options);
+  int status = 0;
+  {
+    auto runtime = std::make_unique<Engine::Runtime>();
+    runtime->AssetsRoot = AssetsRoot();
+    runtime->DataDir = options.DataDir ? *options.DataDir : Engine::Files::DefaultDataDir();
+    if (options.Seed) runtime->GetRandom().Seed(*options.Seed);
+    host->Install(*runtime);
+    const bool windowed = host->GetKind() == Engine::Platform::Host::Kind::Windowed;
+    if (windowed) runtime->Service<Engine::Audio>().UseMixerBackend();
+    Engine::InstallSceneLoader(*runtime);
+
+    const std::string buildList = runtime->AssetsRoot + "/scenes/BuildList.json";
+    if (!runtime->LoadBuildList(buildList) && !options.Scene) return 2;
+    std::string start = options.Scene ? *options.Scene : (runtime->BuildList.empty() ? "" : runtime->BuildList[0]);
+    if (start.empty()) {
+      Engine::Log::Error("No start scene: the build list is empty and no --scene was given");
+      return 2;
+    }
+    if (!runtime->LoadSceneNow(start)) return 2;
+
+    const int frames = options.Frames ? *options.Frames : (options.Screenshot ? 3 : -1);
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+      if (!host->PumpEvents(*runtime)) break;
+      const auto now = std::chrono::steady_clock::now();
+      if (windowed) {
+        runtime->Step(std::chrono::duration<double>(now - last).count());
+      } else {
+        runtime->Step(runtime->HeadlessFrameTime);
+      }
+      last = now;
+      if (options.Screenshot && frame + 1 == frames) {
+        if (!host->SaveScreenshot(*runtime, *options.Screenshot)) status = 1;
+      }
+      host->Present();
+      if (runtime->QuitRequested()) break;
+      if (windowed) Pace(now);
+    }
+    if (options.Screenshot && frames == 0) {
+      Engine::Log::Error("--screenshot needs at least one frame");
+      status = 2;
+    }
+  }  // the runtime goes before the host whose renderer it draws with
+  return status;
+}
+
+}  // namespace App

@@ -1,0 +1,22 @@
+#include "app/Registration.h"
+
+#include "engine/core/CoreTypes.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/di/DiTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "game/GameTypes.h"
+
+namespace App {
+
+void RegisterAllTypes() {
+  static bool done = false;  // the registry is process-wide; one registration per process
+  if (done) return;
+  done = true;
+  Engine::TypeRegistry& registry = Engine::TypeRegistry::Global();
+  Engine::RegisterCoreTypes(registry);
+  Engine::Di::RegisterDiTypes(registry);
+  Engine::RegisterRenderTypes(registry);
+  RegisterGameTypes(registry);
+}
+
+}  // namespace App
