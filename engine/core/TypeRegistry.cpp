@@ -34,15 +34,13 @@ TypeRegistry& TypeRegistry::Global() {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-  for (const auto& t : _types)
-    if (t->Name == name) return t.get();
-  return nullptr;
+  auto it = _byName.find(name);
+  return it == _byName.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
-  for (const auto& t : _types)
-    if (t->Type == type) return t.get();
-  return nullptr;
+  auto it = _byType.find(type);
+  return it == _byType.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::TypeOf(const Component& component) const {
@@ -71,21 +69,22 @@ TypeInfo& TypeRegistry::Prepare(std::string name, std::type_index type, TypeKind
     _discarded.push_back(std::make_unique<TypeInfo>());
     return *_discarded.back();
   }
-  TypeInfo* byName = nullptr;
-  for (auto& t : _types)
-    if (t->Name == name) byName = t.get();
-  if (byName != nullptr && byName->Type != type) {
+  auto named = _byName.find(name);
+  if (named != _byName.end() && named->second->Type != type) {
     Log::Error("TypeRegistry: the name '{}' is already taken by another type", name);
     _discarded.push_back(std::make_unique<TypeInfo>());
     return *_discarded.back();
   }
   TypeInfo* entry = nullptr;
-  for (auto& t : _types)
-    if (t->Type == type) entry = t.get();
-  if (entry == nullptr) {
+  if (auto it = _byType.find(type); it != _byType.end()) {
+    entry = it->second;
+    _byName.erase(entry->Name);  // it may come back under a new name
+  } else {
     _types.push_back(std::make_unique<TypeInfo>());
     entry = _types.back().get();
+    _byType.emplace(type, entry);
   }
+  _byName[name] = entry;
   // Re-registration describes the type afresh in place, so pointers to the entry stay valid.
   TypeInfo fresh;
   fresh.Name = std::move(name);

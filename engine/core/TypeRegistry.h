@@ -26,10 +26,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -115,6 +117,9 @@ class TypeRegistry {
   TypeInfo& Prepare(std::string name, std::type_index type, TypeKind kind);
   std::vector<std::unique_ptr<TypeInfo>> _types;
   std::vector<std::unique_ptr<TypeInfo>> _discarded;
+  // Lookups by C++ type run per component while cloning, so they are hashed.
+  std::unordered_map<std::type_index, TypeInfo*> _byType;
+  std::map<std::string, TypeInfo*, std::less<>> _byName;
 };
 
 }  // namespace Engine
