@@ -15,7 +15,14 @@ std::string DemangledName(std::type_index type) {
 #if defined(__GNUC__) || defined(__clang__)
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  if (status == 0 && name) return name.get();
+  if (status == 0 && name) {
+    // The standard string's full spelling says nothing more and buries the message.
+    std::string text = name.get();
+    const std::string longString = "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >";
+    for (std::size_t at = text.find(longString); at != std::string::npos; at = text.find(longString, at))
+      text.replace(at, longString.size(), "std::string");
+    return text;
+  }
 #endif
   return type.name();
 }

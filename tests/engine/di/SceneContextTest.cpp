@@ -2,6 +2,7 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/di/DiTypes.h"
@@ -29,6 +30,10 @@ struct Hub : Engine::Di::Disposable {
   explicit Hub(std::string name = "scene") : Name(std::move(name)) {}
   void Dispose() override { Journal().push_back("dispose " + Name); }
   std::string Name;
+};
+struct NamedHub : Hub {
+  using Inject = Ctor<std::string>;
+  explicit NamedHub(std::string name) : Hub(std::move(name)) {}
 };
 struct Clock {
   int Ticks = 0;
@@ -86,6 +91,18 @@ class SceneInstaller : public Engine::Di::ComponentInstaller {
   }
 };
 
+// An installer with an authored field.
+class LabelInstaller : public Engine::Di::ComponentInstaller {
+ public:
+  static void Describe(Engine::TypeBuilder<LabelInstaller>& t) { t.Field("_label", &LabelInstaller::_label); }
+  void InstallBindings(Container& container) override {
+    container.Bind<Hub>().To<NamedHub>().AsSingle().WithArguments(_label);
+  }
+
+ private:
+  std::string _label = "default";
+};
+
 class ProjectInstaller : public Engine::Di::Installer {
  public:
   void InstallBindings(Container& container) override {
@@ -103,6 +120,7 @@ class SceneContextTest : public Engine::Testing::RuntimeTest {
     registry.Register<Probe>("DiSceneTest.Probe");
     registry.Register<NeedsMissing>("DiSceneTest.NeedsMissing");
     registry.Register<SceneInstaller>("DiSceneTest.SceneInstaller").Base<Engine::Di::ComponentInstaller>();
+    registry.Register<LabelInstaller>("DiSceneTest.LabelInstaller").Base<Engine::Di::ComponentInstaller>();
     project = &runtime->Service<Engine::Di::ProjectContext>();
     project->Install(projectInstaller);
     // "Game" has a context with an installer and two probes; "Plain" has a probe and no context.
@@ -118,6 +136,13 @@ class SceneContextTest : public Engine::Testing::RuntimeTest {
           object->AddComponent<Probe>();
           roots.push_back(std::move(object));
         }
+      } else if (name == "Authored") {
+        return Engine::SceneLoader::LoadText(R"({"objects": [
+          {"id": "ctx", "name": "Context", "components": [
+            {"type": "Di.SceneContext", "_installers": ["#ctx:DiSceneTest.LabelInstaller"]},
+            {"type": "DiSceneTest.LabelInstaller", "_label": "from file"}]},
+          {"id": "p", "name": "P", "components": [{"type": "DiSceneTest.Probe"}]}]})",
+                                             "scenes/Authored.json", Engine::TypeRegistry::Global(), nullptr);
       } else if (name == "Plain") {
         auto object = SceneObject::CreateDetached("P");
         object->AddComponent<Probe>();
@@ -185,6 +210,13 @@ TEST_F(SceneContextTest, WholeTemplateIsWiredBeforeAnyOfItIsCreated) {
   hidden.SetActive(true);
   EXPECT_TRUE(p.InjectedBeforeCreate);
   EXPECT_EQ(Journal(), (std::vector<std::string>{"construct Hidden", "create Hidden"}));
+}
+
+TEST_F(SceneContextTest, AuthoredSceneContextRunsItsListedInstallersWithTheirFields) {
+  ASSERT_TRUE(runtime->LoadSceneNow("Authored"));
+  Probe& p = ProbeOn("P");
+  ASSERT_NE(p.HubSeen, nullptr);
+  EXPECT_EQ(p.HubSeen->Name, "from file");
 }
 
 TEST_F(SceneContextTest, SceneWithoutContextUsesTheProjectContainer) {
