@@ -31,21 +31,19 @@ Vec3 SafeInverse(const Vec3& d) {
 }
 
 bool RayAabb(const Vec3& o, const Vec3& invDir, const Aabb& box, float tMax, float& tEnter, float& tExit) {
+  // Branch-free slabs. A zero direction component gives an infinite inverse: outside that slab
+  // both bounds are infinities of one sign and reject the box; exactly on a face 0 * inf is NaN,
+  // which the selects below ignore (a comparison with NaN is false), so faces count as inside.
   float t0 = -INF, t1 = tMax;
   for (int i = 0; i < 3; ++i) {
-    if (std::isinf(invDir[i])) {
-      // Parallel to this slab: inside it or never.
-      if (o[i] < box.Min[i] || o[i] > box.Max[i]) return false;
-      continue;
-    }
     float a = (box.Min[i] - o[i]) * invDir[i];
     float b = (box.Max[i] - o[i]) * invDir[i];
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
+    float lo = b < a ? b : a;
+    float hi = b < a ? a : b;
+    t0 = lo > t0 ? lo : t0;
+    t1 = hi < t1 ? hi : t1;
   }
-  if (t1 < 0) return false;
+  if (t0 > t1 || t1 < 0) return false;
   tEnter = t0;
   tExit = t1;
   return true;
