@@ -10,7 +10,7 @@ namespace {
 using Physics::RaycastHit;
 using Testing::PhysicsTest;
 
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 constexpr float INF = std::numeric_limits<float>::infinity();
 
 TEST_F(PhysicsTest, EveryCastRejectsBadInputWithOneErrorAndNoHit) {
@@ -22,23 +22,23 @@ TEST_F(PhysicsTest, EveryCastRejectsBadInputWithOneErrorAndNoHit) {
     std::function<bool()> Cast;  // true when the cast hit something
   };
   const Case cases[] = {
-      {"ray NaN origin", [] { return Physics::Raycast({.Origin = {NaN, 0, 0}}).has_value(); }},
+      {"ray NOT_A_NUMBER origin", [] { return Physics::Raycast({.Origin = {NOT_A_NUMBER, 0, 0}}).has_value(); }},
       {"ray infinite origin", [] { return Physics::Raycast({.Origin = {0, -INF, 0}}).has_value(); }},
       {"ray zero direction", [] { return Physics::Raycast({.Direction = {0, 0, 0}}).has_value(); }},
-      {"ray NaN direction", [] { return Physics::Raycast({.Direction = {0, NaN, 1}}).has_value(); }},
+      {"ray NOT_A_NUMBER direction", [] { return Physics::Raycast({.Direction = {0, NOT_A_NUMBER, 1}}).has_value(); }},
       {"ray infinite direction", [] { return Physics::Raycast({.Direction = {INF, 0, 1}}).has_value(); }},
       {"ray negative distance", [] { return Physics::Raycast({.MaxDistance = -1}).has_value(); }},
-      {"ray NaN distance", [] { return Physics::Raycast({.MaxDistance = NaN}).has_value(); }},
+      {"ray NOT_A_NUMBER distance", [] { return Physics::Raycast({.MaxDistance = NOT_A_NUMBER}).has_value(); }},
       {"ray all", [&] { return Physics::RaycastAll({.Direction = {0, 0, 0}}, reused) > 0 || !reused.empty(); }},
-      {"sphere NaN radius", [] { return Physics::SphereCast({.Radius = NaN}).has_value(); }},
+      {"sphere NOT_A_NUMBER radius", [] { return Physics::SphereCast({.Radius = NOT_A_NUMBER}).has_value(); }},
       {"sphere negative radius", [] { return Physics::SphereCast({.Radius = -0.1f}).has_value(); }},
       {"sphere infinite radius", [] { return Physics::SphereCast({.Radius = INF}).has_value(); }},
-      {"sphere NaN origin", [] { return Physics::SphereCast({.Origin = {0, NaN, 0}}).has_value(); }},
+      {"sphere NOT_A_NUMBER origin", [] { return Physics::SphereCast({.Origin = {0, NOT_A_NUMBER, 0}}).has_value(); }},
       {"sphere all", [&] { return Physics::SphereCastAll({.Radius = -1}, reused) > 0 || !reused.empty(); }},
       {"box negative extents", [] { return Physics::BoxCast({.HalfExtents = {1, -1, 1}}).has_value(); }},
-      {"box NaN extents", [] { return Physics::BoxCast({.HalfExtents = {1, 1, NaN}}).has_value(); }},
+      {"box NOT_A_NUMBER extents", [] { return Physics::BoxCast({.HalfExtents = {1, 1, NOT_A_NUMBER}}).has_value(); }},
       {"box zero orientation", [] { return Physics::BoxCast({.Orientation = Quat(0, 0, 0, 0)}).has_value(); }},
-      {"box NaN orientation", [] { return Physics::BoxCast({.Orientation = Quat(NaN, 0, 0, 1)}).has_value(); }},
+      {"box NOT_A_NUMBER orientation", [] { return Physics::BoxCast({.Orientation = Quat(NOT_A_NUMBER, 0, 0, 1)}).has_value(); }},
       {"box zero direction", [] { return Physics::BoxCast({.Direction = {0, 0, 0}}).has_value(); }},
       {"box negative distance", [] { return Physics::BoxCast({.MaxDistance = -INF}).has_value(); }},
   };
@@ -61,11 +61,11 @@ TEST_F(PhysicsTest, ColliderSettersRejectBadValuesAndKeepTheShape) {
   BoxCollider& box = Box("Box", {0, 0, 10}, {2, 2, 2});
   SphereCollider& sphere = Sphere("Sphere", {5, 0, 10}, 1);
   box.SetSize({-1, 1, 1});
-  box.SetSize({NaN, 1, 1});
+  box.SetSize({NOT_A_NUMBER, 1, 1});
   box.SetCenter({0, INF, 0});
   sphere.SetRadius(-2);
-  sphere.SetRadius(NaN);
-  sphere.SetCenter({NaN, 0, 0});
+  sphere.SetRadius(NOT_A_NUMBER);
+  sphere.SetCenter({NOT_A_NUMBER, 0, 0});
   EXPECT_EQ(log.CountErrors(), 6u);
   EXPECT_EQ(box.Size(), Vec3(2));
   EXPECT_EQ(box.Center(), Vec3(0));
