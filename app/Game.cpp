@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Host.h"
+#include "game/boot/ProjectSetup.h"
 
 #include <chrono>
 #include <cstdio>
@@ -60,6 +61,7 @@ int Run(const Options& options) {
     const bool windowed = host->GetKind() == Engine::Platform::Host::Kind::Windowed;
     if (windowed) runtime->Service<Engine::Audio>().UseMixerBackend();
     Engine::InstallSceneLoader(*runtime);
+    if (!CodeBase::Infrastructure::InstallProjectContext(*runtime)) return 2;
 
     const std::string buildList = runtime->AssetsRoot + "/scenes/BuildList.json";
     if (!runtime->LoadBuildList(buildList) && !options.Scene) return 2;

@@ -3,5 +3,11 @@
 #include "engine/core/TypeRegistry.h"
 
 void RegisterOperationTypes(Engine::TypeRegistry& registry);
+void RegisterBootTypes(Engine::TypeRegistry& registry);
+void RegisterSaveTypes(Engine::TypeRegistry& registry);
 
-void RegisterGameTypes(Engine::TypeRegistry& registry) { RegisterOperationTypes(registry); }
+void RegisterGameTypes(Engine::TypeRegistry& registry) {
+  RegisterOperationTypes(registry);
+  RegisterBootTypes(registry);
+  RegisterSaveTypes(registry);
+}

@@ -87,6 +87,5 @@ class GameSaverSettings : public Engine::Asset {
   int _encryptionKey = -418;
 };
 
-void RegisterSaveTypes(Engine::TypeRegistry& registry);
 
 }  // namespace Brivan::GameSaver
