@@ -140,6 +140,9 @@ class SceneObject : public Object {
 }  // namespace Engine
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
+
+#include <typeinfo>
 
 namespace Engine {
 
@@ -157,7 +160,13 @@ struct RequiresOf<T> {
 
 template <class T>
 void SceneObject::AddRequired() {
-  if (GetComponent<T>() == nullptr) AddComponent<T>();
+  if (GetComponent<T>() != nullptr) return;
+  if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
+    // An abstract requirement cannot be added for the caller; the object must carry one already.
+    Log::Error("SceneObject '{}': a required {} is missing", _name, typeid(T).name());
+  } else {
+    AddComponent<T>();
+  }
 }
 
 template <class T, class... Args>

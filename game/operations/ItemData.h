@@ -27,6 +27,8 @@ class InstrumentData : public ItemData {
   std::shared_ptr<Engine::Sprite> DisabledIcon;
   // The instrument's object template (its root carries an Instrument component).
   [[nodiscard]] const std::shared_ptr<Engine::Prefab>& Item() const { return _item; }
+  // For instruments made in code (tests, tools); authored ones read "Item".
+  void SetItem(std::shared_ptr<Engine::Prefab> item) { _item = std::move(item); }
 
   static void Describe(Engine::TypeBuilder<InstrumentData>& t);
 

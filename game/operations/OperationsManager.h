@@ -41,6 +41,10 @@ class OperationsManager : public Engine::Component {
   [[nodiscard]] const std::vector<Engine::Ref<Operation>>& PreviousOperations() const { return _previousOperations; }
   [[nodiscard]] Engine::Transform* SpawnPoint() const { return _spawnPoint.Get(); }
 
+  // For levels built in code (tests, tools); authored levels read "_batchedStages".
+  void SetStages(std::vector<BatchedStage> stages) { _batchedStages = std::move(stages); }
+  void SetSpawnPoint(Engine::Transform* spawnPoint) { _spawnPoint = Engine::Ref<Engine::Transform>(spawnPoint); }
+
   static void Describe(Engine::TypeBuilder<OperationsManager>& t);
 
  protected:

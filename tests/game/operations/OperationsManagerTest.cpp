@@ -1,0 +1,126 @@
+#include "tests/game/operations/OperationTestSupport.h"
+
+using namespace GameTesting;
+
+namespace {
+
+class OperationsManagerTest : public OperationTest {
+ protected:
+  OperationsManagerTest() {
+    auto& level = ActiveScene().CreateObject("Level");
+    manager = &level.AddComponent<OperationsManager>();
+    manager->Construct(targets, hub);
+    auto& spawn = level.CreateChild("Spawn");
+    spawn.GetTransform().SetPosition({1, 2, 3});
+    manager->SetSpawnPoint(&spawn.GetTransform());
+    levelObject = &level;
+  }
+  BatchedStage Stage(std::initializer_list<Operation*> ops) {
+    BatchedStage s;
+    for (Operation* o : ops) s.Stage.emplace_back(o);
+    return s;
+  }
+  OperationsManager* manager;
+  Engine::SceneObject* levelObject;
+};
+
+}  // namespace
+
+TEST_F(OperationsManagerTest, TwoStagesRaiseTheirEventsInOrder) {
+  auto i1 = MakeInstrument("I1"), i2 = MakeInstrument("I2"), i3 = MakeInstrument("I3");
+  auto& a = AddOperation(*levelObject, "A", {i1});
+  auto& b = AddOperation(*levelObject, "B", {i2});
+  auto& c = AddOperation(*levelObject, "C", {i3});
+  manager->SetStages({Stage({&a, &b}), Stage({&c})});
+  manager->InitLevel();
+  hub->OnLevelStart.Raise();  // the flow manager raises it after InitLevel
+  EXPECT_EQ(targets->CollectCount, 1);
+  ASSERT_EQ(targets->LastActivated.size(), 2u);
+  EXPECT_EQ(targets->LastActivated[0], i1);
+  EXPECT_EQ(targets->LastActivated[1], i2);
+  EXPECT_TRUE(a.Owner().ActiveSelf());
+  EXPECT_FALSE(c.Owner().ActiveSelf()) << "later stages wait hidden";
+
+  manager->DoOperation(&a);
+  a.Finish();
+  manager->DoOperation(&b);
+  b.Finish();
+  EXPECT_TRUE(c.Owner().ActiveSelf());
+  ASSERT_EQ(targets->LastActivated.size(), 1u);
+  EXPECT_EQ(targets->LastActivated[0], i3);
+  manager->DoOperation(&c);
+  c.Finish();
+  EXPECT_EQ(events, (std::vector<std::string>{"StageStart", "LevelStart", "Started:A", "Completed:A", "Started:B",
+                                              "Completed:B", "StageStart", "StageComplete", "Started:C",
+                                              "Completed:C", "LevelComplete"}));
+  ASSERT_EQ(manager->PreviousOperations().size(), 3u);
+  EXPECT_EQ(manager->PreviousOperations()[2].Get(), &c);
+
+  // A completion counted after the level is complete raises nothing more.
+  events.clear();
+  manager->DoOperation(&c);
+  c.Finish();
+  EXPECT_EQ(events, (std::vector<std::string>{"Started:C", "Completed:C"}));
+}
+
+TEST_F(OperationsManagerTest, OneStageNeverRaisesStageComplete) {
+  auto& a = AddOperation(*levelObject, "A", {MakeInstrument("I1")});
+  manager->SetStages({Stage({&a})});
+  manager->InitLevel();
+  manager->DoOperation(&a);
+  a.Finish();
+  EXPECT_EQ(events, (std::vector<std::string>{"StageStart", "Started:A", "Completed:A", "LevelComplete"}));
+}
+
+TEST_F(OperationsManagerTest, EmptyEntriesAndEmptyStagesAreDropped) {
+  auto& a = AddOperation(*levelObject, "A", {MakeInstrument("I1")});
+  auto& gone = AddOperation(*levelObject, "Gone", {MakeInstrument("I2")});
+  auto& c = AddOperation(*levelObject, "C", {MakeInstrument("I3")});
+  BatchedStage withHole = Stage({&a, nullptr});
+  BatchedStage onlyGone = Stage({&gone});
+  manager->SetStages({withHole, onlyGone, Stage({&c})});
+  Engine::SceneObject::Destroy(&gone.Owner());
+  manager->InitLevel();
+  EXPECT_EQ(manager->StageCount(), 2);
+  EXPECT_EQ(manager->OperationsLeft(), 1);
+  manager->DoOperation(&a);
+  a.Finish();
+  EXPECT_EQ(manager->Stage(), (std::vector<Operation*>{&c}));
+  manager->DoOperation(nullptr);  // nothing happens
+}
+
+TEST_F(OperationsManagerTest, ItemQueriesSpanEveryStage) {
+  auto A = MakeItem("A"), B = MakeItem("B"), C = MakeItem("C"), stray = MakeItem("Stray");
+  auto i1 = MakeInstrument("I1"), i2 = MakeInstrument("I2");
+  auto& first = AddOperation(*levelObject, "First", {A, B, i1});
+  auto& second = AddOperation(*levelObject, "Second", {C, i2});
+  manager->SetStages({Stage({&first}), Stage({&second})});
+  manager->InitLevel();
+  auto toMerge = manager->GetItemsToMerge();
+  EXPECT_EQ(toMerge, (std::vector<std::shared_ptr<ItemData>>{A, A, A, A, C, C}));
+  EXPECT_EQ(manager->GetNextItem(B.get()), i1);
+  EXPECT_EQ(manager->GetNextItem(C.get()), i2) << "future stages are searched too";
+  EXPECT_EQ(manager->GetNextItem(i2.get()), nullptr);
+  EXPECT_EQ(manager->GetNextItem(stray.get()), nullptr);
+  EXPECT_EQ(manager->GetTargetItems(), (std::vector<std::shared_ptr<ItemData>>{i1, i2}));
+}
+
+TEST_F(OperationsManagerTest, ALevelWithoutOperationsReportsInsteadOfStarting) {
+  ExpectErrors();
+  manager->SetStages({BatchedStage{}, BatchedStage{}});
+  manager->InitLevel();
+  EXPECT_TRUE(log.ContainsError("no operations"));
+  EXPECT_TRUE(events.empty());
+}
+
+TEST(LevelNotifierTest, AFreshHubRaisesQuietly) {
+  Engine::Runtime runtime;
+  LevelNotifier hub;
+  Engine::LogCapture capture;
+  hub.OnLevelComplete.Raise();
+  hub.OnStageStart.Raise();
+  EXPECT_FALSE(hub.OnLevelStart.Remove(Engine::HandlerId{99}));
+  EXPECT_EQ(hub.OnLevelStart.Count(), 1u);
+  EXPECT_EQ(hub.Manager(), nullptr);
+  EXPECT_TRUE(capture.Entries.empty());
+}
