@@ -9,6 +9,7 @@
 // Lifetime is tracked through a small shared LifeBlock. The engine is single-threaded, so the
 // counts are plain integers: do not copy Refs on worker threads.
 
+#include <concepts>
 #include <cstdint>
 #include <type_traits>
 #include <utility>

@@ -1,0 +1,20 @@
+# scrubin_web_header_only(<target> <include folder name>...): an INTERFACE IMPORTED target whose
+# include folder holds symlinks to just the named folders of /usr/include, so the wasm compiler
+# never sees the host's C library headers.
+function(scrubin_web_header_only target)
+  if(TARGET ${target})
+    return()
+  endif()
+  set(dir "${CMAKE_BINARY_DIR}/web-include")
+  file(MAKE_DIRECTORY "${dir}")
+  foreach(name ${ARGN})
+    if(NOT EXISTS "/usr/include/${name}")
+      message(FATAL_ERROR "/usr/include/${name} is missing: run scripts/install-web-deps")
+    endif()
+    if(NOT EXISTS "${dir}/${name}")
+      file(CREATE_LINK "/usr/include/${name}" "${dir}/${name}" SYMBOLIC)
+    endif()
+  endforeach()
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dir}")
+endfunction()

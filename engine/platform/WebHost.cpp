@@ -1,0 +1,244 @@
+#include "engine/platform/WebHost.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+#include <cstdlib>
+#include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace Engine::Platform::WebHost {
+
+namespace {
+
+struct LoopState {
+  std::function<bool()> Frame;
+  std::function<void()> Done;
+  bool Running = false;
+};
+
+struct StorageState {
+  std::string Folder;
+  bool Mounting = false;
+  bool SyncInFlight = false;
+  bool SyncPending = false;
+  SyncCounts Counts;
+  std::function<void(bool)> Ready;
+  HandlerId WriteHandler;
+};
+
+LoopState& Loop() {
+  static LoopState state;
+  return state;
+}
+
+StorageState& Storage() {
+  static StorageState state;
+  return state;
+}
+
+// A write belongs to the folder when it is the folder itself or lies below it.
+bool IsInside(const std::string& path, const std::string& folder) {
+  if (folder.empty() || path.size() < folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
+  return path.size() == folder.size() || path[folder.size()] == '/' || folder.back() == '/';
+}
+
+void EndLoop() {
+  LoopState& loop = Loop();
+  // Move out first: `done` may start a new loop, and the frame function is destroyed only after
+  // `done` ran, so whatever both captured is still alive inside `done`.
+  std::function<bool()> frame = std::move(loop.Frame);
+  std::function<void()> done = std::move(loop.Done);
+  loop.Frame = nullptr;
+  loop.Done = nullptr;
+  loop.Running = false;
+  if (done) done();
+}
+
+#ifdef __EMSCRIPTEN__
+void BrowserFrame() {
+  LoopState& loop = Loop();
+  if (!loop.Running || !loop.Frame) return;
+  if (!loop.Frame()) {
+    emscripten_cancel_main_loop();
+    EndLoop();
+  }
+}
+
+// clang-format off
+EM_JS(void, JsMountFolder, (const char* folderPtr), {
+  var folder = UTF8ToString(folderPtr);
+  try {
+    FS.mkdirTree(folder);
+    FS.mount(IDBFS, {}, folder);
+  } catch (e) {
+    console.error("Storage: cannot mount " + folder + ": " + e);
+    _ScrubinWebStorageMounted(0);
+    return;
+  }
+  FS.syncfs(true, function(err) {
+    if (err) console.error("Storage: cannot load " + folder + ": " + err);
+    _ScrubinWebStorageMounted(err ? 0 : 1);
+  });
+});
+
+EM_JS(void, JsSyncFolder, (), {
+  FS.syncfs(false, function(err) {
+    if (err) console.error("Storage: cannot write back the data folder: " + err);
+    _ScrubinWebStorageSynced(err ? 0 : 1);
+  });
+});
+
+EM_JS(char*, JsPageQuery, (), {
+  var q = (typeof location !== "undefined" && location.search) ? location.search : "";
+  var size = lengthBytesUTF8(q) + 1;
+  var ptr = _malloc(size);
+  stringToUTF8(q, ptr, size);
+  return ptr;
+});
+// clang-format on
+#endif
+
+void StartSync() {
+  StorageState& s = Storage();
+  if (s.SyncInFlight) {
+    // Storage takes one write-back at a time; the newest data goes out right after this one.
+    s.SyncPending = true;
+    return;
+  }
+  s.SyncInFlight = true;
+  s.SyncPending = false;
+  ++s.Counts.Started;
+#ifdef __EMSCRIPTEN__
+  JsSyncFolder();
+#else
+  // The real folder is its own storage: a write-back is done as soon as it starts.
+  s.SyncInFlight = false;
+  ++s.Counts.Finished;
+#endif
+}
+
+void MountFinished(bool ok) {
+  StorageState& s = Storage();
+  s.Mounting = false;
+  if (ok) {
+    s.WriteHandler = Files::OnDataWritten().Add([](const std::string& path) {
+      if (IsInside(path, Storage().Folder)) StartSync();
+    });
+  } else {
+    Log::Error("Storage: the data folder '{}' is not kept in this browser; progress will not survive a reload",
+               s.Folder);
+    s.Folder.clear();
+  }
+  std::function<void(bool)> ready = std::move(s.Ready);
+  s.Ready = nullptr;
+  if (ready) ready(ok);
+}
+
+}  // namespace
+
+}  // namespace Engine::Platform::WebHost
+
+#ifdef __EMSCRIPTEN__
+// Called from the page's storage callbacks.
+extern "C" EMSCRIPTEN_KEEPALIVE void ScrubinWebStorageMounted(int ok) {
+  Engine::Platform::WebHost::MountFinished(ok != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void ScrubinWebStorageSynced(int ok) {
+  using namespace Engine::Platform::WebHost;
+  StorageState& s = Storage();
+  s.SyncInFlight = false;
+  if (ok != 0) {
+    ++s.Counts.Finished;
+  } else {
+    ++s.Counts.Failed;
+  }
+  if (s.SyncPending) StartSync();
+}
+#endif
+
+namespace Engine::Platform::WebHost {
+
+bool IsBrowser() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  return false;
+#endif
+}
+
+std::string PageQuery() {
+#ifdef __EMSCRIPTEN__
+  char* raw = JsPageQuery();
+  std::string query = raw != nullptr ? raw : "";
+  std::free(raw);
+  return query;
+#else
+  return {};
+#endif
+}
+
+void MountDataFolder(const std::string& folder, std::function<void(bool ok)> ready) {
+  StorageState& s = Storage();
+  if (!s.Folder.empty() || s.Mounting) {
+    Log::Error("Storage: a data folder is already mounted ('{}'); '{}' is not", s.Folder, folder);
+    if (ready) ready(false);
+    return;
+  }
+  if (folder.empty() || folder[0] != '/') {
+    Log::Error("Storage: the data folder must be an absolute path, not '{}'", folder);
+    if (ready) ready(false);
+    return;
+  }
+  s.Folder = folder;
+  while (s.Folder.size() > 1 && s.Folder.back() == '/') s.Folder.pop_back();
+  s.Mounting = true;
+  s.Ready = std::move(ready);
+#ifdef __EMSCRIPTEN__
+  JsMountFolder(s.Folder.c_str());
+#else
+  MountFinished(Files::CreateDirectories(s.Folder) || Files::Exists(s.Folder));
+#endif
+}
+
+const std::string& DataFolder() { return Storage().Folder; }
+
+void SyncDataFolder() {
+  if (Storage().Folder.empty() || Storage().Mounting) return;
+  StartSync();
+}
+
+SyncCounts GetSyncCounts() { return Storage().Counts; }
+
+void RunFrameLoop(std::function<bool()> frame, std::function<void()> done) {
+  LoopState& loop = Loop();
+  if (loop.Running) {
+    Log::Error("WebHost.RunFrameLoop: a frame loop is already running");
+    return;
+  }
+  if (!frame) {
+    Log::Error("WebHost.RunFrameLoop: no frame function");
+    if (done) done();
+    return;
+  }
+  loop.Frame = std::move(frame);
+  loop.Done = std::move(done);
+  loop.Running = true;
+#ifdef __EMSCRIPTEN__
+  // 0 fps: the browser's animation callback paces the frames. No simulated infinite loop: the
+  // caller returns and the page's event loop takes over.
+  emscripten_set_main_loop(&BrowserFrame, 0, 0);
+#else
+  while (loop.Frame()) {
+  }
+  EndLoop();
+#endif
+}
+
+bool IsFrameLoopRunning() { return Loop().Running; }
+
+}  // namespace Engine::Platform::WebHost

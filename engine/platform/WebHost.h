@@ -1,0 +1,65 @@
+#pragma once
+// The browser side of the platform host (the WebAssembly build for phone browsers). The window,
+// events and touch go through Host like on the desktop: SDL turns the page's touches into finger
+// events (the first finger is pointer 0, the primary one) and the page's mouse events from touches
+// are prevented. What differs in a browser lives here:
+//   - the frame loop is the browser's per-frame callback: nothing may block the page's thread, so
+//     the caller hands over one frame as a function and returns;
+//   - the data folder lives in browser storage (IndexedDB): it is mounted and loaded before the
+//     game first reads it, and written back after every save (Files::OnDataWritten);
+//   - the command-line options come from the page's URL query.
+// Outside a browser the same calls keep their contract with plain means (a loop, the real folder,
+// an empty query), so the application has one code path and tests run natively.
+//
+// Lifetime: on the web RunFrameLoop returns before the first frame runs and the caller's stack is
+// gone by then, so everything the frame function uses must be owned by it (capture by value or
+// through shared pointers), never referenced from the caller's locals.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Engine::Platform::WebHost {
+
+// True in the WebAssembly build.
+[[nodiscard]] bool IsBrowser();
+
+// The page's URL query including the leading '?', or "" (also outside a browser).
+[[nodiscard]] std::string PageQuery();
+
+// Keeps `folder` (absolute, e.g. the default data folder) in browser storage: creates it, mounts
+// it, loads what an earlier visit stored, and then calls `ready(true)`. In a browser `ready` runs
+// later, from the event loop, once storage answered (`ready(false)` when it could not be mounted or
+// loaded: the game then runs with a folder that is not kept, and one error is logged). Outside a
+// browser the folder is created and `ready` runs at once. Mounting twice is refused (logged,
+// `ready(false)`). After this, every successful Files::WriteAtomic inside the folder schedules a
+// write-back of the folder to storage.
+void MountDataFolder(const std::string& folder, std::function<void(bool ok)> ready);
+
+// The mounted folder, or "" before MountDataFolder succeeded.
+[[nodiscard]] const std::string& DataFolder();
+
+// Writes the data folder back to browser storage now (a write already under way is followed by
+// one more, so the last save always reaches storage). No-op outside a browser or before mounting.
+void SyncDataFolder();
+
+// How many write-backs were started and how many finished without error since the start; for
+// tests and for the page's diagnostics.
+struct SyncCounts {
+  std::uint32_t Started = 0;
+  std::uint32_t Finished = 0;
+  std::uint32_t Failed = 0;
+};
+[[nodiscard]] SyncCounts GetSyncCounts();
+
+// Calls `frame` once per displayed frame until it returns false; `done` (may be empty) runs once
+// after the last frame, with everything the frame function captured still alive, then the frame
+// function is destroyed. In a browser this returns at once and frames come from the browser's
+// animation callback; elsewhere it loops and returns after `done`. Starting a second loop while
+// one runs is refused with an error.
+void RunFrameLoop(std::function<bool()> frame, std::function<void()> done = {});
+
+// True while a frame loop started by RunFrameLoop is running.
+[[nodiscard]] bool IsFrameLoopRunning();
+
+}  // namespace Engine::Platform::WebHost
