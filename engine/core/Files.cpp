@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,12 @@
 #include <unistd.h>
 
 namespace Engine::Files {
+
+namespace {
+std::optional<std::size_t> g_failAfter;
+}
+
+void SimulateWriteFailureAfter(std::optional<std::size_t> bytes) { g_failAfter = bytes; }
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') return Join(xdg, "scrubin");
@@ -43,8 +50,10 @@ bool WriteAtomic(const std::string& path, std::string_view bytes) {
     return false;
   }
   std::size_t written = 0;
+  const std::size_t limit = g_failAfter ? std::min(*g_failAfter, bytes.size()) : bytes.size();
   while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    ssize_t n = written < limit ? ::write(fd, bytes.data() + written, limit - written) : -1;
+    if (n < 0 && written >= limit) errno = ENOSPC;
     if (n < 0) {
       if (errno == EINTR) continue;
       Log::Error("Files.WriteAtomic: writing '{}' failed: {}", temp, std::strerror(errno));

@@ -6,6 +6,7 @@
 
 #include "engine/core/Callback.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ bool CreateDirectories(const std::string& path);
 // True when `name` is a plain relative path that stays inside its folder: not empty, not
 // absolute, no "..", no backslashes, no NUL.
 [[nodiscard]] bool IsSafeRelativePath(std::string_view name);
+
+// Makes every WriteAtomic fail after writing this many bytes of its temporary file, as a full
+// disk or a crash would (tests). nullopt turns it off.
+void SimulateWriteFailureAfter(std::optional<std::size_t> bytes);
 
 // Raised after every successful WriteAtomic with the path written.
 Callback<const std::string&>& OnDataWritten();

@@ -73,3 +73,16 @@ TEST_F(PreferencesTest, DamagedFileReadsAsDefaults) {
   Preferences::SetInt("Sound", 4);
   EXPECT_NE(Files::ReadAll(dir.Path() + "/prefs.json").value_or("").find("\"Sound\": 4"), std::string::npos);
 }
+
+TEST(FilesTest, AWriteThatFailsHalfwayLeavesTheOldFile) {
+  TempDir dir;
+  const std::string path = dir.Path() + "/save.json";
+  ASSERT_TRUE(Files::WriteAtomic(path, "old contents"));
+  LogCapture capture;
+  Files::SimulateWriteFailureAfter(3);
+  EXPECT_FALSE(Files::WriteAtomic(path, "new contents that never land"));
+  Files::SimulateWriteFailureAfter(std::nullopt);
+  EXPECT_EQ(Files::ReadAll(path).value_or(""), "old contents");
+  EXPECT_FALSE(Files::Exists(path + ".tmp"));
+  EXPECT_TRUE(capture.ContainsError("No space left"));
+}

@@ -226,3 +226,25 @@ TEST_F(SaveStoreTest, CompleteLevelReportsTheFinishedLevelThenAdvances) {
   EXPECT_NE(JsonSaver::EncryptOrDecrypt(ReadAll(SavePath()).value_or(""), -418).find(R"("LevelIndex":1)"),
             std::string::npos);
 }
+
+TEST_F(SaveStoreTest, AnInterruptedSaveLeavesThePreviousOneReadable) {
+  ExpectErrors();
+  GameSaver::Save().LevelProgress.LevelIndex = 6;
+  ASSERT_TRUE(GameSaver::SaveChanged());
+  events.clear();
+  GameSaver::Save().LevelProgress.LevelIndex = 7;
+  Engine::Files::SimulateWriteFailureAfter(10);
+  EXPECT_FALSE(GameSaver::SaveChanged());
+  Engine::Files::SimulateWriteFailureAfter(std::nullopt);
+  EXPECT_EQ(events.size(), 1u) << "no saved event for a failed write";
+  // A crash mid-write would also leave a partial temporary file beside the save.
+  ASSERT_TRUE(Engine::Files::WriteAtomic(dir.Path() + "/Prog/other", "x"));
+  std::FILE* partial = std::fopen((SavePath() + ".tmp").c_str(), "w");
+  std::fputs("{\"Settings\":{\"Sou", partial);
+  std::fclose(partial);
+
+  GameSaver::ResetForTests();
+  GameSaver::SetSettingsForTests(std::make_shared<GameSaverSettings>());
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 6) << "the previous save is intact";
+  EXPECT_FALSE(log.ContainsError("Decryption of json save failed"));
+}

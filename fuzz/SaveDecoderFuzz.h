@@ -1,0 +1,53 @@
+#pragma once
+// The body of the save-decoder fuzz target, shared with a test that replays a corpus through it.
+// Whatever bytes sit in the save file, reading the save must not crash, and those bytes must not
+// be lost: either they decode into the record, or they are kept aside as the damaged copy.
+
+#include "engine/core/Application.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/save/GameSaver.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace GameFuzz {
+
+inline int SaveDecoderFuzzOne(const std::uint8_t* data, std::size_t size) {
+  static const std::string dir =
+      (std::filesystem::temp_directory_path() / ("scrubin-save-fuzz-" + std::to_string(::getpid()))).string();
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  for (int build = 0; build < 2; ++build) {  // release (scrambled), then development (plain)
+    std::filesystem::remove_all(dir);
+    Engine::Runtime runtime;
+    runtime.DataDir = dir;
+    Engine::LogCapture quiet;
+    Engine::Application::SetDevelopmentBuildOverride(build);
+    GameSaver::ResetForTests();
+    GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
+    const std::string path = dir + "/Prog/SData.json";
+    if (!Engine::Files::WriteAtomic(path, input)) std::abort();
+    SaveGame& save = GameSaver::Save();
+    (void)save.LevelProgress.LevelIndex;
+    const bool damaged = Engine::Files::Exists(path + ".damaged");
+    if (damaged && Engine::Files::ReadAll(path + ".damaged").value_or("") != input) std::abort();  // lost
+    if (!damaged && !input.empty() && quiet.ContainsError("Decryption of json save failed")) std::abort();
+    // The store always leaves a readable record behind.
+    GameSaver::ResetForTests();
+    GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
+    quiet.Clear();
+    GameSaver::Save();
+    if (quiet.ContainsError("Decryption of json save failed")) std::abort();
+  }
+  GameSaver::ResetForTests();
+  Engine::Application::SetDevelopmentBuildOverride(-1);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
+
+}  // namespace GameFuzz
