@@ -1,9 +1,14 @@
 #include "app/Registration.h"
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/compute/ComputeTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/di/DiTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/vcam/VcamTypes.h"
 #include "game/GameTypes.h"
 
 namespace App {
@@ -16,6 +21,11 @@ void RegisterAllTypes() {
   Engine::RegisterCoreTypes(registry);
   Engine::Di::RegisterDiTypes(registry);
   Engine::RegisterRenderTypes(registry);
+  Engine::Ui::RegisterUiTypes(registry);
+  Engine::RegisterAnimTypes(registry);
+  Engine::RegisterAudioTypes(registry);
+  Engine::RegisterVcamTypes(registry);
+  Engine::Compute::RegisterComputeTypes(registry);
   RegisterGameTypes(registry);
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 namespace Engine {
 
@@ -79,6 +80,15 @@ Vec4 AnimationTrack::Evaluate(float time) const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json, std::string_view source) {
+  try {
+    return ReadOrThrow(json);
+  } catch (const std::invalid_argument& e) {
+    Log::Error("Animation clip {}: {}", source, e.what());
+    return nullptr;
+  }
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::ReadOrThrow(const nlohmann::json& json) {
   auto clip = std::make_shared<AnimationClip>();
   try {
     if (!json.is_object()) throw ClipError{"a clip must be a JSON object"};
@@ -141,11 +151,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
     }
     clip->SetAssetIdentity("", name);
   } catch (const ClipError& e) {
-    Log::Error("Animation clip {}: {}", source, e.Text);
-    return nullptr;
+    throw std::invalid_argument(e.Text);
   } catch (const nlohmann::json::exception& e) {
-    Log::Error("Animation clip {}: {}", source, e.what());
-    return nullptr;
+    throw std::invalid_argument(e.what());
   }
   return clip;
 }

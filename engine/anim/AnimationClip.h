@@ -70,6 +70,9 @@ class AnimationClip : public Asset {
 
   // Reads a clip; on malformed data logs one error naming `source` and the field, returns null.
   [[nodiscard]] static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& json, std::string_view source);
+  // The same, throwing std::invalid_argument with the reason instead of logging (for readers
+  // that report errors their own way, such as the asset cache).
+  [[nodiscard]] static std::shared_ptr<AnimationClip> ReadOrThrow(const nlohmann::json& json);
   // Reads a clip file; the clip's name is the file name without folders and extensions unless the
   // file names it. Null (logged) when the file is missing or malformed.
   [[nodiscard]] static std::shared_ptr<AnimationClip> LoadFile(const std::string& path);

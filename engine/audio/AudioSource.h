@@ -14,6 +14,8 @@ class AudioSource : public Component {
 
   // Authored: this source's volume, [0, 1].
   float Volume = 1;
+
+  static void Describe(auto& t) { t.Field("Volume", &AudioSource::Volume); }
 };
 
 }  // namespace Engine

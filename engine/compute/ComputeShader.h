@@ -54,6 +54,7 @@ class ComputeShader : public Asset {
 
   // Authored: the kernel set's registered name.
   std::string _kernelSet;
+  static void Describe(auto& t) { t.Field("_kernelSet", &ComputeShader::_kernelSet); }
 
  private:
   struct KernelBindings {

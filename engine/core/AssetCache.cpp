@@ -55,6 +55,7 @@ std::shared_ptr<Asset> AssetCache::LoadLogged(const std::string& path, std::type
 std::shared_ptr<Asset> AssetCache::LoadOrThrow(const std::string& path, std::type_index type) {
   if (!Files::IsSafeRelativePath(path))
     throw AuthoringError(fmt::format("'{}': an asset path is a relative path inside the assets folder", path));
+  if (const TypeInfo* info = _registry->Find(type); info != nullptr && info->LoadsFile(path)) return LoadNonJson(path, *info);
   if (auto it = _assets.find(path); it != _assets.end()) {
     if (!IsOfType(*it->second, type, *_registry))
       throw AuthoringError(fmt::format("{}: is not of type {}", path, TypeLabel(type, *_registry)));
@@ -119,16 +120,37 @@ std::shared_ptr<Asset> AssetCache::LoadFile(const std::string& path, const TypeI
       if (!info->CreateAsset) context.Fail(fmt::format("'{}' cannot be created (abstract, or no default constructor)", info->Name));
       if (requested != nullptr && !info->IsA(*requested))
         context.Fail(fmt::format("is of type {}, not {}", info->Name, requested->Name));
-      asset = info->CreateAsset();
-      ReadFields(*info, info->FromAsset(asset.get()), document, context, {"type"});
+      if (info->ReadJson) {
+        asset = info->ReadJson(document, context);
+        if (!asset) context.Fail(fmt::format("could not be read as {}", info->Name));
+      } else {
+        asset = info->CreateAsset();
+        ReadFields(*info, info->FromAsset(asset.get()), document, context, {"type"});
+      }
       context.ResolveReferences();
     }
   } catch (const nlohmann::json::exception& e) {
     context.Fail(e.what());
   }
-  asset->SetAssetIdentity(path, NameFromPath(path));
+  // A name the file gave itself (a self-reading format's "name") wins over the file name.
+  asset->SetAssetIdentity(path, asset->AssetName().empty() ? NameFromPath(path) : asset->AssetName());
   asset->OnLoaded();
   _assets.emplace(path, asset);
+  return asset;
+}
+
+std::shared_ptr<Asset> AssetCache::LoadNonJson(const std::string& path, const TypeInfo& type) {
+  FileKey key{path, type.Type};
+  if (auto it = _fileAssets.find(key); it != _fileAssets.end()) return it->second;
+  const std::string fullPath = Files::Join(Root(), path);
+  if (!Files::Exists(fullPath)) throw AuthoringError(fmt::format("{}: file not found under '{}'", path, Root()));
+  std::shared_ptr<Asset> asset = type.LoadFile(AssetFileRequest{path, fullPath, _runtime});
+  if (!asset) throw AuthoringError(fmt::format("{}: cannot be read as {}", path, type.Name));
+  const TypeInfo* actual = _registry->TypeOf(*asset);
+  if (actual == nullptr || !actual->IsA(type))
+    throw AuthoringError(fmt::format("{}: the {} loader made an asset of another type", path, type.Name));
+  if (asset->AssetPath().empty()) asset->SetAssetIdentity(path, asset->AssetName().empty() ? NameFromPath(path) : asset->AssetName());
+  _fileAssets.emplace(std::move(key), asset);
   return asset;
 }
 

@@ -9,6 +9,15 @@
 // with "objects" is an object template (Prefab). A failed load caches nothing and logs one error
 // that names the file; an asset that (through its fields) refers back to a file still being
 // loaded is a reference cycle, reported as an error instead of recursing.
+//
+// Files that are not JSON (pictures, sounds) are read by the loader their type registers
+// (TypeBuilder::LoadsFiles, e.g. Texture and Sprite for "png"/"svg", AudioClip for "wav"/"ogg"):
+// a path whose extension the requested type loads goes to that loader. Such assets are cached per
+// path and type, because one picture file is both a Texture and a Sprite; the loaders go through
+// their module's library when there is a runtime (TextureLibrary), so code that asks the library
+// directly gets the same object. Types that read their own JSON (TypeBuilder::ReadsJson, e.g.
+// AnimationClip) get the whole document instead of a field list; a name such a reader gives the
+// asset is kept, otherwise the name comes from the file name.
 
 #include "engine/core/Asset.h"
 #include "engine/core/TypeRegistry.h"
@@ -42,8 +51,10 @@ class AssetCache {
   // As Load, but throws AuthoringError instead of logging (used while reading other files).
   std::shared_ptr<Asset> LoadOrThrow(const std::string& path, std::type_index type);
 
+  // JSON assets and templates by path (file-loaded assets are counted by FileAssetCount).
   [[nodiscard]] bool IsLoaded(const std::string& path) const { return _assets.count(path) != 0; }
   [[nodiscard]] std::size_t Count() const { return _assets.size(); }
+  [[nodiscard]] std::size_t FileAssetCount() const { return _fileAssets.size(); }
   // The path of the template whose prototype root is `root`, or empty.
   [[nodiscard]] std::string TemplatePathOf(const SceneObject& root) const;
 
@@ -53,11 +64,21 @@ class AssetCache {
  private:
   std::shared_ptr<Asset> LoadLogged(const std::string& path, std::type_index type);
   std::shared_ptr<Asset> LoadFile(const std::string& path, const TypeInfo* requested, std::type_index type);
+  std::shared_ptr<Asset> LoadNonJson(const std::string& path, const TypeInfo& type);
 
   Runtime* _runtime = nullptr;
   std::string _root;
   const TypeRegistry* _registry;
   std::unordered_map<std::string, std::shared_ptr<Asset>> _assets;
+  struct FileKey {
+    std::string Path;
+    std::type_index Type;
+    bool operator==(const FileKey&) const = default;
+  };
+  struct FileKeyHash {
+    std::size_t operator()(const FileKey& k) const { return std::hash<std::string>()(k.Path) ^ k.Type.hash_code(); }
+  };
+  std::unordered_map<FileKey, std::shared_ptr<Asset>, FileKeyHash> _fileAssets;
   std::vector<std::string> _loading;  // files being read, outermost first
 };
 

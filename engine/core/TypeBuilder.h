@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -462,6 +463,24 @@ class TypeBuilder {
           },
           resolved);
     };
+    return *this;
+  }
+
+  // Asset types: files with one of `extensions` (no dot, any case: {"png", "svg"}) are made by
+  // `loader` rather than read as JSON. The loader decides identity beyond the cache (a library
+  // that hands the same object to code asking directly); the cache keeps one object per path.
+  TypeBuilder& LoadsFiles(std::vector<std::string> extensions, AssetFileLoader loader) {
+    static_assert(std::is_base_of_v<Asset, T>, "LoadsFiles is for Asset types");
+    for (auto& e : extensions)
+      for (auto& ch : e) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    _info->FileExtensions = std::move(extensions);
+    _info->LoadFile = std::move(loader);
+    return *this;
+  }
+  // Asset types that read their own JSON document (nested formats that are not a field list).
+  TypeBuilder& ReadsJson(AssetJsonReader reader) {
+    static_assert(std::is_base_of_v<Asset, T>, "ReadsJson is for Asset types");
+    _info->ReadJson = std::move(reader);
     return *this;
   }
 

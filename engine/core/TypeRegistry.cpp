@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <cctype>
+
 namespace Engine {
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
@@ -10,6 +12,21 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const {
       if (f.Name == name) return &f;
   }
   return nullptr;
+}
+
+bool TypeInfo::LoadsFile(std::string_view path) const {
+  if (!LoadFile) return false;
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return false;
+  const std::string_view ext = path.substr(dot + 1);
+  for (const auto& candidate : FileExtensions) {
+    if (candidate.size() != ext.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < ext.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(ext[i])) == static_cast<unsigned char>(candidate[i]);
+    if (same) return true;
+  }
+  return false;
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {

@@ -44,6 +44,21 @@ class SaveContext;
 
 enum class TypeKind { Component, Asset, Struct };
 
+class Runtime;
+
+// What a file loader gets: the asset path as authored ("art/items/blade-1.svg"), the file on disk,
+// and the runtime whose asset cache asked (null for a cache made without one, as in tools).
+struct AssetFileRequest {
+  const std::string& Path;
+  const std::string& FullPath;
+  Runtime* OwnerRuntime = nullptr;
+};
+// Makes the asset from a non-JSON file; null (with the reason logged) when the file is unusable.
+using AssetFileLoader = std::function<std::shared_ptr<Asset>(const AssetFileRequest& request)>;
+// Builds the asset from its whole JSON document (types whose files are not a list of fields);
+// reports malformed data through context.Fail, which throws.
+using AssetJsonReader = std::function<std::shared_ptr<Asset>(const nlohmann::json& document, LoadContext& context)>;
+
 struct FieldInfo {
   std::string Name;
   // Reads the JSON value into the field of `instance`; throws AuthoringError on a wrong kind.
@@ -69,6 +84,13 @@ struct TypeInfo {
   std::function<void*(Asset*)> FromAsset;  // Kind == Asset
   // Converts a pointer to this type (as void*) into a pointer to BaseType (as void*).
   std::function<void*(void*)> ToBase;
+  // Asset types only. Paths ending in one of FileExtensions (lower case, no dot: "png") are read by
+  // LoadFile instead of as JSON; ReadJson, when set, replaces the field-by-field reading of JSON.
+  std::vector<std::string> FileExtensions;
+  AssetFileLoader LoadFile;
+  AssetJsonReader ReadJson;
+  // True when `path` ends in ".<ext>" for one of FileExtensions (case-insensitive).
+  [[nodiscard]] bool LoadsFile(std::string_view path) const;
   // True when the type can be made from a file (not abstract, default-constructible).
   [[nodiscard]] bool IsCreatable() const { return CreateComponent || CreateAsset; }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -28,6 +30,23 @@ struct PixelRect {
 };
 
 enum class TextAlign : std::uint8_t { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// Authored names (the primary template is in engine/core/TypeBuilder.h).
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<TextAlign> {
+  static constexpr std::pair<std::string_view, TextAlign> Values[] = {
+      {"UpperLeft", TextAlign::UpperLeft},
+      {"UpperCenter", TextAlign::UpperCenter},
+      {"UpperRight", TextAlign::UpperRight},
+      {"MiddleLeft", TextAlign::MiddleLeft},
+      {"MiddleCenter", TextAlign::MiddleCenter},
+      {"MiddleRight", TextAlign::MiddleRight},
+      {"LowerLeft", TextAlign::LowerLeft},
+      {"LowerCenter", TextAlign::LowerCenter},
+      {"LowerRight", TextAlign::LowerRight}};
+};
 
 struct DrawText {
   std::string Text;

@@ -13,11 +13,22 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
 
 enum class LineTextureMode : std::uint8_t { Stretch, Tile };
+
+// Authored names (the primary template is in engine/core/TypeBuilder.h).
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<LineTextureMode> {
+  static constexpr std::pair<std::string_view, LineTextureMode> Values[] = {{"Stretch", LineTextureMode::Stretch},
+                                                                            {"Tile", LineTextureMode::Tile}};
+};
 
 // The strip geometry shared by lines and trails.
 class StripGeometry {
@@ -65,7 +76,8 @@ class LineRenderer : public Renderer {
         .Field("StartWidth", &LineRenderer::StartWidth)
         .Field("EndWidth", &LineRenderer::EndWidth)
         .Field("StartColor", &LineRenderer::StartColor)
-        .Field("EndColor", &LineRenderer::EndColor);
+        .Field("EndColor", &LineRenderer::EndColor)
+        .Field("TextureMode", &LineRenderer::TextureMode);
   }
 
  private:

@@ -17,6 +17,16 @@ Material::Property& Material::Upsert(std::string_view name, PropertyKind kind) {
   return _properties.back();
 }
 
+void Material::OnLoaded() {
+  for (const MaterialFloat& f : _floats) {
+    if (f.Name.empty()) {
+      Log::Error("Material '{}': a float property without a name is ignored", AssetPath());
+      continue;
+    }
+    SetFloat(f.Name, f.Value);
+  }
+}
+
 void Material::SetFloat(std::string_view name, float value) {
   if (!std::isfinite(value)) {
     Log::Error("Material::SetFloat('{}'): value is not finite", name);

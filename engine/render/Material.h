@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -27,6 +28,22 @@ namespace Engine {
 class Texture;
 
 enum class MaterialKind : std::uint8_t { Unlit, Reveal, Mask };
+
+// Authored names (the primary template is in engine/core/TypeBuilder.h).
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<MaterialKind> {
+  static constexpr std::pair<std::string_view, MaterialKind> Values[] = {
+      {"Unlit", MaterialKind::Unlit}, {"Reveal", MaterialKind::Reveal}, {"Mask", MaterialKind::Mask}};
+};
+
+// A named float property as authored in a material file: {"Name": "_Progress", "Value": 0.5}.
+struct MaterialFloat {
+  std::string Name;
+  float Value = 0;
+  static void Describe(auto& t) { t.Field("Name", &MaterialFloat::Name).Field("Value", &MaterialFloat::Value); }
+};
 
 class Material : public Asset {
  public:
@@ -54,6 +71,18 @@ class Material : public Asset {
   void SetTextureOffset(Vec2 offset);
   void SetTextureScale(Vec2 scale);
 
+  // Authored fields: Kind, Color, MainTexture (a picture path), MainTextureOffset,
+  // MainTextureScale, and "_floats", the named float properties set when the file is loaded.
+  static void Describe(auto& t) {
+    t.Field("Kind", &Material::Kind)
+        .Field("Color", &Material::Color)
+        .Field("MainTexture", &Material::MainTexture)
+        .Field("MainTextureOffset", &Material::MainTextureOffset)
+        .Field("MainTextureScale", &Material::MainTextureScale)
+        .Field("_floats", &Material::_floats);
+  }
+  void OnLoaded() override;
+
  private:
   enum class PropertyKind : std::uint8_t { Float, Int, Vector, Texture };
   struct Property {
@@ -67,6 +96,7 @@ class Material : public Asset {
 
   // A handful of properties per material: a flat list beats a map here.
   std::vector<Property> _properties;
+  std::vector<MaterialFloat> _floats;
 };
 
 }  // namespace Engine

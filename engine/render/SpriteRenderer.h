@@ -24,7 +24,10 @@ class SpriteRenderer : public Renderer {
 
   template <class T>
   static void Describe(T& t) {
-    t.Field("_sprite", &SpriteRenderer::_sprite).Field("Color", &SpriteRenderer::Color);
+    t.Field("_sprite", &SpriteRenderer::_sprite)
+        .Field("Color", &SpriteRenderer::Color)
+        .Field("FlipX", &SpriteRenderer::FlipX)
+        .Field("FlipY", &SpriteRenderer::FlipY);
   }
 
  private:

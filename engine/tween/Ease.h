@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace Engine {
 
@@ -21,6 +22,46 @@ enum class Ease : unsigned char {
   InBounce, OutBounce, InOutBounce,
 };
 inline constexpr int EASE_COUNT = 31;
+
+// Authored names, the same as Easing::Name (the primary template is in engine/core/TypeBuilder.h).
+template <class E>
+struct EnumNames;
+
+template <>
+struct EnumNames<Ease> {
+  static constexpr std::pair<std::string_view, Ease> Values[] = {
+      {"Linear", Ease::Linear},
+      {"InSine", Ease::InSine},
+      {"OutSine", Ease::OutSine},
+      {"InOutSine", Ease::InOutSine},
+      {"InQuad", Ease::InQuad},
+      {"OutQuad", Ease::OutQuad},
+      {"InOutQuad", Ease::InOutQuad},
+      {"InCubic", Ease::InCubic},
+      {"OutCubic", Ease::OutCubic},
+      {"InOutCubic", Ease::InOutCubic},
+      {"InQuart", Ease::InQuart},
+      {"OutQuart", Ease::OutQuart},
+      {"InOutQuart", Ease::InOutQuart},
+      {"InQuint", Ease::InQuint},
+      {"OutQuint", Ease::OutQuint},
+      {"InOutQuint", Ease::InOutQuint},
+      {"InExpo", Ease::InExpo},
+      {"OutExpo", Ease::OutExpo},
+      {"InOutExpo", Ease::InOutExpo},
+      {"InCirc", Ease::InCirc},
+      {"OutCirc", Ease::OutCirc},
+      {"InOutCirc", Ease::InOutCirc},
+      {"InBack", Ease::InBack},
+      {"OutBack", Ease::OutBack},
+      {"InOutBack", Ease::InOutBack},
+      {"InElastic", Ease::InElastic},
+      {"OutElastic", Ease::OutElastic},
+      {"InOutElastic", Ease::InOutElastic},
+      {"InBounce", Ease::InBounce},
+      {"OutBounce", Ease::OutBounce},
+      {"InOutBounce", Ease::InOutBounce}};
+};
 
 // The curve a tween gets when none is set.
 inline constexpr Ease DEFAULT_EASE = Ease::OutQuad;

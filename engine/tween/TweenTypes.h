@@ -1,7 +1,10 @@
 #pragma once
-// Small enums shared by tweens and their authored settings.
+// Small enums shared by tweens and their authored settings, and the names authored files use
+// for them (so a component field of these types can be authored; see TypeBuilder.h).
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 namespace Engine {
 
@@ -31,6 +34,42 @@ enum class PathMode : std::uint8_t {
   Full3D,         // forward along the path
   TopDown2D,      // turn about the world y axis only
   SideScroller2D, // turn about the world z axis only (right along the path)
+};
+
+// Authored names (the primary template is in engine/core/TypeBuilder.h).
+template <class E>
+struct EnumNames;
+
+template <>
+struct EnumNames<LoopType> {
+  static constexpr std::pair<std::string_view, LoopType> Values[] = {
+      {"Restart", LoopType::Restart},
+      {"Yoyo", LoopType::Yoyo},
+      {"Incremental", LoopType::Incremental}};
+};
+
+template <>
+struct EnumNames<RotateMode> {
+  static constexpr std::pair<std::string_view, RotateMode> Values[] = {
+      {"Fast", RotateMode::Fast},
+      {"FastBeyond360", RotateMode::FastBeyond360}};
+};
+
+template <>
+struct EnumNames<PathType> {
+  static constexpr std::pair<std::string_view, PathType> Values[] = {
+      {"Linear", PathType::Linear},
+      {"CatmullRom", PathType::CatmullRom},
+      {"CubicBezier", PathType::CubicBezier}};
+};
+
+template <>
+struct EnumNames<PathMode> {
+  static constexpr std::pair<std::string_view, PathMode> Values[] = {
+      {"Ignore", PathMode::Ignore},
+      {"Full3D", PathMode::Full3D},
+      {"TopDown2D", PathMode::TopDown2D},
+      {"SideScroller2D", PathMode::SideScroller2D}};
 };
 
 }  // namespace Engine

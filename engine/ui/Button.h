@@ -14,6 +14,8 @@ class Button : public Selectable, public IPointerClickHandler {
 
   void OnPointerClick(const PointerEventData& data) override;
 
+  // No fields of its own: the Selectable base (registered as its base) has them all.
+  static void Describe(auto&) {}
 };
 
 }  // namespace Engine::Ui

@@ -8,10 +8,28 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 namespace Engine::Ui {
 
 enum class ScaleMode : std::uint8_t { ConstantPixelSize, ScaleWithScreenSize };
+
+}  // namespace Engine::Ui
+
+namespace Engine {
+// Authored names (the primary template is in engine/core/TypeBuilder.h).
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<Ui::ScaleMode> {
+  static constexpr std::pair<std::string_view, Ui::ScaleMode> Values[] = {
+      {"ConstantPixelSize", Ui::ScaleMode::ConstantPixelSize},
+      {"ScaleWithScreenSize", Ui::ScaleMode::ScaleWithScreenSize}};
+};
+}  // namespace Engine
+
+namespace Engine::Ui {
 
 class CanvasScaler : public Component {
  public:

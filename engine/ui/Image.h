@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 namespace Engine {
 class Sprite;
@@ -21,6 +23,29 @@ enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial360 };
 enum class OriginHorizontal : std::uint8_t { Left = 0, Right = 1 };
 enum class OriginVertical : std::uint8_t { Bottom = 0, Top = 1 };
 enum class Origin360 : std::uint8_t { Bottom = 0, Right = 1, Top = 2, Left = 3 };
+
+}  // namespace Engine::Ui
+
+namespace Engine {
+// Authored names (the primary template is in engine/core/TypeBuilder.h).
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<Ui::ImageType> {
+  static constexpr std::pair<std::string_view, Ui::ImageType> Values[] = {
+      {"Simple", Ui::ImageType::Simple},
+      {"Filled", Ui::ImageType::Filled}};
+};
+template <>
+struct EnumNames<Ui::FillMethod> {
+  static constexpr std::pair<std::string_view, Ui::FillMethod> Values[] = {
+      {"Horizontal", Ui::FillMethod::Horizontal},
+      {"Vertical", Ui::FillMethod::Vertical},
+      {"Radial360", Ui::FillMethod::Radial360}};
+};
+}  // namespace Engine
+
+namespace Engine::Ui {
 
 class Image : public Graphic {
  public:

@@ -19,6 +19,12 @@ namespace Engine::Ui {
 
 struct LayoutPadding {
   float Left = 0, Right = 0, Top = 0, Bottom = 0;
+  static void Describe(auto& t) {
+    t.Field("Left", &LayoutPadding::Left)
+        .Field("Right", &LayoutPadding::Right)
+        .Field("Top", &LayoutPadding::Top)
+        .Field("Bottom", &LayoutPadding::Bottom);
+  }
 };
 
 class LayoutGroup : public Component {
@@ -45,7 +51,9 @@ class HorizontalLayoutGroup : public LayoutGroup {
  public:
   HorizontalLayoutGroup() : LayoutGroup(true) {}
   static void Describe(auto& t) {
-    t.Field("Spacing", &HorizontalLayoutGroup::Spacing).Field("ChildAlignment", &HorizontalLayoutGroup::ChildAlignment);
+    t.Field("Padding", &HorizontalLayoutGroup::Padding)
+        .Field("Spacing", &HorizontalLayoutGroup::Spacing)
+        .Field("ChildAlignment", &HorizontalLayoutGroup::ChildAlignment);
   }
 };
 
@@ -53,7 +61,9 @@ class VerticalLayoutGroup : public LayoutGroup {
  public:
   VerticalLayoutGroup() : LayoutGroup(false) {}
   static void Describe(auto& t) {
-    t.Field("Spacing", &VerticalLayoutGroup::Spacing).Field("ChildAlignment", &VerticalLayoutGroup::ChildAlignment);
+    t.Field("Padding", &VerticalLayoutGroup::Padding)
+        .Field("Spacing", &VerticalLayoutGroup::Spacing)
+        .Field("ChildAlignment", &VerticalLayoutGroup::ChildAlignment);
   }
 };
 

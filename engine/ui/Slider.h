@@ -8,10 +8,30 @@
 #include "engine/ui/Selectable.h"
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 namespace Engine::Ui {
 
 enum class SliderDirection : std::uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+}  // namespace Engine::Ui
+
+namespace Engine {
+// Authored names (the primary template is in engine/core/TypeBuilder.h).
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<Ui::SliderDirection> {
+  static constexpr std::pair<std::string_view, Ui::SliderDirection> Values[] = {
+      {"LeftToRight", Ui::SliderDirection::LeftToRight},
+      {"RightToLeft", Ui::SliderDirection::RightToLeft},
+      {"BottomToTop", Ui::SliderDirection::BottomToTop},
+      {"TopToBottom", Ui::SliderDirection::TopToBottom}};
+};
+}  // namespace Engine
+
+namespace Engine::Ui {
 
 class Slider : public Selectable, public IDragHandler {
  public:

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/vcam/VirtualCamera.h"
 
 #include <algorithm>
@@ -37,9 +39,18 @@ CameraBrain::~CameraBrain() {
   for (Entry& e : _cameras) e.Camera->_brain = nullptr;
 }
 
+void ApplyLens(Camera& camera, const CameraLens& lens) {
+  camera.SetFieldOfView(lens.FieldOfView);
+  if (std::isfinite(lens.OrthographicSize) && lens.OrthographicSize > 0) camera.SetOrthographicSize(lens.OrthographicSize);
+  if (std::isfinite(lens.NearClipPlane) && std::isfinite(lens.FarClipPlane) && lens.NearClipPlane > 0 &&
+      lens.NearClipPlane < lens.FarClipPlane)
+    camera.SetClipPlanes(lens.NearClipPlane, lens.FarClipPlane);
+}
+
 void CameraBrain::SetOutput(Transform* output, std::function<void(const CameraLens&)> applyLens) {
   _output = output != nullptr ? Ref<Transform>(output) : Ref<Transform>();
-  _applyLens = std::move(applyLens);
+  _hasOutput = output != nullptr;
+  _applyLens = output != nullptr ? std::move(applyLens) : std::function<void(const CameraLens&)>();
   if (_hasPose) WriteOutput();
 }
 
@@ -121,6 +132,15 @@ void CameraBrain::Update(double deltaTime) {
 }
 
 void CameraBrain::WriteOutput() {
+  if (!_hasOutput) {
+    // The default output: whichever camera the world is drawn from this frame.
+    RenderSystem* render = _runtime->FindService<RenderSystem>();
+    if (Camera* main = render != nullptr ? render->MainCamera() : nullptr) {
+      main->GetTransform().SetPositionAndRotation(_current.Position, _current.Rotation);
+      ApplyLens(*main, _current.Lens);
+    }
+    return;
+  }
   if (Transform* out = _output.Get()) out->SetPositionAndRotation(_current.Position, _current.Rotation);
   if (_applyLens) _applyLens(_current.Lens);
 }

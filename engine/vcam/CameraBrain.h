@@ -9,6 +9,11 @@
 // may die) and hands the lens to a sink function (the renderer's camera sets its field of view
 // and orthographic size there); it owns neither. Virtual cameras register while active and enabled.
 //
+// Output by default: until SetOutput names one (and again after SetOutput(nullptr)), the brain
+// drives the render module's main camera (Camera::Main() of its runtime): that camera's object
+// takes the pose and the Camera the lens. A CameraBrainOutput component on a camera object makes
+// that camera the output explicitly and carries the authored blend settings.
+//
 // Runs in FramePhase::Cameras (after tweens and animation, so they see this frame's poses). A
 // blend starts from the output's pose at the moment of the switch (so a switch in mid-blend is
 // smooth) towards the new camera's live pose; the first camera ever is a cut. With no active
@@ -52,7 +57,13 @@ struct CameraPose {
 struct CameraBlend {
   float Duration = 0.5f;  // seconds; 0 cuts
   Ease Curve = Ease::InOutSine;
+
+  static void Describe(auto& t) { t.Field("Duration", &CameraBlend::Duration).Field("Curve", &CameraBlend::Curve); }
 };
+
+class Camera;
+// Writes a lens into a render camera (field of view, orthographic size, clip planes).
+void ApplyLens(Camera& camera, const CameraLens& lens);
 
 class CameraBrain {
  public:
@@ -63,8 +74,11 @@ class CameraBrain {
 
   [[nodiscard]] static CameraBrain& Of(Runtime& runtime) { return runtime.Service<CameraBrain>(); }
 
-  // The transform that follows the live camera, and where its lens goes (either may be empty).
+  // The transform that follows the live camera, and where its lens goes (the lens sink may be
+  // empty). A null output returns to the default, the main camera.
   void SetOutput(Transform* output, std::function<void(const CameraLens&)> applyLens = {});
+  // The output set by SetOutput, or null while the brain drives the main camera.
+  [[nodiscard]] Transform* Output() const { return _output.Get(); }
 
   // Negative or non-finite durations and unknown curves are rejected (logged); the previous blend is kept.
   void SetDefaultBlend(const CameraBlend& blend);
@@ -109,6 +123,7 @@ class CameraBrain {
   float _blendDuration = 0;
   Ease _blendCurve = Ease::InOutSine;
   Ref<Transform> _output;
+  bool _hasOutput = false;
   std::function<void(const CameraLens&)> _applyLens;
 };
 

@@ -1,0 +1,13 @@
+#include "engine/compute/ComputeTypes.h"
+
+#include "engine/compute/ComputeShader.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Engine::Compute {
+
+void RegisterComputeTypes(TypeRegistry& registry) {
+  if (registry.Find<ComputeShader>() != nullptr) return;
+  registry.Register<ComputeShader>("ComputeShader");
+}
+
+}  // namespace Engine::Compute
