@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run test test-sanitize bench fuzz clean
+.PHONY: deps run test test-sanitize bench fuzz clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -16,6 +16,8 @@ test: deps
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 	@ctest --preset debug -j $(JOBS)
+	@if command -v chromium >/dev/null 2>&1 && { [ -d build/web ] || command -v emcc >/dev/null 2>&1; }; then \
+		$(MAKE) --no-print-directory test-web; fi
 
 test-sanitize: deps
 	@cmake --preset asan >/dev/null
@@ -31,6 +33,21 @@ bench: deps
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
+
+# The game for phone browsers: build/web/scrubin.html (+ .js, .wasm, .data).
+web:
+	@scripts/install-web-deps
+	@cmake --preset web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+# Serves build/web on 127.0.0.1:8080; SERVE_ARGS="--host 0.0.0.0" also serves it to your network.
+serve-web:
+	@scripts/serve-web $(SERVE_ARGS)
+
+# The web build in headless chromium at a phone's size (see web/test/).
+test-web: web
+	@cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
+	@cd web && node --test test/browser.test.mjs
 
 clean:
 	@rm -rf build

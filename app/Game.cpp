@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/WebHost.h"
 #include "game/boot/ProjectSetup.h"
 
 #include <chrono>
@@ -72,6 +73,28 @@ int Run(const Options& options) {
     }
     if (!runtime->LoadSceneNow(start)) return 2;
 
+#ifdef __EMSCRIPTEN__
+    // In a browser the page's per-frame callback drives the frames and outlives this call, so the
+    // loop owns the host and the runtime (the runtime still goes first).
+    struct WebSession {
+      std::unique_ptr<Engine::Platform::Host> Host;
+      std::unique_ptr<Engine::Runtime> Runtime;
+      std::chrono::steady_clock::time_point Last = std::chrono::steady_clock::now();
+      ~WebSession() { Runtime.reset(); }
+    };
+    auto session = std::make_shared<WebSession>();
+    session->Host = std::move(host);
+    session->Runtime = std::move(runtime);
+    Engine::Platform::WebHost::RunFrameLoop([session]() {
+      if (!session->Host->PumpEvents(*session->Runtime)) return false;
+      const auto now = std::chrono::steady_clock::now();
+      session->Runtime->Step(std::chrono::duration<double>(now - session->Last).count());
+      session->Last = now;
+      session->Host->Present();
+      return !session->Runtime->QuitRequested();
+    });
+    return 0;
+#endif
     const int frames = options.Frames ? *options.Frames : (options.Screenshot ? 3 : -1);
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {

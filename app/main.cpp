@@ -1,11 +1,28 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "engine/core/Files.h"
+#include "engine/platform/WebHost.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  // In a browser the options come from the page's query, and the data folder from browser
+  // storage, which has to be loaded before the game reads its save.
+  (void)argc;
+  (void)argv;
+  App::ParseResult parsed = App::ParseQueryString(Engine::Platform::WebHost::PageQuery());
+  if (!parsed.Error.empty()) {
+    std::fprintf(stderr, "scrubin: %s\n", parsed.Error.c_str());
+    return 2;
+  }
+  App::Options options = parsed.Values;
+  Engine::Platform::WebHost::MountDataFolder(Engine::Files::DefaultDataDir(),
+                                             [options](bool) { App::Run(options); });
+  return 0;
+#else
   std::vector<std::string> args(argv + 1, argv + argc);
   App::ParseResult parsed = App::ParseCommandLine(args);
   if (!parsed.Error.empty()) {
@@ -17,4 +34,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   return App::Run(parsed.Values);
+#endif
 }

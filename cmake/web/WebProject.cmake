@@ -16,6 +16,7 @@ function(_scrubin_web_finish)
     "--pre-js=${web}/pre.js"
     "-sALLOW_MEMORY_GROWTH=1"
     "-lidbfs.js"
+    "-sEXPORTED_RUNTIME_METHODS=ccall"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${SCRUBIN_WEB_DIR}/library-funcs.json")
   set(depends "${web}/shell.html" "${web}/pre.js" "${SCRUBIN_WEB_DIR}/library-funcs.json")
   if(IS_DIRECTORY "${src}/assets")

@@ -2,6 +2,8 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Runtime.h"
 
 #include <cstdlib>
 #include <utility>
@@ -158,6 +160,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ScrubinWebStorageSynced(int ok) {
     ++s.Counts.Failed;
   }
   if (s.SyncPending) StartSync();
+}
+
+// Support hooks for the page's console (and the browser test): read and write one stored
+// preference of the running game, and see how many write-backs reached browser storage.
+extern "C" EMSCRIPTEN_KEEPALIVE int ScrubinWebGetPref(const char* key, int defaultValue) {
+  if (key == nullptr || !Engine::Runtime::HasCurrent()) {
+    Engine::Log::Error("ScrubinWebGetPref: no key or no running game");
+    return defaultValue;
+  }
+  return Engine::Preferences::GetInt(key, defaultValue);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int ScrubinWebSetPref(const char* key, int value) {
+  if (key == nullptr || key[0] == '\0' || !Engine::Runtime::HasCurrent()) {
+    Engine::Log::Error("ScrubinWebSetPref: no key or no running game");
+    return 0;
+  }
+  Engine::Preferences::SetInt(key, value);
+  return 1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int ScrubinWebSyncsFinished() {
+  return static_cast<int>(Engine::Platform::WebHost::GetSyncCounts().Finished);
 }
 #endif
 

@@ -1,0 +1,130 @@
+// The web host's contract, exercised through its native path (the same calls the browser build
+// makes; the browser side itself is checked by web/test in headless chromium).
+#include "engine/core/Files.h"
+#include "engine/core/Preferences.h"
+#include "engine/platform/WebHost.h"
+#include "tests/common/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine::Platform {
+namespace {
+
+class WebHostTest : public Engine::Testing::RuntimeTest {};
+
+TEST_F(WebHostTest, FrameLoopRunsUntilTheFrameSaysStopThenDoneWhileCapturesLive) {
+  auto frames = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = frames;
+  std::vector<std::string> order;
+  bool aliveInDone = false;
+  WebHost::RunFrameLoop(
+      [frames, &order]() {
+        order.push_back("frame " + std::to_string(++*frames));
+        return *frames < 3;
+      },
+      [&]() {
+        order.push_back("done");
+        aliveInDone = !watch.expired() && WebHost::IsFrameLoopRunning() == false;
+      });
+  frames.reset();
+  EXPECT_EQ(order, (std::vector<std::string>{"frame 1", "frame 2", "frame 3", "done"}));
+  EXPECT_TRUE(aliveInDone) << "the frame function's captures must outlive the last frame until done ran";
+  EXPECT_TRUE(watch.expired()) << "the frame function is released after the loop";
+  EXPECT_FALSE(WebHost::IsFrameLoopRunning());
+}
+
+TEST_F(WebHostTest, SecondLoopWhileRunningIsRefusedAndLoopCanStartFromDone) {
+  ExpectErrors();
+  int inner = 0, outer = 0, second = 0;
+  bool secondStarted = false;
+  WebHost::RunFrameLoop(
+      [&]() {
+        WebHost::RunFrameLoop([&]() { return ++inner < 5; });
+        return ++outer < 2;
+      },
+      [&]() {
+        // A finished loop lets a new one start (a scene that restarts the game, for example).
+        WebHost::RunFrameLoop([&]() { return ++second < 2; }, [&]() { secondStarted = true; });
+      });
+  EXPECT_EQ(inner, 0);
+  EXPECT_EQ(outer, 2);
+  EXPECT_EQ(log.CountErrors(), 2u);
+  EXPECT_TRUE(log.ContainsError("already running"));
+  EXPECT_TRUE(secondStarted);
+  EXPECT_EQ(second, 2);
+}
+
+TEST_F(WebHostTest, EmptyFrameFunctionIsRefusedButDoneStillRuns) {
+  ExpectErrors();
+  bool done = false;
+  WebHost::RunFrameLoop({}, [&]() { done = true; });
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(log.ContainsError("no frame function"));
+  EXPECT_FALSE(WebHost::IsFrameLoopRunning());
+}
+
+TEST_F(WebHostTest, PageQueryIsEmptyOutsideABrowser) {
+  EXPECT_FALSE(WebHost::IsBrowser());
+  EXPECT_EQ(WebHost::PageQuery(), "");
+}
+
+// Mounting happens once per process, so the whole storage story is one test.
+TEST_F(WebHostTest, DataFolderMountsOnceAndEveryWriteInsideItIsWrittenBack) {
+  ExpectErrors();
+  const std::filesystem::path base = std::filesystem::temp_directory_path() /
+                                     ("scrubin-webhost-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(base);
+  const std::string folder = (base / "data").string();
+
+  bool relativeOk = true;
+  WebHost::MountDataFolder("relative/data", [&](bool ok) { relativeOk = ok; });
+  EXPECT_FALSE(relativeOk);
+  EXPECT_TRUE(log.ContainsError("absolute path"));
+  EXPECT_EQ(WebHost::DataFolder(), "");
+
+  int readyCalls = 0;
+  bool readyOk = false;
+  WebHost::MountDataFolder(folder + "/", [&](bool ok) {
+    ++readyCalls;
+    readyOk = ok;
+  });
+  EXPECT_EQ(readyCalls, 1) << "outside a browser the folder is ready at once";
+  EXPECT_TRUE(readyOk);
+  EXPECT_EQ(WebHost::DataFolder(), folder) << "trailing separators are dropped";
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+  bool againOk = true;
+  WebHost::MountDataFolder((base / "other").string(), [&](bool ok) { againOk = ok; });
+  EXPECT_FALSE(againOk);
+  EXPECT_TRUE(log.ContainsError("already mounted"));
+  EXPECT_EQ(WebHost::DataFolder(), folder);
+
+  const WebHost::SyncCounts start = WebHost::GetSyncCounts();
+  ASSERT_TRUE(Files::WriteAtomic(folder + "/save.json", "{}"));
+  ASSERT_TRUE(Files::WriteAtomic(folder + "/nested/prefs.json", "{}"));
+  // A sibling whose name merely starts with the folder's is not inside it.
+  ASSERT_TRUE(Files::WriteAtomic(folder + "-other/save.json", "{}"));
+  ASSERT_TRUE(Files::WriteAtomic((base / "elsewhere.json").string(), "{}"));
+  WebHost::SyncCounts after = WebHost::GetSyncCounts();
+  EXPECT_EQ(after.Started - start.Started, 2u);
+  EXPECT_EQ(after.Finished - start.Finished, 2u);
+  EXPECT_EQ(after.Failed, start.Failed);
+
+  // Preferences of a runtime whose data folder is the mounted one reach storage the same way.
+  runtime->DataDir = folder;
+  Preferences::SetInt("webHostTest", 7);
+  EXPECT_EQ(WebHost::GetSyncCounts().Finished - after.Finished, 1u);
+  EXPECT_EQ(Preferences::GetInt("webHostTest"), 7);
+
+  WebHost::SyncDataFolder();
+  EXPECT_EQ(WebHost::GetSyncCounts().Finished - after.Finished, 2u);
+  std::filesystem::remove_all(base);
+}
+
+}  // namespace
+}  // namespace Engine::Platform
