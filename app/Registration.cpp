@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/di/DiTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/showcase/Showcase.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/vcam/VcamTypes.h"
 #include "game/GameTypes.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
   Engine::RegisterAudioTypes(registry);
   Engine::RegisterVcamTypes(registry);
   Engine::Compute::RegisterComputeTypes(registry);
+  Engine::RegisterShowcaseTypes(registry);
   RegisterGameTypes(registry);
 }
 

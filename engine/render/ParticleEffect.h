@@ -94,6 +94,7 @@ class ParticleEffect : public Renderer {
         .Field("ShapeRadius", &ParticleEffect::ShapeRadius)
         .Field("ConeAngle", &ParticleEffect::ConeAngle)
         .Field("Gravity", &ParticleEffect::Gravity)
+        .Field("Seed", &ParticleEffect::Seed)
         .Field("_maxParticles", &ParticleEffect::_maxParticles);
   }
 

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/ProceduralMesh.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureLibrary.h"
 
@@ -59,6 +60,7 @@ void RegisterRenderTypes(TypeRegistry& registry) {
   registry.Register<TrailRenderer>("TrailRenderer").Base<Renderer>();
   registry.Register<ParticleEffect>("ParticleEffect").Base<Renderer>();
   registry.Register<ParticleForceField>("ParticleForceField");
+  registry.Register<ProceduralMesh>("ProceduralMesh");
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -30,7 +31,11 @@ Vec2 Canvas::ScreenSize() const {
 }
 
 void Canvas::OnActivate() {
-  if (Scene* scene = Owner().GetScene()) scene->GetRuntime().Service<UiSystem>().AddCanvas(*this);
+  if (Scene* scene = Owner().GetScene()) {
+    scene->GetRuntime().Service<UiSystem>().AddCanvas(*this);
+    // A canvas takes pointer events without further setup: the event system starts with the first.
+    (void)scene->GetRuntime().Service<EventSystem>();
+  }
 }
 
 void Canvas::OnDeactivate() {
