@@ -26,7 +26,7 @@ class LoadLevelState : public IPaylodedState<std::string> {
  private:
   void OnLoaded();
 
-  IGameStateMachine* _gameStateMachine;
+  [[maybe_unused]] IGameStateMachine* _gameStateMachine;  // held for states that move on; this one stays
   std::shared_ptr<ISceneLoader> _sceneLoader;
 };
 

@@ -28,7 +28,7 @@ class TargetPosition {
   Engine::Vec3 _value;
 
  private:
-  Engine::Vec3 _initPosition;
+  [[maybe_unused]] Engine::Vec3 _initPosition;  // kept as given; nothing reads it back
 };
 
 // A target held within a sphere around its starting point; the clamp applies when reading, so a
