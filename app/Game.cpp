@@ -9,6 +9,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/WebHost.h"
+#include "game/autoplay/ScriptedPlayer.h"
 #include "game/boot/ProjectSetup.h"
 
 #include <chrono>
@@ -72,6 +73,7 @@ int Run(const Options& options) {
       return 2;
     }
     if (!runtime->LoadSceneNow(start)) return 2;
+    Autoplay::ScriptedPlayer* autoplay = options.Autoplay ? &runtime->Service<Autoplay::ScriptedPlayer>() : nullptr;
 
 #ifdef __EMSCRIPTEN__
     // In a browser the page's per-frame callback drives the frames and outlives this call, so the
@@ -111,6 +113,10 @@ int Run(const Options& options) {
       }
       host->Present();
       if (runtime->QuitRequested()) break;
+      if (autoplay != nullptr && (autoplay->AllDone() || autoplay->OutOfFrames())) {
+        status = autoplay->AllDone() ? 0 : 1;
+        break;
+      }
       if (windowed) Pace(now);
     }
     if (options.Screenshot && frames == 0) {

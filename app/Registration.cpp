@@ -6,6 +6,7 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/di/DiTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/showcase/Showcase.h"
 #include "engine/ui/UiTypes.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
   Engine::TypeRegistry& registry = Engine::TypeRegistry::Global();
   Engine::RegisterCoreTypes(registry);
   Engine::Di::RegisterDiTypes(registry);
+  Engine::RegisterPhysicsTypes(registry);
   Engine::RegisterRenderTypes(registry);
   Engine::Ui::RegisterUiTypes(registry);
   Engine::RegisterAnimTypes(registry);

@@ -6,11 +6,21 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/EventHandlers.h"
 
 // Drag direction in screen coordinates, y growing upwards. Stored and authored by name.
 enum class InputType : int { Up = 0, Right = 1, Down = 2, Left = 3, UpRight = 4, DownRight = 5, DownLeft = 6, UpLeft = 7 };
+
+// Authored names, visible wherever a list of directions is described.
+template <>
+struct Engine::EnumNames<InputType> {
+  static constexpr std::pair<std::string_view, InputType> Values[] = {
+      {"Up", InputType::Up},           {"Right", InputType::Right},         {"Down", InputType::Down},
+      {"Left", InputType::Left},       {"UpRight", InputType::UpRight},     {"DownRight", InputType::DownRight},
+      {"DownLeft", InputType::DownLeft}, {"UpLeft", InputType::UpLeft}};
+};
 
 class UIInput : public Engine::Component,
                 public Engine::Ui::IPointerDownHandler,

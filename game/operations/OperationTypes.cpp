@@ -9,14 +9,6 @@
 #include "game/operations/OperationPlacement.h"
 #include "game/operations/OperationsManager.h"
 
-template <>
-struct Engine::EnumNames<InputType> {
-  static constexpr std::pair<std::string_view, InputType> Values[] = {
-      {"Up", InputType::Up},           {"Right", InputType::Right},         {"Down", InputType::Down},
-      {"Left", InputType::Left},       {"UpRight", InputType::UpRight},     {"DownRight", InputType::DownRight},
-      {"DownLeft", InputType::DownLeft}, {"UpLeft", InputType::UpLeft}};
-};
-
 void ItemData::Describe(Engine::TypeBuilder<ItemData>& t) { t.Field("Icon", &ItemData::_icon); }
 
 void InstrumentData::Describe(Engine::TypeBuilder<InstrumentData>& t) {

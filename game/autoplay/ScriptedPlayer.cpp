@@ -1,0 +1,115 @@
+#include "game/autoplay/ScriptedPlayer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/PointerInput.h"
+#include "engine/ui/RectTransform.h"
+#include "game/inventory/UIInput.h"
+#include "game/operations/stroke/SwipeOperation.h"
+#include "game/sandbox/OperationSandbox.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Autoplay {
+
+namespace {
+
+std::string TypeNameOf(const Operation& operation) {
+  if (const Engine::TypeInfo* type = Engine::TypeRegistry::Global().TypeOf(operation)) return type->Name;
+  return "Operation";
+}
+
+}  // namespace
+
+ScriptedPlayer::ScriptedPlayer(Engine::Runtime& runtime) : _runtime(&runtime) {
+  Output = [](const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  };
+  // Late: after the frame's UI events, physics and logic, so the input queued here is applied at
+  // the very next frame's input phase.
+  _handler = runtime.AddPhaseHandler(Engine::FramePhase::Late, [this] { Tick(); });
+}
+
+ScriptedPlayer::~ScriptedPlayer() { _runtime->RemovePhaseHandler(_handler); }
+
+Operation* ScriptedPlayer::FindRunningOperation() {
+  _operations.clear();
+  Engine::SceneManager::FindAll(_operations);
+  for (Operation* operation : _operations)
+    if (operation->IsLogicRunning()) return operation;
+  return nullptr;
+}
+
+bool ScriptedPlayer::FindInputSurface(Engine::PixelRect& rect) {
+  _surfaces.clear();
+  Engine::SceneManager::FindAll(_surfaces);
+  for (UIInput* surface : _surfaces) {
+    if (!surface->IsActiveAndEnabled()) continue;
+    const auto* rectTransform = surface->GetComponent<Engine::Ui::RectTransform>();
+    if (rectTransform == nullptr) continue;
+    rect = rectTransform->ScreenRect();
+    if (rect.W > 0 && rect.H > 0) return true;
+  }
+  return false;
+}
+
+void ScriptedPlayer::Report(Operation& operation) {
+  const std::string type = TypeNameOf(operation);
+  _completed.push_back(type);
+  if (Output) Output("completed " + type + " '" + operation.Owner().Name() + "'");
+}
+
+void ScriptedPlayer::Tick() {
+  if (_allDone) return;
+  ++_frames;
+  Engine::PointerInput& input = _runtime->Service<Engine::PointerInput>();
+
+  Operation* running = FindRunningOperation();
+  if (!_playing.IsEmpty() && _playing.Get() != running) {
+    // The operation we were playing stopped running: completed, unless it vanished unfinished.
+    if (Operation* done = _playing.Get(); done != nullptr && done->Progress() >= 1) Report(*done);
+    _swipe.Release(input);
+    _playing = nullptr;
+  }
+  if (running != nullptr) {
+    _playing = running;
+    Play(*running);
+  }
+
+  const auto* sandbox = Engine::SceneManager::FindFirst<OperationSandbox>();
+  if (sandbox != nullptr && sandbox->Finished() && running == nullptr) _allDone = true;
+  if (OutOfFrames() && _frames == FrameBudget) {
+    Engine::Log::Error("Autoplay: gave up after {} frames with {}", _frames,
+                       running != nullptr ? "'" + running->Owner().Name() + "' still running" : "nothing to play");
+  }
+}
+
+void ScriptedPlayer::Play(Operation& operation) {
+  Engine::PointerInput& input = _runtime->Service<Engine::PointerInput>();
+  if (auto* swipe = dynamic_cast<SwipeOperation*>(&operation)) {
+    Engine::PixelRect surface;
+    if (swipe->InputTypes().empty() || !FindInputSurface(surface)) {
+      const std::string what = TypeNameOf(operation) + ":" + operation.Owner().Name();
+      if (std::find(_warned.begin(), _warned.end(), what) == _warned.end()) {
+        _warned.push_back(what);
+        Engine::Log::Error("Autoplay: cannot swipe '{}': {}", operation.Owner().Name(),
+                           swipe->InputTypes().empty() ? "it accepts no direction" : "no input surface on screen");
+      }
+      return;
+    }
+    _swipe.Step(input, surface, swipe->InputTypes().front());
+    return;
+  }
+  const std::string type = TypeNameOf(operation);
+  if (std::find(_warned.begin(), _warned.end(), type) == _warned.end()) {
+    _warned.push_back(type);
+    Engine::Log::Error("Autoplay: no routine plays {} yet", type);
+  }
+}
+
+}  // namespace Autoplay

@@ -1,0 +1,69 @@
+#pragma once
+// The scripted player: plays the game through the same input path as a person (synthetic pointer
+// down, move and up on the runtime's PointerInput, at most one event per frame) and reads the
+// game's state to decide what to do. It is the game's end-to-end test and demo mode.
+//
+// Each frame, at the end of the frame's logic (FramePhase::Late), it looks for the running
+// operation (the first whose logic task runs), reports the one it was playing when that stopped
+// running (one line naming the operation's type and object), and queues the next input for the
+// running one through its kind's routine, to be applied at the next frame's input. Kinds without
+// a routine are reported once and left alone.
+//
+// AllDone() is true once the scene's work is finished (an operation sandbox whose operations all
+// completed); OutOfFrames() once FrameBudget frames have passed without that.
+//
+// Ownership: a runtime service (runtime.Service<Autoplay::ScriptedPlayer>()); it keeps only weak
+// handles to the game's objects.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "game/autoplay/SwipeRoutine.h"
+#include "game/inventory/UIInput.h"
+#include "game/operations/Operation.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Autoplay {
+
+class ScriptedPlayer {
+ public:
+  explicit ScriptedPlayer(Engine::Runtime& runtime);
+  ~ScriptedPlayer();
+  ScriptedPlayer(const ScriptedPlayer&) = delete;
+  ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
+
+  // Frames the player may take before it gives up (a minute of play at 60 fps is ~3600).
+  std::int64_t FrameBudget = 36000;
+  // Receives one line per completed operation; the default prints it to standard output.
+  std::function<void(const std::string&)> Output;
+
+  [[nodiscard]] bool AllDone() const { return _allDone; }
+  [[nodiscard]] bool OutOfFrames() const { return !_allDone && _frames >= FrameBudget; }
+  [[nodiscard]] std::int64_t Frames() const { return _frames; }
+  // Registered type names of the operations completed so far, in completion order.
+  [[nodiscard]] const std::vector<std::string>& Completed() const { return _completed; }
+
+ private:
+  void Tick();
+  void Report(Operation& operation);
+  [[nodiscard]] Operation* FindRunningOperation();
+  [[nodiscard]] bool FindInputSurface(Engine::PixelRect& rect);
+  void Play(Operation& operation);
+
+  Engine::Runtime* _runtime;
+  Engine::PhaseHandlerId _handler;
+  Engine::Ref<Operation> _playing;
+  SwipeRoutine _swipe;
+  std::vector<std::string> _completed;
+  std::vector<std::string> _warned;
+  // Reused every frame, so looking around does not allocate once they have grown.
+  std::vector<Operation*> _operations;
+  std::vector<UIInput*> _surfaces;
+  std::int64_t _frames = 0;
+  bool _allDone = false;
+};
+
+}  // namespace Autoplay

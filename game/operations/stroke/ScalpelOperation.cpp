@@ -1,0 +1,129 @@
+#include "game/operations/stroke/ScalpelOperation.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "game/operations/stroke/GuideLine.h"
+
+#include <algorithm>
+
+namespace {
+
+// Components and transforms both name their object through Owner().
+template <class T>
+void SetObjectActive(T* part, bool active) {
+  if (part != nullptr) part->Owner().SetActive(active);
+}
+
+}  // namespace
+
+// ---- ScalpelOperation ----
+
+void ScalpelOperation::Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) {
+  SwipeOperation::Init(spawnPoint, operationsManager);
+  // The incision stays hidden until the cut begins.
+  SetObjectActive(Anim.Get(), false);
+}
+
+void ScalpelOperation::OnStart() { SetObjectActive(_hand.Get(), false); }
+
+void ScalpelOperation::StartOperation() {
+  if (_line.IsEmpty()) Engine::Log::Error("ScalpelOperation '{}' has no guide line", Name());
+  if (_hand.IsEmpty()) Engine::Log::Error("ScalpelOperation '{}' has no hint hand", Name());
+  SetObjectActive(Anim.Get(), true);
+  InitUIDistance();
+  PlayAnimOnStartOperation();
+  Operation::StartOperation();
+  if (Engine::LineRenderer* line = _line.Get()) line->SetPositionCount(2);
+  UpdateLine();
+  SetObjectActive(_line.Get(), true);
+}
+
+void ScalpelOperation::CompleteOperation() {
+  SwipeOperation::CompleteOperation();
+  StopInactivityCoroutine();
+  SetObjectActive(_line.Get(), false);
+}
+
+void ScalpelOperation::OnPointerDown() {
+  SetTargetPositionByProgress();
+  StopInactivityCoroutine();
+}
+
+void ScalpelOperation::OnPointerUp() {
+  SwipeOperation::OnPointerUp();
+  _lastActivityTime = Engine::Time::TimeSinceStart();
+}
+
+void ScalpelOperation::DoLogic() {
+  MoveInstrumentToTargetPosition();
+  SetAnimationTime(Progress());
+  UpdateLine();
+  if (Engine::Time::TimeSinceStart() - _lastActivityTime > _inactivityDuration && !_inactivityCoroutine.IsRunning() &&
+      !_hand.IsEmpty())
+    _inactivityCoroutine = Engine::StartTask(*this, InactivityCoroutine(), "Scalpel hint");
+}
+
+void ScalpelOperation::SetAnimationTime(float progress) { SwipeOperation::SetAnimationTime(1 - progress); }
+
+void ScalpelOperation::UpdateLine() {
+  if (Engine::LineRenderer* line = _line.Get())
+    GuideLine::Update(*line, StartPosition(), EndPosition(), Progress(), _lineSpeed, _lineOffsetY, _lineTextureOffset);
+}
+
+void ScalpelOperation::PlaceHand(const Engine::Vec3& position) {
+  if (Engine::Transform* hand = _hand.Get()) hand->SetPosition(position);
+}
+
+Engine::FrameTask ScalpelOperation::InactivityCoroutine() {
+  SetObjectActive(_hand.Get(), true);
+  float t = 0;
+  while (Enabled()) {
+    t += _handSpeed * Engine::Time::DeltaTime();
+    PlaceHand(PathPoint(std::clamp(t, 0.0f, 1.0f)));
+    if (t > 1) {
+      co_await Engine::Wait::Seconds(1);
+      t = 0;
+      PlaceHand(StartPosition());
+    }
+    co_await Engine::Wait::NextFrame();
+  }
+}
+
+void ScalpelOperation::StopInactivityCoroutine() {
+  _lastActivityTime = Engine::Time::TimeSinceStart();
+  _inactivityCoroutine.Stop();
+  _inactivityCoroutine.Reset();
+  SetObjectActive(_hand.Get(), false);
+  PlaceHand(StartPosition());
+}
+
+// ---- ShaderScalpelOperation ----
+
+void ShaderScalpelOperation::StartOperation() {
+  if (_line.IsEmpty()) Engine::Log::Error("ShaderScalpelOperation '{}' has no guide line", Name());
+  if (_mesh.IsEmpty()) Engine::Log::Error("ShaderScalpelOperation '{}' has no incision mesh", Name());
+  InitUIDistance();
+  PlayAnimOnStartOperation();
+  Operation::StartOperation();
+  if (Engine::LineRenderer* line = _line.Get()) line->SetPositionCount(2);
+  UpdateLine();
+  SetObjectActive(_line.Get(), true);
+}
+
+void ShaderScalpelOperation::CompleteOperation() {
+  SwipeOperation::CompleteOperation();
+  SetObjectActive(_line.Get(), false);
+}
+
+void ShaderScalpelOperation::DoLogic() {
+  MoveInstrumentToTargetPosition();
+  if (Engine::MeshRenderer* mesh = _mesh.Get()) mesh->GetMaterial().SetFloat(Engine::Material::PROGRESS, Progress());
+  UpdateLine();
+}
+
+void ShaderScalpelOperation::UpdateLine() {
+  if (Engine::LineRenderer* line = _line.Get())
+    GuideLine::Update(*line, StartPosition(), EndPosition(), Progress(), _lineSpeed, _lineOffsetY, _lineTextureOffset);
+}

@@ -1,0 +1,35 @@
+// Authored fields of the stroke operations.
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/operations/stroke/ScalpelOperation.h"
+#include "game/operations/stroke/SwipeOperation.h"
+
+void SwipeOperation::Describe(Engine::TypeBuilder<SwipeOperation>& t) {
+  t.Field("Anim", &SwipeOperation::Anim)
+      .Field("AnimationName", &SwipeOperation::AnimationName)
+      .Field("_startPoint", &SwipeOperation::_startPoint)
+      .Field("_endPoint", &SwipeOperation::_endPoint)
+      .Field("_inputTypes", &SwipeOperation::_inputTypes);
+}
+
+void ScalpelOperation::Describe(Engine::TypeBuilder<ScalpelOperation>& t) {
+  t.Field("_line", &ScalpelOperation::_line)
+      .Field("_lineSpeed", &ScalpelOperation::_lineSpeed)
+      .Field("_lineOffsetY", &ScalpelOperation::_lineOffsetY)
+      .Field("_hand", &ScalpelOperation::_hand)
+      .Field("_handSpeed", &ScalpelOperation::_handSpeed)
+      .Field("_inactivityDuration", &ScalpelOperation::_inactivityDuration);
+}
+
+void ShaderScalpelOperation::Describe(Engine::TypeBuilder<ShaderScalpelOperation>& t) {
+  t.Field("_mesh", &ShaderScalpelOperation::_mesh)
+      .Field("_line", &ShaderScalpelOperation::_line)
+      .Field("_lineSpeed", &ShaderScalpelOperation::_lineSpeed)
+      .Field("_lineOffsetY", &ShaderScalpelOperation::_lineOffsetY);
+}
+
+void RegisterStrokeTypes(Engine::TypeRegistry& registry) {
+  registry.Register<SwipeOperation>("SwipeOperation").Base<Operation>();
+  registry.Register<ScalpelOperation>("ScalpelOperation").Base<SwipeOperation>();
+  registry.Register<ShaderScalpelOperation>("ShaderScalpelOperation").Base<SwipeOperation>();
+}

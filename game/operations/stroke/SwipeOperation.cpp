@@ -1,0 +1,99 @@
+#include "game/operations/stroke/SwipeOperation.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+Engine::Vec3 SwipeOperation::StartPosition() const {
+  if (const Engine::Transform* t = _startPoint.Get()) return t->Position();
+  return GetTransform().Position();
+}
+
+Engine::Vec3 SwipeOperation::EndPosition() const {
+  if (const Engine::Transform* t = _endPoint.Get()) return t->Position();
+  return GetTransform().Position();
+}
+
+Engine::Vec3 SwipeOperation::PathPoint(float t) const {
+  const Engine::Vec3 a = StartPosition();
+  return a + (EndPosition() - a) * t;
+}
+
+float SwipeOperation::Progress() const {
+  if (_targetUIDistance > 0) return _currUIDistance / _targetUIDistance;
+  // A path without on-screen length is done by any accepted drag (see the header).
+  return _currUIDistance > 0 ? 1.0f : 0.0f;
+}
+
+float SwipeOperation::ClampedProgress() const { return std::clamp(Progress(), 0.0f, 1.0f); }
+
+void SwipeOperation::InitUIDistance() {
+  _targetUIDistance = 0;
+  if (_startPoint.IsEmpty() || _endPoint.IsEmpty())
+    Engine::Log::Error("SwipeOperation '{}': the path needs a start and an end point", Name());
+  const Engine::Camera* camera = _camera.Get();
+  if (camera == nullptr) {
+    Engine::Log::Error("SwipeOperation '{}': no camera to measure the path with (was Init called?)", Name());
+    return;
+  }
+  const Engine::Vec3 a = camera->WorldToScreenPoint(StartPosition());
+  const Engine::Vec3 b = camera->WorldToScreenPoint(EndPosition());
+  const float distance = std::hypot(b.x - a.x, b.y - a.y);
+  if (!(distance > 0) || !std::isfinite(distance)) {
+    Engine::Log::Error("SwipeOperation '{}': the path's ends meet on screen; any accepted drag completes it", Name());
+    return;
+  }
+  _targetUIDistance = distance;
+}
+
+void SwipeOperation::StartOperation() {
+  InitUIDistance();
+  PlayAnimOnStartOperation();
+  Operation::StartOperation();
+}
+
+void SwipeOperation::CompleteOperation() {
+  Operation::CompleteOperation();
+  if (Engine::Animation* anim = Anim.Get())
+    if (Engine::AnimationState* state = anim->State(AnimationName)) state->SetSpeed(0);
+}
+
+void SwipeOperation::OnPointerDown() { SetTargetPositionByProgress(); }
+
+void SwipeOperation::OnPointerUp() {
+  if (!TargetPositionController) return;
+  const Engine::Transform* spawn = _spawnPoint.Get();
+  TargetPositionController->SetValue(spawn != nullptr ? spawn->Position() : GetTransform().Position());
+}
+
+void SwipeOperation::OnDrag(InputType type, float delta) {
+  if (std::find(_inputTypes.begin(), _inputTypes.end(), type) == _inputTypes.end()) return;
+  _currUIDistance += delta;
+  SetTargetPositionByProgress();
+  if (Progress() >= 1) CompleteOperation();
+}
+
+void SwipeOperation::DoLogic() {
+  MoveInstrumentToTargetPosition();
+  SetAnimationTime(Progress());
+}
+
+void SwipeOperation::SetAnimationTime(float progress) {
+  if (Engine::Animation* anim = Anim.Get())
+    if (Engine::AnimationState* state = anim->State(AnimationName)) state->SetNormalizedTime(progress);
+}
+
+void SwipeOperation::PlayAnimOnStartOperation() {
+  Engine::Animation* anim = Anim.Get();
+  if (anim == nullptr) {
+    Engine::Log::Error("SwipeOperation '{}' has no animation to play", Name());
+    return;
+  }
+  anim->Play(AnimationName);
+}
+
+void SwipeOperation::SetTargetPositionByProgress() {
+  if (TargetPositionController) TargetPositionController->SetValue(PathPoint(ClampedProgress()));
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Operations performed by dragging a finger along a straight path on the patient (incisions,
+// catheters, threads).
+//
+// The path runs from _startPoint (progress 0) to _endPoint (progress 1); both are read afresh on
+// every use, so moving them moves the path. Progress is the drag distance, in screen pixels, that
+// the player has accumulated in the accepted directions (_inputTypes), over the path's on-screen
+// length measured once at start. Only the magnitude of an accepted drag counts, so the finger need
+// not follow the path on screen, and drags never take progress back. While the finger is down the
+// instrument glides to the path point of the current progress, back to the spawn point once it is
+// lifted; the clip AnimationName of Anim is scrubbed to the progress every logic frame; the first
+// drag that brings the progress to 1 completes the operation inside that drag.
+//
+// A path whose ends project to the same screen point has no length to divide by: it is reported
+// once at start, and any accepted drag then completes it (progress 0 before, 1 after).
+
+#include "engine/anim/Animation.h"
+#include "game/operations/Operation.h"
+
+#include <string>
+#include <vector>
+
+class SwipeOperation : public Operation {
+ public:
+  // Plays the swipe clip; kinds that neither play nor scrub a clip may leave it empty.
+  Engine::Ref<Engine::Animation> Anim;
+  // The clip of Anim that is played and scrubbed.
+  std::string AnimationName;
+
+  // Accepted drag distance over the path's on-screen length; unclamped, 1 or more when done.
+  [[nodiscard]] float Progress() const override;
+  void StartOperation() override;
+
+  // The drag directions that advance the cut (what a player, or the scripted one, should use).
+  [[nodiscard]] const std::vector<InputType>& InputTypes() const { return _inputTypes; }
+  // On-screen length of the path in pixels, as measured at start.
+  [[nodiscard]] float TargetUIDistance() const { return _targetUIDistance; }
+  [[nodiscard]] Engine::Vec3 StartPosition() const;
+  [[nodiscard]] Engine::Vec3 EndPosition() const;
+  // The world point of the path at fraction t (not clamped).
+  [[nodiscard]] Engine::Vec3 PathPoint(float t) const;
+
+  static void Describe(Engine::TypeBuilder<SwipeOperation>& t);
+
+ protected:
+  void CompleteOperation() override;
+  void OnPointerDown() override;
+  void OnPointerUp() override;
+  void OnDrag(InputType type, float delta) override;
+  void DoLogic() override;
+
+  // Scrubs the clip to `progress` (normalized time, unclamped).
+  virtual void SetAnimationTime(float progress);
+  virtual void PlayAnimOnStartOperation();
+
+  // Measures the path between the two points' screen projections (depth ignored).
+  void InitUIDistance();
+  // The target becomes the path point of the progress clamped to [0, 1].
+  void SetTargetPositionByProgress();
+  // Progress clamped to [0, 1].
+  [[nodiscard]] float ClampedProgress() const;
+
+  Engine::Ref<Engine::Transform> _startPoint;
+  Engine::Ref<Engine::Transform> _endPoint;
+  std::vector<InputType> _inputTypes;
+  float _targetUIDistance = 0;
+  float _currUIDistance = 0;
+};
