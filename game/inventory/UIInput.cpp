@@ -1,5 +1,7 @@
 #include "game/inventory/UIInput.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +23,14 @@ void UIInput::Drag(Engine::Vec2 delta) {
   float magnitude = std::max(std::abs(delta.x), std::abs(delta.y));
   if (!(magnitude <= _sensitivity)) magnitude = std::isnan(magnitude) ? 0.0f : _sensitivity;
   onDrag.Raise(type, magnitude);
+}
+
+void UIInput::SetSensitivity(float sensitivity) {
+  if (!std::isfinite(sensitivity) || sensitivity < 0) {
+    Engine::Log::Error("UIInput '{}': sensitivity {} rejected; keeping {}", Name(), sensitivity, _sensitivity);
+    return;
+  }
+  _sensitivity = sensitivity;
 }
 
 void UIInput::OnPointerDown(const Engine::Ui::PointerEventData&) { onPointerDown.Raise(); }

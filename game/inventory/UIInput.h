@@ -41,6 +41,10 @@ class UIInput : public Engine::Component,
   // Turns one drag step into its event arguments (direction, capped magnitude) and raises onDrag.
   void Drag(Engine::Vec2 delta);
 
+  // Cap of a drag step's magnitude in pixels; negative or non-finite values are rejected (logged).
+  [[nodiscard]] float Sensitivity() const { return _sensitivity; }
+  void SetSensitivity(float sensitivity);
+
   // Back to the do-nothing handler only (tests).
   static void ResetEvents();
 
