@@ -32,9 +32,7 @@ void ScalpelOperation::StartOperation() {
   if (_line.IsEmpty()) Engine::Log::Error("ScalpelOperation '{}' has no guide line", Name());
   if (_hand.IsEmpty()) Engine::Log::Error("ScalpelOperation '{}' has no hint hand", Name());
   SetObjectActive(Anim.Get(), true);
-  InitUIDistance();
-  PlayAnimOnStartOperation();
-  Operation::StartOperation();
+  SwipeOperation::StartOperation();  // measures the path, plays the clip, starts the base
   if (Engine::LineRenderer* line = _line.Get()) line->SetPositionCount(2);
   UpdateLine();
   SetObjectActive(_line.Get(), true);
@@ -104,9 +102,7 @@ void ScalpelOperation::StopInactivityCoroutine() {
 void ShaderScalpelOperation::StartOperation() {
   if (_line.IsEmpty()) Engine::Log::Error("ShaderScalpelOperation '{}' has no guide line", Name());
   if (_mesh.IsEmpty()) Engine::Log::Error("ShaderScalpelOperation '{}' has no incision mesh", Name());
-  InitUIDistance();
-  PlayAnimOnStartOperation();
-  Operation::StartOperation();
+  SwipeOperation::StartOperation();  // its own clip step does nothing
   if (Engine::LineRenderer* line = _line.Get()) line->SetPositionCount(2);
   UpdateLine();
   SetObjectActive(_line.Get(), true);
