@@ -49,8 +49,8 @@ bool Audio::UseMixerBackend() {
 }
 
 const std::vector<PlayedSound>& Audio::RecordedPlays() const {
-  static const std::vector<PlayedSound> none;
-  return _null ? _null->Plays : none;
+  static const std::vector<PlayedSound> NONE;
+  return _null ? _null->Plays : NONE;
 }
 
 void Audio::ClearRecordedPlays() {

@@ -20,8 +20,8 @@ std::array<std::string, COUNT>& Table() {
 }  // namespace
 
 const std::string& NameOf(int layer) {
-  static const std::string none;
-  if (layer < 0 || layer >= COUNT) return none;
+  static const std::string NONE;
+  if (layer < 0 || layer >= COUNT) return NONE;
   return Table()[static_cast<std::size_t>(layer)];
 }
 

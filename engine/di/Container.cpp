@@ -50,7 +50,7 @@ Detail::Binding& Container::AddBinding() {
   return *_bindings.back();
 }
 
-void Container::SetContracts(Detail::Binding& binding, std::vector<Detail::Binding::Contract> contracts) {
+void Container::SetContracts(Detail::Binding& binding, const std::vector<Detail::Binding::Contract>& contracts) {
   std::vector<Detail::Binding::Contract> kept;
   for (const auto& contract : contracts) {
     bool duplicate = false;

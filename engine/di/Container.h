@@ -163,7 +163,7 @@ class Container final : public IResolver {
 
   Detail::Binding& AddBinding();
   // Replaces the binding's contracts, refusing (with an error) those another binding holds.
-  void SetContracts(Detail::Binding& binding, std::vector<Detail::Binding::Contract> contracts);
+  void SetContracts(Detail::Binding& binding, const std::vector<Detail::Binding::Contract>& contracts);
   void Reindex();
   std::shared_ptr<void> Provide(Detail::Binding& binding, std::string_view requester);
   void CheckUnused(const Arguments& args, std::type_index built) const;

@@ -16,7 +16,7 @@ namespace {
 
 // A white disc whose alpha falls off towards the rim: the default particle picture.
 const Texture* SoftDisc() {
-  static const std::shared_ptr<Texture> disc = [] {
+  static const std::shared_ptr<Texture> DISC = [] {
     constexpr int SIZE = 32;
     auto texture = std::make_shared<Texture>(SIZE, SIZE);
     for (int y = 0; y < SIZE; ++y)
@@ -27,7 +27,7 @@ const Texture* SoftDisc() {
       }
     return texture;
   }();
-  return disc.get();
+  return DISC.get();
 }
 
 Vec3 RandomInUnitSphere(RandomGenerator& random) {

@@ -11,19 +11,19 @@ constexpr float BACK = 1.70158f;
 constexpr float BACK_IN_OUT = BACK * 1.525f;
 
 float OutBounce(float t) {
-  constexpr float n = 7.5625f;
-  constexpr float d = 2.75f;
-  if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) {
-    t -= 1.5f / d;
-    return n * t * t + 0.75f;
+  constexpr float N = 7.5625f;
+  constexpr float D = 2.75f;
+  if (t < 1 / D) return N * t * t;
+  if (t < 2 / D) {
+    t -= 1.5f / D;
+    return N * t * t + 0.75f;
   }
-  if (t < 2.5f / d) {
-    t -= 2.25f / d;
-    return n * t * t + 0.9375f;
+  if (t < 2.5f / D) {
+    t -= 2.25f / D;
+    return N * t * t + 0.9375f;
   }
-  t -= 2.625f / d;
-  return n * t * t + 0.984375f;
+  t -= 2.625f / D;
+  return N * t * t + 0.984375f;
 }
 
 constexpr std::string_view NAMES[EASE_COUNT] = {

@@ -21,7 +21,7 @@ void TweenPath::Build(const Vec3& start, const std::vector<Vec3>& waypoints, Pat
                                              : static_cast<int>(waypoints.size());
   const int samples = _type == PathType::Linear ? 1 : std::clamp(resolution, 1, 100);
   _table.clear();
-  _table.reserve(static_cast<std::size_t>(_segments * samples + 1));
+  _table.reserve(static_cast<std::size_t>(_segments) * static_cast<std::size_t>(samples) + 1);
   _table.push_back({0.0f, 0, 0.0f});
   Vec3 previous = start;
   float distance = 0;

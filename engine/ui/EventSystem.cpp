@@ -152,7 +152,7 @@ void EventSystem::Move(Tracked& tracked, const PointerSample& sample) {
 void EventSystem::Release(Tracked& tracked, Vec2 position) {
   // Take the entry out first: handlers may start new presses that push into _tracked.
   Tracked t = std::move(tracked);
-  _tracked.erase(_tracked.begin() + (&tracked - _tracked.data()));
+  _tracked.erase(_tracked.begin() + (&tracked - _tracked.data()));  // NOLINT(bugprone-use-after-move): only its address
   t.LastPosition = position;
 
   PointerEventData data = MakeData(t, position, {0, 0});

@@ -14,8 +14,8 @@ namespace CodeBase::Infrastructure::States {
 class ProjectStateMachine : public IGameStateMachine {
  public:
   using Inject = Engine::Di::Ctor<std::shared_ptr<BootstrapState::Factory>, std::shared_ptr<LoadLevelState::Factory>>;
-  ProjectStateMachine(std::shared_ptr<BootstrapState::Factory> bootstrapStateFactory,
-                      std::shared_ptr<LoadLevelState::Factory> loadLevelStateFactory);
+  ProjectStateMachine(const std::shared_ptr<BootstrapState::Factory>& bootstrapStateFactory,
+                      const std::shared_ptr<LoadLevelState::Factory>& loadLevelStateFactory);
 
   [[nodiscard]] IExitableState* CurrentState() const { return _currentState; }
 

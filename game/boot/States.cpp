@@ -29,8 +29,8 @@ void LoadLevelState::Exit() { Engine::Log::Info("LoadLevelState exit"); }
 
 void LoadLevelState::OnLoaded() { Engine::Log::Info("LoadLevelState OnLoaded"); }
 
-ProjectStateMachine::ProjectStateMachine(std::shared_ptr<BootstrapState::Factory> bootstrapStateFactory,
-                                         std::shared_ptr<LoadLevelState::Factory> loadLevelStateFactory) {
+ProjectStateMachine::ProjectStateMachine(const std::shared_ptr<BootstrapState::Factory>& bootstrapStateFactory,
+                                         const std::shared_ptr<LoadLevelState::Factory>& loadLevelStateFactory) {
   RegisterState(bootstrapStateFactory->Create(*this));
   RegisterState(loadLevelStateFactory->Create(*this));
 }

@@ -20,7 +20,7 @@ std::shared_ptr<ItemData> ItemsContainer::GetNextItem(const ItemData* item) cons
 }
 
 bool ItemsContainer::IsLastItem(const ItemData* item) const {
-  return static_cast<std::size_t>(IndexOf(item) + 1) >= _items.size();
+  return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(IndexOf(item)) + 1) >= _items.size();
 }
 
 std::vector<std::shared_ptr<ItemData>> ItemsContainer::GetItemsToMerge() const {

@@ -77,7 +77,7 @@ struct NeedsNumber {
 struct CycleB;
 struct CycleA {
   using Inject = Ctor<std::shared_ptr<CycleB>>;
-  explicit CycleA(std::shared_ptr<CycleB>) {}
+  explicit CycleA(std::shared_ptr<CycleB>) {}  // NOLINT(performance-unnecessary-value-param): the type is the point
 };
 struct CycleB {
   using Inject = Ctor<CycleA&>;

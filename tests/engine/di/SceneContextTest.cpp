@@ -52,7 +52,7 @@ class Probe : public Component {
  public:
   static void Describe(Engine::TypeBuilder<Probe>& t) { t.Inject(&Probe::Construct); }
   void Construct(std::shared_ptr<Hub> hub, Clock& clock) {
-    HubSeen = hub;
+    HubSeen = std::move(hub);
     ClockSeen = &clock;
     InjectedBeforeCreate = !Created;
     Journal().push_back("construct " + Owner().Name());

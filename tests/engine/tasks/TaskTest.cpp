@@ -144,7 +144,7 @@ TEST_F(AwaitableTaskTest, LinkedAndDestroyBoundSources) {
   CancellationTokenSource parent;
   CancellationTokenSource other;
   CancellationTokenSource linked = CancellationTokenSource::CreateLinked({parent.Token(), other.Token()});
-  CancellationTokenSource copy = linked;
+  CancellationTokenSource copy = linked;  // NOLINT(performance-unnecessary-copy-initialization): copies share state
   EXPECT_FALSE(linked.IsCancellationRequested());
   other.Cancel();
   EXPECT_TRUE(copy.IsCancellationRequested());
