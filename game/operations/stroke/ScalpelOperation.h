@@ -23,6 +23,8 @@ class ScalpelOperation : public SwipeOperation {
   void StartOperation() override;
 
   [[nodiscard]] bool IsHintRunning() const { return _inactivityCoroutine.IsRunning(); }
+  // Game-clock seconds of the last pointer down or up (0 until the first).
+  [[nodiscard]] float LastActivityTime() const { return _lastActivityTime; }
   [[nodiscard]] Engine::LineRenderer* Line() const { return _line.Get(); }
   [[nodiscard]] Engine::Transform* Hand() const { return _hand.Get(); }
 

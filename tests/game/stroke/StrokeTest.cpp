@@ -66,12 +66,6 @@ constexpr const char* SCENE = R"({
   ]
 })";
 
-// Opens the protected parts the tests look at.
-class ScalpelProbe : public ScalpelOperation {
- public:
-  using ScalpelOperation::_lastActivityTime;
-};
-
 class StrokeTest : public Engine::Testing::RuntimeTest {
  protected:
   StrokeTest() {
@@ -98,7 +92,7 @@ class StrokeTest : public Engine::Testing::RuntimeTest {
   Vec3 Target(Operation& op) { return op.TargetPositionController->Value(); }
   Engine::AnimationState* Clip() { return Object("Cut/Anim").GetComponent<Engine::Animation>()->State("IncisionA"); }
   Engine::Transform& Hand() { return Object("Hand").GetTransform(); }
-  [[nodiscard]] float LastActivity() const { return static_cast<ScalpelProbe*>(cut)->_lastActivityTime; }
+  [[nodiscard]] float LastActivity() const { return cut->LastActivityTime(); }
 
   void Start(Operation& op) {
     op.Init(spawn, nullptr);
