@@ -1,22 +1,8 @@
-// Steady-state input must not allocate: this executable counts every allocation.
+// Steady-state input must not allocate: this executable counts every allocation (bench/CountingAllocator).
 #include "engine/input/PointerInput.h"
+#include "bench/CountingAllocator.h"
 #include "tests/common/TestRuntime.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace Engine {
 namespace {
@@ -29,7 +15,7 @@ TEST_F(PointerAllocationTest, DraggingWithTwoFingersFrameAfterFrameDoesNotAlloca
   input.PointerDown(1, {200, 200});
   Frames(2);
 
-  const std::size_t before = g_allocations.load();
+  const std::uint64_t before = Bench::AllocationCount();
   for (int frame = 0; frame < 120; ++frame) {
     auto f = static_cast<float>(frame);
     for (int sample = 0; sample < 8; ++sample) {
@@ -44,7 +30,7 @@ TEST_F(PointerAllocationTest, DraggingWithTwoFingersFrameAfterFrameDoesNotAlloca
     (void)Input::GetTouch(0);
     (void)Input::GetMouseButton(0);
   }
-  EXPECT_EQ(g_allocations.load() - before, 0u);
+  EXPECT_EQ(Bench::AllocationCount() - before, 0u);
   EXPECT_EQ(Input::TouchCount(), 2);
 }
 

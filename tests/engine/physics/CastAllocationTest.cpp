@@ -1,22 +1,8 @@
-// Casts must not allocate: this executable counts every allocation made through operator new.
+// Casts must not allocate: this executable counts every allocation (bench/CountingAllocator).
+#include "bench/CountingAllocator.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace Engine {
 namespace {
@@ -32,7 +18,7 @@ TEST_F(PhysicsTest, CastsOfEveryKindDoNotAllocate) {
   hits.reserve(8);
   (void)Physics::Raycast({.Direction = {0, 0, 1}});  // first use creates the world service
 
-  const std::size_t before = g_allocations.load();
+  const std::uint64_t before = Bench::AllocationCount();
   int found = 0;
   for (int i = 0; i < 100; ++i) {
     Vec3 origin(0.01f * static_cast<float>(i % 10), 0, 0);
@@ -43,7 +29,7 @@ TEST_F(PhysicsTest, CastsOfEveryKindDoNotAllocate) {
     found += static_cast<int>(Physics::RaycastAll({.Origin = origin, .Direction = {0, 0, 1}}, hits));
     quad.GetTransform().SetPosition({0, 0, 30.0f + 0.01f * static_cast<float>(i)});  // forces shape rebuilds
   }
-  EXPECT_EQ(g_allocations.load() - before, 0u);
+  EXPECT_EQ(Bench::AllocationCount() - before, 0u);
   EXPECT_EQ(found, 100 * (3 + 3 + 3));
 }
 

@@ -2,23 +2,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
+#include "bench/CountingAllocator.h"
 #include "tests/common/TestRuntime.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace Engine;
 
@@ -35,10 +21,10 @@ TEST_F(TweenAllocationTest, UpdatingAndRecyclingTweensDoesNotAllocate) {
   Tween::MoveTo(t, {1, 0, 0}, 0.1f).Complete();
   manager.Update(0.02, 0.02);
 
-  const std::size_t before = g_allocations.load();
+  const std::uint64_t before = Bench::AllocationCount();
   for (int frame = 0; frame < 200; ++frame) {
     manager.Update(1.0 / 60.0, 1.0 / 60.0);
     Tween::MoveTo(t, {1, 0, 0}, 0.1f).Complete();  // a recycled slot, no callback
   }
-  EXPECT_EQ(g_allocations.load() - before, 0u);
+  EXPECT_EQ(Bench::AllocationCount() - before, 0u);
 }
