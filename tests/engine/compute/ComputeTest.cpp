@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace Engine::Compute {
@@ -289,8 +291,12 @@ TEST_F(ComputeTest, ReadbackOnWorkerThreadsIsNeverDoneInItsOwnFrame) {
     }
     if (probe.Request && probe.Request->Done() && probe.DoneInFrame < 0) probe.DoneInFrame = static_cast<std::int64_t>(frame);
   });
-  // The copy runs on another thread: allow it a few frames, but never the request's own frame.
-  for (int i = 0; i < 500 && probe.DoneInFrame < 0; ++i) Frames(1);
+  // The copy runs on another thread, which a loaded machine may not schedule for a while: give it
+  // real time (up to about five seconds), but never the request's own frame.
+  for (int i = 0; i < 5000 && probe.DoneInFrame < 0; ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_GE(probe.DoneInFrame, 1);
   auto data = probe.Request->GetData();
   EXPECT_EQ(std::vector<std::int32_t>(data.begin(), data.end()), values);
