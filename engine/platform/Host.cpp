@@ -70,8 +70,29 @@ std::unique_ptr<Host> Host::CreateWindowed(const WindowOptions& options) {
   // Touches stay touches and the mouse stays the mouse: each reaches PointerInput once.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // No X or Wayland session at all: say so once, before SDL's own probes print their complaints.
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if ((x11 == nullptr || x11[0] == '\0') && (wayland == nullptr || wayland[0] == '\0') &&
+      (requested == nullptr || requested[0] == '\0')) {
+    std::fprintf(stderr, "scrubin: no display can be opened (no X or Wayland); running headless instead\n");
+    return nullptr;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "scrubin: no display can be opened (%s); running headless instead\n", SDL_GetError());
+    return nullptr;
+  }
+  // Without X or Wayland, SDL may settle for a driver that shows nothing (offscreen, dummy): that
+  // is no display for a player, unless someone asked for that driver by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && (asked == nullptr || asked[0] == '\0') &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::fprintf(stderr, "scrubin: no display can be opened (no X or Wayland); running headless instead\n");
     return nullptr;
   }
   std::unique_ptr<Host> host(new Host(Kind::Windowed));
