@@ -29,31 +29,31 @@ void SetLocalRotation(void* t, const Vec4& v) { T(t).SetLocalRotation(UQ(v)); }
 
 TweenHandle Start(Transform& target, Detail::TweenGetter get, Detail::TweenSetter set, Detail::TweenInterp interp,
                   const Vec4& goal, float duration, RotateMode mode = RotateMode::Fast) {
-  TweenSpec spec;
-  spec.Life = target.GetLifeBlock();
-  spec.Target = &target;
-  spec.Get = get;
-  spec.Set = set;
-  spec.Interp = interp;
-  spec.End = goal;
-  spec.Duration = duration;
-  spec.Rotate = mode;
-  return TweenManager::Of(Runtime::Current()).Create(std::move(spec));
+  TweenDefinition definition;
+  definition.Life = target.GetLifeBlock();
+  definition.Target = &target;
+  definition.Get = get;
+  definition.Set = set;
+  definition.Interp = interp;
+  definition.End = goal;
+  definition.Duration = duration;
+  definition.Rotate = mode;
+  return TweenManager::Of(Runtime::Current()).Create(std::move(definition));
 }
 
 TweenHandle Punch(Transform& target, Detail::TweenGetter get, Detail::TweenSetter set, const Vec3& punch,
                   float duration, int vibrato, float elasticity) {
-  TweenSpec spec;
-  spec.Life = target.GetLifeBlock();
-  spec.Target = &target;
-  spec.Get = get;
-  spec.Set = set;
-  spec.Interp = Detail::TweenInterp::Punch;
-  spec.End = P3(punch);
-  spec.Duration = duration;
-  spec.Vibrato = vibrato;
-  spec.Elasticity = elasticity;
-  return TweenManager::Of(Runtime::Current()).Create(std::move(spec));
+  TweenDefinition definition;
+  definition.Life = target.GetLifeBlock();
+  definition.Target = &target;
+  definition.Get = get;
+  definition.Set = set;
+  definition.Interp = Detail::TweenInterp::Punch;
+  definition.End = P3(punch);
+  definition.Duration = duration;
+  definition.Vibrato = vibrato;
+  definition.Elasticity = elasticity;
+  return TweenManager::Of(Runtime::Current()).Create(std::move(definition));
 }
 
 }  // namespace
@@ -90,19 +90,19 @@ TweenHandle LocalRotateToQuaternion(Transform& target, const Quat& rotation, flo
 
 TweenHandle PathTo(Transform& target, std::vector<Vec3> waypoints, float duration, PathType type, PathMode mode,
                    int resolution) {
-  TweenSpec spec;
-  spec.Life = target.GetLifeBlock();
-  spec.Target = &target;
-  spec.Get = GetPosition;
-  spec.Set = SetPosition;
-  spec.Interp = Detail::TweenInterp::Path;
-  spec.End = waypoints.empty() ? Vec4(0) : P3(waypoints.back());
-  spec.Duration = duration;
-  spec.Waypoints = std::move(waypoints);
-  spec.Path = type;
-  spec.Mode = mode;
-  spec.Resolution = resolution;
-  return TweenManager::Of(Runtime::Current()).Create(std::move(spec));
+  TweenDefinition definition;
+  definition.Life = target.GetLifeBlock();
+  definition.Target = &target;
+  definition.Get = GetPosition;
+  definition.Set = SetPosition;
+  definition.Interp = Detail::TweenInterp::Path;
+  definition.End = waypoints.empty() ? Vec4(0) : P3(waypoints.back());
+  definition.Duration = duration;
+  definition.Waypoints = std::move(waypoints);
+  definition.Path = type;
+  definition.Mode = mode;
+  definition.Resolution = resolution;
+  return TweenManager::Of(Runtime::Current()).Create(std::move(definition));
 }
 
 TweenHandle PunchPosition(Transform& target, const Vec3& punch, float duration, int vibrato, float elasticity) {

@@ -97,17 +97,17 @@ template <class T, class U>
   requires Referable<U>
 [[nodiscard]] TweenHandle To(U& owner, std::function<T()> get, std::function<void(const T&)> set, const T& goal,
                              float duration) {
-  TweenSpec spec;
-  spec.Life = owner.GetLifeBlock();
-  spec.Target = &owner;
+  TweenDefinition definition;
+  definition.Life = owner.GetLifeBlock();
+  definition.Target = &owner;
   if (get && set) {
-    spec.CustomGet = [get = std::move(get)] { return ValueTraits<T>::Pack(get()); };
-    spec.CustomSet = [set = std::move(set)](const Vec4& v) { set(ValueTraits<T>::Unpack(v)); };
+    definition.CustomGet = [get = std::move(get)] { return ValueTraits<T>::Pack(get()); };
+    definition.CustomSet = [set = std::move(set)](const Vec4& v) { set(ValueTraits<T>::Unpack(v)); };
   }
-  spec.Interp = ValueTraits<T>::INTERP;
-  spec.End = ValueTraits<T>::Pack(goal);
-  spec.Duration = duration;
-  return TweenManager::Of(Runtime::Current()).Create(std::move(spec));
+  definition.Interp = ValueTraits<T>::INTERP;
+  definition.End = ValueTraits<T>::Pack(goal);
+  definition.Duration = duration;
+  return TweenManager::Of(Runtime::Current()).Create(std::move(definition));
 }
 
 }  // namespace Tween

@@ -45,9 +45,9 @@ TweenManager::~TweenManager() {
   _life->Release();
 }
 
-TweenHandle TweenManager::Create(TweenSpec spec) {
-  const bool hasAccessors = spec.CustomGet ? static_cast<bool>(spec.CustomSet) : (spec.Get && spec.Set);
-  if (spec.Life == nullptr || !spec.Life->Alive) {
+TweenHandle TweenManager::Create(TweenDefinition definition) {
+  const bool hasAccessors = definition.CustomGet ? static_cast<bool>(definition.CustomSet) : (definition.Get && definition.Set);
+  if (definition.Life == nullptr || !definition.Life->Alive) {
     Log::Error("Tween: the target is missing or destroyed; no tween started");
     return {};
   }
@@ -55,19 +55,19 @@ TweenHandle TweenManager::Create(TweenSpec spec) {
     Log::Error("Tween: no way to read and write the property; no tween started");
     return {};
   }
-  if (!std::isfinite(spec.Duration) || !IsFinite4(spec.End)) {
+  if (!std::isfinite(definition.Duration) || !IsFinite4(definition.End)) {
     Log::Error("Tween: non-finite duration or goal; no tween started");
     return {};
   }
-  for (const Vec3& p : spec.Waypoints) {
+  for (const Vec3& p : definition.Waypoints) {
     if (!Math::IsFinite(p)) {
       Log::Error("Tween: non-finite path point; no tween started");
       return {};
     }
   }
-  if (spec.Duration < 0) {
-    Log::Error("Tween: negative duration {} counts as 0", spec.Duration);
-    spec.Duration = 0;
+  if (definition.Duration < 0) {
+    Log::Error("Tween: negative duration {} counts as 0", definition.Duration);
+    definition.Duration = 0;
   }
 
   std::uint32_t index;
@@ -85,31 +85,31 @@ TweenHandle TweenManager::Create(TweenSpec spec) {
   r.StartTaken = false;
   r.IgnoreTimeScale = false;
   r.OrientToPath = false;
-  r.Interp = spec.Interp;
+  r.Interp = definition.Interp;
   r.Easing = DEFAULT_EASE;
   r.Loop = LoopType::Restart;
-  r.Rotate = spec.Rotate;
-  r.Mode = spec.Mode;
-  r.PathKind = spec.Path;
+  r.Rotate = definition.Rotate;
+  r.Mode = definition.Mode;
+  r.PathKind = definition.Path;
   r.Loops = 1;
-  r.Resolution = spec.Resolution;
-  r.Vibrato = std::max(1, spec.Vibrato);
-  r.Elasticity = std::isfinite(spec.Elasticity) ? std::clamp(spec.Elasticity, 0.0f, 1.0f) : 1.0f;
-  r.Duration = spec.Duration;
+  r.Resolution = definition.Resolution;
+  r.Vibrato = std::max(1, definition.Vibrato);
+  r.Elasticity = std::isfinite(definition.Elasticity) ? std::clamp(definition.Elasticity, 0.0f, 1.0f) : 1.0f;
+  r.Duration = definition.Duration;
   r.Delay = 0;
   r.DelayElapsed = 0;
   r.Position = 0;
-  r.Life = spec.Life;
+  r.Life = definition.Life;
   r.Life->Retain();
-  r.Target = spec.Target;
-  r.Get = spec.Get;
-  r.Set = spec.Set;
-  r.CustomGet = std::move(spec.CustomGet);
-  r.CustomSet = std::move(spec.CustomSet);
+  r.Target = definition.Target;
+  r.Get = definition.Get;
+  r.Set = definition.Set;
+  r.CustomGet = std::move(definition.CustomGet);
+  r.CustomSet = std::move(definition.CustomSet);
   r.Start = Vec4(0);
-  r.End = spec.End;
+  r.End = definition.End;
   r.Change = Vec4(0);
-  r.Waypoints.assign(spec.Waypoints.begin(), spec.Waypoints.end());
+  r.Waypoints.assign(definition.Waypoints.begin(), definition.Waypoints.end());
   _active.push_back({index, generation});
   return TweenHandle(*this, index, generation);
 }

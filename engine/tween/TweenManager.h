@@ -48,7 +48,7 @@ using TweenSetter = void (*)(void* target, const Vec4& value);
 }  // namespace Detail
 
 // Everything needed to create one tween; filled in by the functions of Tween.h.
-struct TweenSpec {
+struct TweenDefinition {
   LifeBlock* Life = nullptr;  // the target's lifetime (required)
   void* Target = nullptr;     // passed to Get and Set
   Detail::TweenGetter Get = nullptr;
@@ -80,9 +80,9 @@ class TweenManager {
   // The manager of `runtime` (created on first use).
   [[nodiscard]] static TweenManager& Of(Runtime& runtime) { return runtime.Service<TweenManager>(); }
 
-  // Starts a tween (playing). A spec without a live target, without accessors, or with a
+  // Starts a tween (playing). A definition without a live target, without accessors, or with a
   // non-finite goal or duration is rejected (logged) and gives an empty handle.
-  [[nodiscard]] TweenHandle Create(TweenSpec spec);
+  [[nodiscard]] TweenHandle Create(TweenDefinition definition);
 
   // Advances every playing tween; the Tweens phase calls it with the clock's frame times.
   void Update(double scaledDeltaTime, double unscaledDeltaTime);
