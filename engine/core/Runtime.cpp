@@ -15,10 +15,15 @@ namespace Engine {
 
 namespace {
 Runtime* g_current = nullptr;
+// Live runtimes in creation order: when the current one ends, the newest live one takes over.
+std::vector<Runtime*>& Live() {
+  static std::vector<Runtime*> live;
+  return live;
 }
+}  // namespace
 
 Runtime::Runtime() {
-  _previous = g_current;
+  Live().push_back(this);
   g_current = this;
   _active = std::make_unique<Scene>(*this, "Untitled", -1);
   _persistent = std::make_unique<Scene>(*this, "Persistent", -1);
@@ -36,7 +41,11 @@ Runtime::~Runtime() {
   _endedScenes.clear();
   // Services go in reverse creation order.
   while (!_services.empty()) _services.pop_back();
-  g_current = saved == this ? _previous : saved;
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  g_current = saved != this && std::find(live.begin(), live.end(), saved) != live.end() ? saved
+              : live.empty()                                                            ? nullptr
+                                                                                        : live.back();
 }
 
 Runtime& Runtime::Current() {

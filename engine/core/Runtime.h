@@ -236,7 +236,6 @@ class Runtime {
   std::vector<std::shared_ptr<SceneLoadOperation>> _pendingOps;
 
   std::vector<ServiceEntry> _services;
-  Runtime* _previous = nullptr;
 };
 
 }  // namespace Engine

@@ -95,3 +95,17 @@ TEST_F(TimeTest, RandomFacadeUsesTheCurrentRuntime) {
   Random::InitState(7);
   EXPECT_EQ(Random::Range(0, 1 << 30), x);
 }
+
+TEST(RuntimeCurrentTest, TheNewestLiveRuntimeIsCurrentWhateverTheOrderOfEnding) {
+  ASSERT_FALSE(Runtime::HasCurrent());
+  auto a = std::make_unique<Runtime>();
+  auto b = std::make_unique<Runtime>();
+  EXPECT_EQ(&Runtime::Current(), b.get());
+  a.reset();  // an older one ends: the current stays
+  EXPECT_EQ(&Runtime::Current(), b.get());
+  auto c = std::make_unique<Runtime>();
+  c.reset();  // the current ends: the newest live one takes over, never a dead one
+  EXPECT_EQ(&Runtime::Current(), b.get());
+  b.reset();
+  EXPECT_FALSE(Runtime::HasCurrent());
+}
