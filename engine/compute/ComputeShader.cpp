@@ -9,15 +9,6 @@
 #include <limits>
 
 namespace Engine::Compute {
-namespace {
-
-int SlotOf(const std::vector<std::string>& names, std::string_view name) {
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i] == name) return static_cast<int>(i);
-  return -1;
-}
-
-}  // namespace
 
 ComputeShader::ComputeShader(std::string kernelSet) : _kernelSet(std::move(kernelSet)) { Resolve(); }
 

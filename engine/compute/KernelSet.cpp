@@ -3,15 +3,12 @@
 #include "engine/core/Log.h"
 
 namespace Engine::Compute {
-namespace {
 
 int SlotOf(const std::vector<std::string>& names, std::string_view name) {
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) return static_cast<int>(i);
   return -1;
 }
-
-}  // namespace
 
 BufferAccess KernelGroup::Buffer(std::string_view name) const {
   int slot = SlotOf(Kernel->Buffers, name);

@@ -53,6 +53,9 @@ struct WrittenBounds {
 // inside the group's own pixel area only raises a flag (the dispatcher adds the whole area after
 // the group); a write elsewhere grows an exact bound. Tracking every pixel exactly would cost
 // more than the write itself.
+// Index of `name` in a kernel's list of resource names, or -1.
+[[nodiscard]] int SlotOf(const std::vector<std::string>& names, std::string_view name);
+
 class TextureAccess {
  public:
   TextureAccess() = default;
