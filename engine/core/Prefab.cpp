@@ -61,22 +61,10 @@ void CopyObject(const SceneObject& from, SceneObject& to, CloneBuild& build) {
   }
 }
 
-void ApplyPose(SceneObject& clone, SceneObject* parent, const InstantiateOptions& options) {
-  Transform& t = clone.GetTransform();
-  if (options.Position) {
-    t.SetLocalPosition(parent != nullptr ? parent->GetTransform().InverseTransformPoint(*options.Position)
-                                         : *options.Position);
-  }
-  if (options.Rotation) {
-    t.SetLocalRotation(parent != nullptr ? glm::inverse(parent->GetTransform().Rotation()) * *options.Rotation
-                                         : *options.Rotation);
-  }
-}
-
 SceneObject* Attach(std::unique_ptr<SceneObject> clone, SceneObject* parent, Scene* scene,
                     const InstantiateOptions& options) {
   if (!clone) return nullptr;
-  ApplyPose(*clone, parent, options);
+  ApplyInstantiatePose(*clone, parent, options);
   if (parent != nullptr) return &parent->AddChild(std::move(clone));
   if (scene == nullptr) {
     if (!Runtime::HasCurrent()) {
@@ -138,6 +126,18 @@ SceneObject* Instantiate(const SceneObject& original, SceneObject* parent, const
 
 SceneObject* Instantiate(const SceneObject& original, Scene& scene, const InstantiateOptions& options) {
   return Attach(CloneDetached(original, TypeRegistry::Global()), nullptr, &scene, options);
+}
+
+void ApplyInstantiatePose(SceneObject& clone, SceneObject* parent, const InstantiateOptions& options) {
+  Transform& t = clone.GetTransform();
+  if (options.Position) {
+    t.SetLocalPosition(parent != nullptr ? parent->GetTransform().InverseTransformPoint(*options.Position)
+                                         : *options.Position);
+  }
+  if (options.Rotation) {
+    t.SetLocalRotation(parent != nullptr ? glm::inverse(parent->GetTransform().Rotation()) * *options.Rotation
+                                         : *options.Rotation);
+  }
 }
 
 }  // namespace Engine

@@ -42,6 +42,10 @@ struct InstantiateOptions {
   std::optional<Quat> Rotation;  // world rotation; otherwise the template's local rotation
 };
 
+// Puts a detached clone where `options` ask, as seen from the parent it is about to join (null:
+// a scene root). Instantiate does this itself; callers that attach clones themselves use it.
+void ApplyInstantiatePose(SceneObject& clone, SceneObject* parent, const InstantiateOptions& options);
+
 // A detached clone of `original` and its subtree (nullptr, with the error logged, on failure).
 [[nodiscard]] std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original,
                                                          const TypeRegistry& registry);

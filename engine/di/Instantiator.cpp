@@ -50,15 +50,7 @@ SceneObject* Instantiator::Attach(const SceneObject& original, SceneObject* pare
   if (!clone) return nullptr;
   // The whole clone is wired before any of it is created, as a loaded scene is.
   InjectTree(*clone, *_container);
-  Transform& t = clone->GetTransform();
-  if (options.Position) {
-    t.SetLocalPosition(parent != nullptr ? parent->GetTransform().InverseTransformPoint(*options.Position)
-                                         : *options.Position);
-  }
-  if (options.Rotation) {
-    t.SetLocalRotation(parent != nullptr ? glm::inverse(parent->GetTransform().Rotation()) * *options.Rotation
-                                         : *options.Rotation);
-  }
+  ApplyInstantiatePose(*clone, parent, options);
   // Components under objects that are inactive now are injected at their first activation; the
   // scope keeps those created inside this call on this container.
   return Within([&]() -> SceneObject* {
