@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -71,6 +72,31 @@ class TextureAccess {
   [[nodiscard]] Rgba8 Read(int x, int y) const {
     return InRange(x, y) ? _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + x] : Rgba8{};
   }
+  // Calls fn(x, y, pixel) with a reference to each pixel of the group's own area that lies inside
+  // the texture (rows from the top, x fastest). The fast path for kernels that touch only their
+  // own threads' pixels: one range check per row instead of one per pixel, and no per-pixel
+  // bookkeeping for the pixel stores to force reloads of. When fn returns void the whole area
+  // counts as written; when it returns bool, the area counts only if some call returned true (a
+  // brush that paints a few pixels keeps the dirty rectangle small).
+  template <class F>
+  void ForEachOwnPixel(F&& fn) const {
+    bool wrote = false;
+    VisitOwnPixels([&](int x, int y, Rgba8* row) {
+      if constexpr (std::is_same_v<decltype(fn(x, y, row[x])), bool>) {
+        wrote |= fn(x, y, row[x]);
+      } else {
+        fn(x, y, row[x]);
+        wrote = true;
+      }
+    });
+    if (wrote) *_wroteInGroup = 1;
+  }
+  // Calls fn(x, y, pixel) for each pixel of the group's own area, read only.
+  template <class F>
+  void ReadEachOwnPixel(F&& fn) const {
+    VisitOwnPixels([&](int x, int y, const Rgba8* row) { fn(x, y, row[x]); });
+  }
+
   void Write(int x, int y, Rgba8 color) const {
     if (!InRange(x, y)) return;
     _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + x] = color;
@@ -82,6 +108,20 @@ class TextureAccess {
   }
 
  private:
+  template <class F>
+  void VisitOwnPixels(F&& visit) const {
+    const int x0 = _groupArea.X < 0 ? 0 : _groupArea.X;
+    const int y0 = _groupArea.Y < 0 ? 0 : _groupArea.Y;
+    const int x1 = _groupArea.X + _groupArea.Width < _width ? _groupArea.X + _groupArea.Width : _width;
+    const int y1 = _groupArea.Y + _groupArea.Height < _height ? _groupArea.Y + _groupArea.Height : _height;
+    if (x0 >= x1 || y0 >= y1 || _pixels == nullptr) return;
+    Rgba8* const pixels = _pixels;  // a local: the pixel stores cannot be taken to change it
+    const auto width = static_cast<std::size_t>(_width);
+    for (int y = y0; y < y1; ++y) {
+      Rgba8* row = pixels + static_cast<std::size_t>(y) * width;
+      for (int x = x0; x < x1; ++x) visit(x, y, row);
+    }
+  }
   // Unsigned compares fold the negative checks into the upper-bound ones.
   [[nodiscard]] bool InRange(int x, int y) const {
     return static_cast<unsigned>(x) < static_cast<unsigned>(_width) && static_cast<unsigned>(y) < static_cast<unsigned>(_height);

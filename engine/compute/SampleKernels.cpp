@@ -21,7 +21,7 @@ std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
 void Fill(KernelGroup& group) {
   TextureAccess result = group.Texture("Result");
   Rgba8 color = ToRgba8(group.Vector("Color"));
-  group.ForEachThread([&](UInt3 id, UInt3) { result.Write(static_cast<int>(id.X), static_cast<int>(id.Y), color); });
+  result.ForEachOwnPixel([color](int, int, Rgba8& pixel) { pixel = color; });
 }
 
 void Circle(KernelGroup& group) {
@@ -29,20 +29,22 @@ void Circle(KernelGroup& group) {
   Vec4 center = group.Vector("Center");
   float radius = group.Float("Radius");
   Rgba8 color = ToRgba8(group.Vector("Color"));
-  group.ForEachThread([&](UInt3 id, UInt3) {
-    float dx = static_cast<float>(id.X) + 0.5f - center.x;
-    float dy = static_cast<float>(id.Y) + 0.5f - center.y;
-    if (dx * dx + dy * dy <= radius * radius) result.Write(static_cast<int>(id.X), static_cast<int>(id.Y), color);
+  const float radiusSquared = radius * radius;
+  result.ForEachOwnPixel([&](int x, int y, Rgba8& pixel) {
+    const float dx = static_cast<float>(x) + 0.5f - center.x;
+    const float dy = static_cast<float>(y) + 0.5f - center.y;
+    if (dx * dx + dy * dy > radiusSquared) return false;
+    pixel = color;
+    return true;
   });
 }
 
 void Pattern(KernelGroup& group) {
   TextureAccess result = group.Texture("Result");
   auto seed = static_cast<std::uint32_t>(group.Int("Seed"));
-  group.ForEachThread([&](UInt3 id, UInt3) {
-    std::uint32_t h = Hash(id.X, id.Y, seed);
-    result.Write(static_cast<int>(id.X), static_cast<int>(id.Y),
-                 Rgba8{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h >> 16), 255});
+  result.ForEachOwnPixel([seed](int x, int y, Rgba8& pixel) {
+    const std::uint32_t h = Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed);
+    pixel = Rgba8{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h >> 16), 255};
   });
 }
 
@@ -53,10 +55,8 @@ void CountAbove(KernelGroup& group) {
   // Sum within the group first: one atomic add per group instead of one per pixel.
   std::int32_t above = 0;
   std::int32_t redSum = 0;
-  group.ForEachThread([&](UInt3 id, UInt3) {
-    int x = static_cast<int>(id.X), y = static_cast<int>(id.Y);
-    if (x >= source.Width() || y >= source.Height()) return;
-    int red = source.Read(x, y).R;
+  source.ReadEachOwnPixel([&](int, int, const Rgba8& pixel) {
+    const int red = pixel.R;
     if (red > threshold) {
       ++above;
       redSum += red;
