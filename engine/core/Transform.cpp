@@ -27,6 +27,7 @@ void Transform::Recompute() const {
     _worldRotation = _localRotation;
   }
   _dirty = false;
+  ++_worldRevision;
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace Engine {
@@ -60,6 +61,12 @@ class Transform {
   void Rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
 
   [[nodiscard]] const Mat4& LocalToWorldMatrix() const;
+  // Changes whenever the world matrix is recomputed after a change of this transform or of an
+  // ancestor: a cheap "did it move" test for caches built from the world pose.
+  [[nodiscard]] std::uint64_t WorldRevision() const {
+    if (_dirty) Recompute();
+    return _worldRevision;
+  }
   [[nodiscard]] Mat4 WorldToLocalMatrix() const;
   [[nodiscard]] Vec3 TransformPoint(const Vec3& local) const;
   [[nodiscard]] Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -91,6 +98,7 @@ class Transform {
   mutable Mat4 _world{1.0f};
   mutable Quat _worldRotation{1, 0, 0, 0};
   mutable bool _dirty = true;
+  mutable std::uint64_t _worldRevision = 0;
 };
 
 }  // namespace Engine

@@ -15,11 +15,12 @@ Physics::Geometry::Aabb Collider::WorldBounds() const {
 int Collider::Layer() const { return Owner().Layer(); }
 
 bool Collider::RefreshWorldShape() const {
-  const Mat4& world = GetTransform().LocalToWorldMatrix();
-  if (_shapeDirty || world != _builtFor) {
-    _builtFor = world;
+  const Transform& transform = GetTransform();
+  const std::uint64_t revision = transform.WorldRevision();
+  if (_shapeDirty || revision != _builtForRevision) {
+    _builtForRevision = revision;
     _shapeDirty = false;
-    RebuildWorldShape(world);
+    RebuildWorldShape(transform.LocalToWorldMatrix());
   }
   return !_degenerate;
 }

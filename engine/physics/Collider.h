@@ -13,6 +13,7 @@
 #include "engine/physics/RaycastHit.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Engine {
 
@@ -65,7 +66,7 @@ class Collider : public Component {
   void OnActivate() final;
   void OnDeactivate() final;
 
-  mutable Mat4 _builtFor{0.0f};
+  mutable std::uint64_t _builtForRevision = 0;  // the transform's world revision the shape was built for
   mutable bool _shapeDirty = true;
   PhysicsWorld* _world = nullptr;
   std::size_t _worldIndex = 0;

@@ -93,3 +93,21 @@ TEST_F(TransformTest, EulerAnglesRoundTrip) {
     EXPECT_NEAR(Math::Angle(Math::EulerToQuat(back), Math::EulerToQuat(e)), 0.0f, 1e-2f);
   }
 }
+
+TEST_F(TransformTest, TheWorldRevisionChangesWhenAnAncestorMoves) {
+  auto& parent = ActiveScene().CreateObject("P");
+  auto& child = parent.CreateChild("C");
+  const auto first = child.GetTransform().WorldRevision();
+  EXPECT_EQ(child.GetTransform().WorldRevision(), first) << "nothing moved";
+  parent.GetTransform().SetPosition({1, 0, 0});
+  const auto moved = child.GetTransform().WorldRevision();
+  EXPECT_NE(moved, first);
+  parent.GetTransform().SetPosition({2, 0, 0});
+  parent.GetTransform().SetEulerAngles({0, 30, 0});  // two changes before a read: one new revision
+  EXPECT_NE(child.GetTransform().WorldRevision(), moved);
+  auto& other = ActiveScene().CreateObject("O");
+  child.SetParent(&other, false);
+  const auto reparented = child.GetTransform().WorldRevision();
+  other.GetTransform().SetLocalScale({2, 2, 2});
+  EXPECT_NE(child.GetTransform().WorldRevision(), reparented);
+}
