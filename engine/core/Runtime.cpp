@@ -38,7 +38,6 @@ Runtime::~Runtime() {
   EndOfFrameFree();
   _active.reset();
   _persistent.reset();
-  _endedScenes.clear();
   // Services go in reverse creation order.
   while (!_services.empty()) _services.pop_back();
   auto& live = Live();
@@ -90,7 +89,6 @@ void Runtime::RunPhase(FramePhase phase) {
 
 void Runtime::RunComponents(int phase) {
   auto& list = _phaseLists[phase];
-  _runningPhase = phase;
   const std::size_t count = list.size();  // components activated during the phase join next time
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
@@ -107,7 +105,6 @@ void Runtime::RunComponents(int phase) {
       _phaseHasHoles[phase] = true;
     }
   }
-  _runningPhase = -1;
   if (_phaseHasHoles[phase]) {
     std::size_t out = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {

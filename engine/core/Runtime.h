@@ -222,7 +222,6 @@ class Runtime {
   // slot; the list is compacted after the phase ran.
   std::vector<Component*> _phaseLists[3];
   bool _phaseHasHoles[3] = {false, false, false};
-  int _runningPhase = -1;
   std::vector<Ref<Component>> _pendingStart;
 
   std::unique_ptr<Scene> _active;

@@ -10,15 +10,6 @@
 
 namespace Engine {
 
-namespace {
-
-void SetSceneRecursive(SceneObject& o, Scene* scene, void (*assign)(SceneObject&, Scene*)) {
-  assign(o, scene);
-  for (std::size_t i = 0; i < o.ChildCount(); ++i) SetSceneRecursive(o.GetChild(i), scene, assign);
-}
-
-}  // namespace
-
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
@@ -33,7 +24,8 @@ std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
 SceneObject& SceneObject::CreateChild(std::string name) { return AddChild(std::make_unique<SceneObject>(std::move(name))); }
 
 void SceneObject::AssignScene(Scene* scene) {
-  SetSceneRecursive(*this, scene, [](SceneObject& o, Scene* s) { o._scene = s; });
+  _scene = scene;
+  for (auto& child : _children) child->AssignScene(scene);
 }
 
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
