@@ -5,6 +5,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The operation's instrument: its chain's last item (null for a missing operation or chain).
+std::shared_ptr<ItemData> LastItemOf(const Operation* operation) {
+  const ItemsContainer* container = operation ? operation->Container() : nullptr;
+  return container != nullptr && !container->Items().empty() ? container->Items().back() : nullptr;
+}
+
+}  // namespace
+
 void OperationsManager::Construct(std::shared_ptr<OperationTargetHandler> operationTargetHandler,
                                   std::shared_ptr<LevelNotifier> levelNotifier) {
   _operationTargetHandler = std::move(operationTargetHandler);
@@ -43,11 +53,7 @@ void OperationsManager::InitLevel() {
 void OperationsManager::InitStage(int index) {
   const auto& stage = _batchedStages[static_cast<std::size_t>(index)].Stage;
   std::vector<std::shared_ptr<ItemData>> targets;
-  for (const auto& ref : stage) {
-    const Operation* operation = ref.Get();
-    const ItemsContainer* container = operation ? operation->Container() : nullptr;
-    targets.push_back(container && !container->Items().empty() ? container->Items().back() : nullptr);
-  }
+  for (const auto& ref : stage) targets.push_back(LastItemOf(ref.Get()));
   _operationTargetHandler->ActivateTargets(targets);
   _operationsLeft = static_cast<int>(stage.size());
   for (const auto& ref : stage)
@@ -118,11 +124,8 @@ std::vector<std::shared_ptr<ItemData>> OperationsManager::GetItemsToMerge() cons
 std::vector<std::shared_ptr<ItemData>> OperationsManager::GetTargetItems() const {
   std::vector<std::shared_ptr<ItemData>> out;
   for (const auto& stage : _batchedStages) {
-    for (const auto& ref : stage.Stage) {
-      const Operation* operation = ref.Get();
-      const ItemsContainer* container = operation ? operation->Container() : nullptr;
-      if (container != nullptr && !container->Items().empty()) out.push_back(container->Items().back());
-    }
+    for (const auto& ref : stage.Stage)
+      if (auto item = LastItemOf(ref.Get())) out.push_back(std::move(item));
   }
   return out;
 }
