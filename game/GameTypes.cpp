@@ -7,6 +7,7 @@ void RegisterStrokeTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
+void RegisterControlTypes(Engine::TypeRegistry& registry);
 void RegisterFlowTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
@@ -15,5 +16,6 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);
+  RegisterControlTypes(registry);
   RegisterFlowTypes(registry);
 }
