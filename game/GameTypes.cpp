@@ -9,6 +9,7 @@ void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
 void RegisterControlTypes(Engine::TypeRegistry& registry);
 void RegisterFlowTypes(Engine::TypeRegistry& registry);
+void RegisterTweenTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterOperationTypes(registry);
@@ -18,4 +19,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterSaveTypes(registry);
   RegisterControlTypes(registry);
   RegisterFlowTypes(registry);
+  RegisterTweenTypes(registry);
 }
