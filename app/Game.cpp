@@ -12,6 +12,7 @@
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/boot/ProjectSetup.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,11 @@ int Run(const Options& options) {
     }
     if (!runtime->LoadSceneNow(start)) return 2;
     Autoplay::ScriptedPlayer* autoplay = options.Autoplay ? &runtime->Service<Autoplay::ScriptedPlayer>() : nullptr;
+    if (autoplay != nullptr && options.Levels) {
+      autoplay->LevelTarget = *options.Levels;
+      // About a minute and a half of play per level before the player gives up.
+      autoplay->FrameBudget = std::max<std::int64_t>(autoplay->FrameBudget, std::int64_t{*options.Levels} * 6000);
+    }
 
 #ifdef __EMSCRIPTEN__
     // In a browser the page's per-frame callback drives the frames and outlives this call, so the

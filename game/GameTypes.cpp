@@ -12,12 +12,13 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry);
 void RegisterTweenTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
+  // The UI control bases first: components of every other folder derive from them.
+  RegisterControlTypes(registry);
   RegisterOperationTypes(registry);
   RegisterStrokeTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);
-  RegisterControlTypes(registry);
   RegisterFlowTypes(registry);
   RegisterTweenTypes(registry);
 }

@@ -3,15 +3,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "game/boot/StartButton.h"
+#include "game/flow/FlowManager.h"
+#include "game/flow/LoadNextLevelButton.h"
+#include "game/save/GameSaver.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/sandbox/OperationSandbox.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <fmt/format.h>
 
 namespace Autoplay {
 
@@ -61,6 +67,7 @@ bool ScriptedPlayer::FindInputSurface(Engine::PixelRect& rect) {
 void ScriptedPlayer::Report(Operation& operation) {
   const std::string type = TypeNameOf(operation);
   _completed.push_back(type);
+  ++_operationsThisLevel;
   if (Output) Output("completed " + type + " '" + operation.Owner().Name() + "'");
 }
 
@@ -79,14 +86,57 @@ void ScriptedPlayer::Tick() {
   if (running != nullptr) {
     _playing = running;
     Play(*running);
+  } else {
+    PressFlowButtons();
   }
+  WatchLevels();
 
   const auto* sandbox = Engine::SceneManager::FindFirst<OperationSandbox>();
   if (sandbox != nullptr && sandbox->Finished() && running == nullptr) _allDone = true;
+  if (LevelTarget > 0 && _levelsCompleted >= LevelTarget) _allDone = true;
   if (OutOfFrames() && _frames == FrameBudget) {
     Engine::Log::Error("Autoplay: gave up after {} frames with {}", _frames,
                        running != nullptr ? "'" + running->Owner().Name() + "' still running" : "nothing to play");
   }
+}
+
+bool ScriptedPlayer::FindButton(const Engine::Component* button, Engine::PixelRect& rect) {
+  if (button == nullptr || !button->IsActiveAndEnabled()) return false;
+  const auto* rectTransform = button->GetComponent<Engine::Ui::RectTransform>();
+  if (rectTransform == nullptr) return false;
+  rect = rectTransform->ScreenRect();
+  return rect.W > 0 && rect.H > 0;
+}
+
+void ScriptedPlayer::PressFlowButtons() {
+  Engine::PointerInput& input = _runtime->Service<Engine::PointerInput>();
+  _tap.Tick();
+  Engine::PixelRect rect;
+  if (FindButton(Engine::SceneManager::FindFirst<StartButton>(), rect) ||
+      FindButton(Engine::SceneManager::FindFirst<LoadNextLevelButton>(), rect)) {
+    _tap.Step(input, rect);
+    return;
+  }
+  _tap.Release(input);
+}
+
+void ScriptedPlayer::WatchLevels() {
+  const FlowManager* flow = Engine::SceneManager::FindFirst<FlowManager>();
+  if (flow == nullptr) return;
+  const bool complete = flow->IsLevelComplete();
+  if (complete && !_levelWasComplete) {
+    ++_levelsCompleted;
+    // The save has already moved on: the level just finished is the one before it.
+    const int number = GameSaver::Save().LevelProgress.LevelIndex;
+    const double now = Engine::Time::TimeSinceStart();
+    if (Output) {
+      Output(fmt::format("level {} completed: {} operation{}, {:.1f} s", number, _operationsThisLevel,
+                         _operationsThisLevel == 1 ? "" : "s", now - _levelStartTime));
+    }
+    _operationsThisLevel = 0;
+    _levelStartTime = now;
+  }
+  _levelWasComplete = complete;
 }
 
 void ScriptedPlayer::Play(Operation& operation) {

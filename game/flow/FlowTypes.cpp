@@ -3,7 +3,10 @@
 #include "game/flow/CameraPosition.h"
 #include "game/flow/CameraPositionActivator.h"
 #include "game/flow/FlowManager.h"
+#include "game/flow/LevelStateView.h"
 #include "game/flow/LevelTransitionSequence.h"
+#include "game/flow/LevelView.h"
+#include "game/flow/LoadNextLevelButton.h"
 #include "game/flow/Levels.h"
 #include "game/flow/LookAtCamera.h"
 #include "game/flow/OperationPositions.h"
@@ -31,5 +34,13 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<FlowManager>("FlowManager");
   registry.Register<ServicesInstaller>("ServicesInstaller").Base<Engine::Di::AssetInstaller>();
   registry.Register<StageOperationStarter>("StageOperationStarter");
+  registry.Register<LevelView>("LevelView");
+  registry.Register<LoadNextLevelButton>("LoadNextLevelButton");
+  registry.Register<LevelStateView>("LevelStateView");
   registry.Register<GameSceneBindings>("GameSceneBindings").Base<Engine::Di::ComponentInstaller>();
+}
+
+void LoadNextLevelButton::Describe(Engine::TypeBuilder<LoadNextLevelButton>& t) {
+  t.Base<DarirUreDuvideder::UserInterfaceManager::AbstractButton>();
+  t.Inject(&LoadNextLevelButton::Construct);
 }
