@@ -10,6 +10,7 @@ void RegisterSaveTypes(Engine::TypeRegistry& registry);
 void RegisterControlTypes(Engine::TypeRegistry& registry);
 void RegisterFlowTypes(Engine::TypeRegistry& registry);
 void RegisterTweenTypes(Engine::TypeRegistry& registry);
+void RegisterToolkitTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
   // The UI control bases first: components of every other folder derive from them.
@@ -21,4 +22,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterSaveTypes(registry);
   RegisterFlowTypes(registry);
   RegisterTweenTypes(registry);
+  RegisterToolkitTypes(registry);
 }
