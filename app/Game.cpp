@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
 namespace App {
 
@@ -38,15 +37,6 @@ std::unique_ptr<Engine::Platform::Host> MakeHost(const Options& o) {
     // CreateWindowed has said in one line why; go on without a window.
   }
   return Engine::Platform::Host::CreateHeadless(o.WindowWidth, o.WindowHeight);
-}
-
-// Sleeps the rest of a frame when the window host runs faster than the target rate.
-void Pace(std::chrono::steady_clock::time_point frameStart) {
-  const int fps = Engine::Application::TargetFrameRate();
-  if (fps <= 0) return;
-  const auto budget = std::chrono::microseconds(1000000 / fps);
-  const auto used = std::chrono::steady_clock::now() - frameStart;
-  if (used < budget) std::this_thread::sleep_for(budget - used);
 }
 
 }  // namespace
@@ -98,7 +88,7 @@ int Run(const Options& options) {
       const auto now = std::chrono::steady_clock::now();
       session->Runtime->Step(std::chrono::duration<double>(now - session->Last).count());
       session->Last = now;
-      session->Host->Present();
+      session->Host->Present(*session->Runtime);
       return !session->Runtime->QuitRequested();
     });
     return 0;
@@ -117,13 +107,13 @@ int Run(const Options& options) {
       if (options.Screenshot && frame + 1 == frames) {
         if (!host->SaveScreenshot(*runtime, *options.Screenshot)) status = 1;
       }
-      host->Present();
+      host->Present(*runtime);
       if (runtime->QuitRequested()) break;
       if (autoplay != nullptr && (autoplay->AllDone() || autoplay->OutOfFrames())) {
         status = autoplay->AllDone() ? 0 : 1;
         break;
       }
-      if (windowed) Pace(now);
+      host->WaitForNextFrame();
     }
     if (options.Screenshot && frames == 0) {
       Engine::Log::Error("--screenshot needs at least one frame");

@@ -1,5 +1,6 @@
 #include "engine/platform/Host.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/RenderSystem.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <thread>
 
 namespace Engine::Platform {
 
@@ -198,6 +200,11 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
         UpdateScreenSize(runtime);
+      // The window's pixels may be gone: the next frame is drawn and presented in full.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED ||
+          event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN)
+        runtime.Service<RenderSystem>().Invalidate();
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         input.ReleaseAll();
         _mouseDown = false;
@@ -241,7 +248,25 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
 }
 
 void Host::Present() {
-  if (_kind == Kind::Windowed && _renderer != nullptr) SDL_RenderPresent(_renderer);
+  if (_kind == Kind::Windowed && _renderer != nullptr) {
+    SDL_RenderPresent(_renderer);
+    ++_presents;
+  }
+}
+
+void Host::Present(Runtime& runtime) {
+  const RenderSystem* render = runtime.FindService<RenderSystem>();
+  const std::uint64_t drawn = render != nullptr ? render->FramesDrawn() : 0;
+  if (drawn == _presentedFrame) return;
+  _presentedFrame = drawn;
+  Present();
+}
+
+void Host::WaitForNextFrame() {
+  if (_kind != Kind::Windowed) return;
+  const auto now = FramePacer::Clock::now();
+  const auto wait = _pacer.WaitBeforeNextFrame(now, FramePacer::PeriodFor(Application::TargetFrameRate()));
+  if (wait > FramePacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
 }
 
 bool Host::SaveScreenshot(Runtime& runtime, const std::string& path) {

@@ -18,6 +18,10 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 namespace Engine {
+struct TextureRect;
+}
+
+namespace Engine {
 
 class SdlRenderBackend final : public IRenderBackend {
  public:
@@ -68,6 +72,19 @@ class SdlRenderBackend final : public IRenderBackend {
   };
 
   SDL_Texture* Upload(const Texture& texture);
+  void UpdateTexture(SDL_Texture* handle, const Texture& texture, const TextureRect& area);
+  // Software renderers: whether the six indices at `first` make a quad split on a diagonal (its
+  // four vertices into `corners`), and drawing such a quad as one copy when it is a rectangle.
+  struct RectCopy {
+    float X = 0, Y = 0, W = 0, H = 0;  // destination, SDL pixels (y down)
+    int SrcX = 0, SrcY = 0, SrcW = 0, SrcH = 0;
+    int Flip = 0;
+    std::uint8_t Color[4] = {};
+  };
+  bool PairCorners(const int* first, int* corners) const;
+  bool MatchRectangle(SDL_Texture* handle, const int* corners, RectCopy& out) const;
+  void DrawRectangle(SDL_Texture* handle, const RectCopy& rect);
+  void SubmitTriangles(SDL_Texture* handle, int firstIndex, int count);
   TextEntry* TextRun(const Engine::DrawText& text);
   void SetClip(const PixelRect* clip);
   void Evict();
@@ -75,6 +92,7 @@ class SdlRenderBackend final : public IRenderBackend {
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;  // off-screen target, owned
   bool _owns = false;
+  bool _software = false;  // SDL's software renderer: rectangles go as copies
   int _height = 0;  // output height of the current frame, for the y flip
   std::uint64_t _frame = 0;
   std::unordered_map<const Texture*, TextureEntry> _textures;
@@ -84,6 +102,7 @@ class SdlRenderBackend final : public IRenderBackend {
   std::vector<float> _uv;
   std::vector<int> _indices;
   std::vector<std::string> _lines;
+  std::vector<std::uint8_t> _converted;  // texture uploads in the target format
 };
 
 }  // namespace Engine
