@@ -7,6 +7,7 @@ void RegisterStrokeTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
+void RegisterScreenTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterOperationTypes(registry);
@@ -14,4 +15,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);
+  RegisterScreenTypes(registry);
 }
