@@ -11,6 +11,7 @@ void RegisterControlTypes(Engine::TypeRegistry& registry);
 void RegisterFlowTypes(Engine::TypeRegistry& registry);
 void RegisterTweenTypes(Engine::TypeRegistry& registry);
 void RegisterToolkitTypes(Engine::TypeRegistry& registry);
+void RegisterScreenTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
   // The UI control bases first: components of every other folder derive from them.
@@ -23,4 +24,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterFlowTypes(registry);
   RegisterTweenTypes(registry);
   RegisterToolkitTypes(registry);
+  RegisterScreenTypes(registry);
 }
