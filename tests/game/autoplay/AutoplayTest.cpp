@@ -155,7 +155,6 @@ int RunGame(const std::vector<std::string>& args, std::string& out) {
   const int status = App::Run(parsed.Values);
   out = testing::internal::GetCapturedStdout();
   UIInput::ResetEvents();
-  GameSaver::ResetForTests();
   return status;
 }
 
@@ -177,7 +176,6 @@ std::vector<std::string> LevelLines(const std::string& out) {
 TEST(AutoplayRunTest, PlaysLevelsFromTheStartButtonAndContinuesWhereTheSaveLeftOff) {
   App::RegisterAllTypes();
   Engine::Testing::TempDir dir;
-  GameSaver::ResetForTests();
   std::string out;
   ASSERT_EQ(RunGame({"--headless", "--autoplay", "--levels", "3", "--data-dir", dir.Path()}, out), 0) << out;
   EXPECT_EQ(LevelLines(out), (std::vector<std::string>{"level 1 completed", "level 2 completed", "level 3 completed"}));

@@ -35,11 +35,9 @@ class FlowManagerTest : public Engine::Testing::RuntimeTest {
     Engine::TypeRegistry::Global().Register<FlowTestOperation>("FlowTestOperation");
     runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/tests/game/flow/data";
     runtime->DataDir = dir.Path();
-    GameSaver::ResetForTests();
     Engine::InstallSceneLoader(*runtime);
     (void)runtime->Service<Engine::Di::ProjectContext>();
   }
-  ~FlowManagerTest() override { GameSaver::ResetForTests(); }
 
   // Loads the test game scene with the saved level index at `index`.
   void LoadScene(int index) {

@@ -97,7 +97,6 @@ class SettingsTest : public Engine::Ui::Testing::UiTest {
   SettingsTest() {
     App::RegisterAllTypes();
     runtime->DataDir = dir.Path();
-    GameSaver::ResetForTests();
     GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
     Engine::Application::SetDevelopmentBuildOverride(1);  // plain JSON, readable by the checks
     canvas = &MakeCanvas();
@@ -108,7 +107,6 @@ class SettingsTest : public Engine::Ui::Testing::UiTest {
     }
   }
   ~SettingsTest() override {
-    GameSaver::ResetForTests();
     Engine::Application::SetDevelopmentBuildOverride(-1);
   }
 
