@@ -17,8 +17,8 @@
 // Execute while a play runs (its delay included) is refused silently. Completion always comes from
 // a later tween update, never from inside Execute, even for a zero duration.
 //
-// A tween needs the part it animates (a RectTransform, a Graphic): without it every Execute and
-// ResetValue logs a configuration error and changes nothing.
+// A tween needs the part it animates (a RectTransform; a Graphic or a CanvasGroup): without it
+// every Execute and ResetValue logs a configuration error and changes nothing.
 //
 // onStart and onComplete belong to each component (never shared); to replace the handlers of
 // onComplete, Reset() it and Add the new one (assigning a Callback copies nothing).

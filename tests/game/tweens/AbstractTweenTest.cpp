@@ -338,3 +338,19 @@ TEST_F(AbstractTweenTest, AuthoredFieldsHaveTheirCodeDefaults) {
   EXPECT_EQ(c["_loopCount"], 1);
   EXPECT_EQ(c["_useLocalSpace"], true);
 }
+
+TEST_F(AbstractTweenTest, ATweenDestroyedBeforeItsCreationNeverReportsCompletion) {
+  // Game code may play a tween on an object that was never active: it gets no creation or
+  // destruction hooks, and its play must still die with it.
+  Load(R"({"id": "other", "name": "Other"},
+          {"name": "Hidden", "active": false, "components": [{"type": "MoveTween", "_duration": 0, "_target": "#other",
+           "_endPosition": [3, 0, 0]}]})");
+  auto& hidden = *Object("Hidden").GetComponent<MoveTween>();
+  int done = 0;
+  hidden.onComplete.Add([&] { ++done; });
+  hidden.Execute(true);
+  Engine::SceneObject::Destroy(&Object("Hidden"));
+  Frames(2);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(ActiveTweens(), 0u);
+}

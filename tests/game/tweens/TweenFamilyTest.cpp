@@ -364,6 +364,29 @@ TEST_F(TransformTweenTest, AMissingPoseIsLoggedAndNothingPlays) {
   ExpectVec(T("T").Position(), {1, 2, 3});
 }
 
+namespace {
+// Game code holds tweens by their base, as a button with a list of tweens does.
+struct TweenUser : Engine::Component {
+  std::vector<Engine::Ref<AbstractTween>> _tweens;
+  static void Describe(Engine::TypeBuilder<TweenUser>& t) { t.Field("_tweens", &TweenUser::_tweens); }
+};
+}  // namespace
+
+TEST_F(TweenFamilyTest, AuthoredReferencesNameAnyTweenByItsBase) {
+  registry.Register<TweenUser>("TweenUser");
+  Load(R"({"id": "s", "name": "S", "components": [{"type": "ScaleTween", "_duration": 1, "_endScale": [2, 2, 2]}]},
+          {"id": "p", "name": "P", "components": [{"type": "PunchPosition", "_duration": 1, "_punch": [0, 1, 0]}]},
+          {"name": "User", "components": [{"type": "TweenUser", "_tweens": ["#s:AbstractTween", "#p:AbstractTween"]}]})");
+  auto& user = Get<TweenUser>("User");
+  ASSERT_EQ(user._tweens.size(), 2u);
+  EXPECT_EQ(user._tweens[0].Get(), &Get<ScaleTween>("S"));
+  EXPECT_EQ(user._tweens[1].Get(), &Get<PunchPosition>("P"));
+  for (auto& tween : user._tweens) tween->Execute(true);
+  Step(1);
+  for (auto& tween : user._tweens) EXPECT_TRUE(tween->IsCompleted());
+  EXPECT_EQ(T("S").LocalScale(), Vec3(2, 2, 2));
+}
+
 TEST_F(TweenFamilyTest, EveryComponentLoadsByNameWithItsCodeDefaults) {
   ExpectErrors();  // bare objects: no graphic, no rectangle, no poses
   struct Case {
