@@ -44,9 +44,9 @@ class AbstractTween : public Engine::Component {
   ~AbstractTween() override;
 
   // Raised by every accepted Execute, after the reset and before the new tween starts.
-  Engine::Callback<> onStart;
+  Engine::Callback<> onStart;  // NOLINT(readability-identifier-naming): the game's event names
   // Raised when a play completes, after all its loops (never for endless loops, Stop or Kill).
-  Engine::Callback<> onComplete;
+  Engine::Callback<> onComplete;  // NOLINT(readability-identifier-naming)
 
   // True before the first play and after each completed one; false while a play runs or after it
   // was stopped or killed.

@@ -64,8 +64,9 @@ TEST_F(AbstractTweenTest, ReversePlaysFromTheEndOnlyWhenExecuteOverridesTheValue
     Vec3 Halfway;
   };
   // Without the override the play starts wherever the object stands (here at 0, never reset).
-  const Case cases[] = {{R"("_overrideValueOnExecute": true)", {3, 0, 0}, {2, 0, 0}},
-                        {R"("_overrideValueOnExecute": false, "_overrideValueOnAwake": false)", {0, 0, 0}, {0.5f, 0, 0}}};
+  const Case cases[] = {
+      {R"("_overrideValueOnExecute": true)", {3, 0, 0}, {2, 0, 0}},
+      {R"("_overrideValueOnExecute": false, "_overrideValueOnAwake": false)", {0, 0, 0}, {0.5f, 0, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Fields);
     Load(Mover("R", c.Fields));

@@ -138,8 +138,7 @@ TEST_F(TweenFamilyTest, RotationsTurnByTheirModeAndQuaternionsTheShortestWay) {
   const Case cases[] = {
       // Defaults to the full numeric difference: 0 to 270 turns the long way round.
       {R"({"type": "RotationTween", "_duration": 1, "_endRotation": [0, 270, 0]})", {0, 135, 0}},
-      {R"({"type": "RotationTween", "_duration": 1, "_endRotation": [0, 270, 0], "_rotateMode": "Fast"})",
-       {0, -45, 0}},
+      {R"({"type": "RotationTween", "_duration": 1, "_endRotation": [0, 270, 0], "_rotateMode": "Fast"})", {0, -45, 0}},
       {R"({"type": "QuaternionRotationTween", "_duration": 1, "_endRotation": [0, 270, 0]})", {0, -45, 0}},
   };
   for (const Case& c : cases) {
@@ -256,7 +255,8 @@ TEST_F(TweenFamilyTest, PathSetValueMakesTheForwardOrTheBackwardPath) {
     bool Straight;
     Vec3 End;
   };
-  const Case cases[] = {{"F", true, {1, 1, 0}}, {"F", false, {1, 0, 0}}, {"R", true, {1, 0, 0}}, {"R", false, {1, 1, 0}}};
+  const Case cases[] = {
+      {"F", true, {1, 1, 0}}, {"F", false, {1, 0, 0}}, {"R", true, {1, 0, 0}}, {"R", false, {1, 1, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + (c.Straight ? " forwards" : " backwards"));
     Get<PathTween>(c.Name).Execute(c.Straight);
@@ -395,15 +395,19 @@ TEST_F(TweenFamilyTest, EveryComponentLoadsByNameWithItsCodeDefaults) {
     nlohmann::json Expected;
   };
   const Case cases[] = {
-      {"AlphaTween", "_startAlpha", 0},         {"AlphaTween", "_endAlpha", 0},
+      {"AlphaTween", "_startAlpha", 0},
+      {"AlphaTween", "_endAlpha", 0},
       {"MoveAnchoredTween", "_endPosition", nlohmann::json::array({0, 0})},
       {"RotationTween", "_rotateMode", "FastBeyond360"},
       {"QuaternionRotationTween", "_useLocalSpace", true},
       {"ScaleTween", "_endScale", nlohmann::json::array({0, 0, 0})},
-      {"PathTween", "_pathType", "Linear"},     {"PathTween", "_pathMode", "Full3D"},
-      {"PunchPosition", "_vibrato", 10},        {"PunchPosition", "_elasticity", 0.5},
+      {"PathTween", "_pathType", "Linear"},
+      {"PathTween", "_pathMode", "Full3D"},
+      {"PunchPosition", "_vibrato", 10},
+      {"PunchPosition", "_elasticity", 0.5},
       {"PunchPosition", "_loopType", "Incremental"},
-      {"TransformTween", "_needMove", false},   {"TransformTween", "_needRotate", false},
+      {"TransformTween", "_needMove", false},
+      {"TransformTween", "_needRotate", false},
       {"TransformTween", "_needScale", false},
   };
   for (const Case& c : cases) {
