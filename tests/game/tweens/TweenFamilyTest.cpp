@@ -273,6 +273,15 @@ TEST_F(TweenFamilyTest, AMissingPathPointIsLoggedAndLeftOut) {
   Get<PathTween>("Walker").Execute(true);
   Step(0.5);
   ExpectVec(T("Walker").Position(), {0, 0, 2});
+
+  // A path without points completes where it stands.
+  Load(
+      R"({"name": "Still", "transform": {"position": [1, 1, 1]}, "components": [{"type": "PathTween", "_duration": 1}]})");
+  auto& still = Get<PathTween>("Still");
+  still.Execute(false);
+  Step(1);
+  EXPECT_TRUE(still.IsCompleted());
+  ExpectVec(T("Still").Position(), {1, 1, 1});
 }
 
 namespace {
