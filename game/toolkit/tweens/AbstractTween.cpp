@@ -4,7 +4,9 @@
 
 namespace DarirUreDuvideder::Tweens {
 
-AbstractTween::~AbstractTween() { _currTween.Kill(); }
+AbstractTween::~AbstractTween() {
+  _currTween.Kill();
+}
 
 Engine::Transform& AbstractTween::Target() const {
   if (Engine::Transform* target = _target.Get()) return *target;
@@ -19,7 +21,9 @@ void AbstractTween::OnActivate() {
   if (_executeOnEnable) Execute(true);
 }
 
-void AbstractTween::OnDestroy() { Kill(); }
+void AbstractTween::OnDestroy() {
+  Kill();
+}
 
 void AbstractTween::Execute(bool straight) {
   if (!CanExecute() || !HasAnimatedPart()) return;
@@ -28,11 +32,17 @@ void AbstractTween::Execute(bool straight) {
   _currTween = Configure(tween);
 }
 
-void AbstractTween::Stop() { _currTween.Rewind(); }
+void AbstractTween::Stop() {
+  _currTween.Rewind();
+}
 
-void AbstractTween::Kill() { _currTween.Kill(); }
+void AbstractTween::Kill() {
+  _currTween.Kill();
+}
 
-void AbstractTween::Pause() { _currTween.Pause(); }
+void AbstractTween::Pause() {
+  _currTween.Pause();
+}
 
 void AbstractTween::OnCompleted() {
   _currTween = {};
@@ -40,7 +50,9 @@ void AbstractTween::OnCompleted() {
   onComplete.Raise();
 }
 
-bool AbstractTween::CanExecute() const { return _canBeInterrupted || !_currTween.IsPlaying(); }
+bool AbstractTween::CanExecute() const {
+  return _canBeInterrupted || !_currTween.IsPlaying();
+}
 
 void AbstractTween::BeginExecute(bool straight) {
   Stop();

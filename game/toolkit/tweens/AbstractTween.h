@@ -17,8 +17,8 @@
 // Execute while a play runs (its delay included) is refused silently. Completion always comes from
 // a later tween update, never from inside Execute, even for a zero duration.
 //
-// A tween needs the part it animates (a RectTransform, a Graphic): without it every Execute and
-// ResetValue logs a configuration error and changes nothing.
+// A tween needs the part it animates (a RectTransform; a Graphic or a CanvasGroup): without it
+// every Execute and ResetValue logs a configuration error and changes nothing.
 //
 // onStart and onComplete belong to each component (never shared); to replace the handlers of
 // onComplete, Reset() it and Add the new one (assigning a Callback copies nothing).
@@ -44,9 +44,9 @@ class AbstractTween : public Engine::Component {
   ~AbstractTween() override;
 
   // Raised by every accepted Execute, after the reset and before the new tween starts.
-  Engine::Callback<> onStart;
+  Engine::Callback<> onStart;  // NOLINT(readability-identifier-naming): the game's event names
   // Raised when a play completes, after all its loops (never for endless loops, Stop or Kill).
-  Engine::Callback<> onComplete;
+  Engine::Callback<> onComplete;  // NOLINT(readability-identifier-naming)
 
   // True before the first play and after each completed one; false while a play runs or after it
   // was stopped or killed.

@@ -47,8 +47,8 @@ Engine::TweenHandle AlphaTween::CreateTween(bool straight) {
     Engine::Color goal = graphic->GetColor();
     goal.A = alpha;
     return Engine::Tween::To<Engine::Color>(
-        *graphic, [graphic] { return graphic->GetColor(); }, [graphic](const Engine::Color& c) { graphic->SetColor(c); },
-        goal, _duration);
+        *graphic, [graphic] { return graphic->GetColor(); },
+        [graphic](const Engine::Color& c) { graphic->SetColor(c); }, goal, _duration);
   }
   Engine::Ui::CanvasGroup* group = FindGroup();
   return Engine::Tween::To<float>(

@@ -13,7 +13,7 @@ namespace DarirUreDuvideder::Tweens {
 class MoveAnchoredTween : public AbstractTween {
  public:
   // The target's RectTransform, or null when it is not a UI element.
-  [[nodiscard]] Engine::Ui::RectTransform* rect() const;
+  [[nodiscard]] Engine::Ui::RectTransform* rect() const;  // NOLINT(readability-identifier-naming)
   void SetValue(const Engine::Vec2& value, bool isStart) { (isStart ? _startPosition : _endPosition) = value; }
 
   void ResetValue(bool straight) override;

@@ -5,7 +5,9 @@
 
 namespace DarirUreDuvideder::Tweens {
 
-void RotationTween::ResetValue(bool straight) { Target().SetLocalEulerAngles(straight ? _startRotation : _endRotation); }
+void RotationTween::ResetValue(bool straight) {
+  Target().SetLocalEulerAngles(straight ? _startRotation : _endRotation);
+}
 
 Engine::TweenHandle RotationTween::CreateTween(bool straight) {
   return Engine::Tween::LocalRotateTo(Target(), straight ? _endRotation : _startRotation, _duration, _rotateMode);

@@ -5,7 +5,9 @@
 
 namespace DarirUreDuvideder::Tweens {
 
-void ScaleTween::ResetValue(bool straight) { Target().SetLocalScale(straight ? _startScale : _endScale); }
+void ScaleTween::ResetValue(bool straight) {
+  Target().SetLocalScale(straight ? _startScale : _endScale);
+}
 
 Engine::TweenHandle ScaleTween::CreateTween(bool straight) {
   return Engine::Tween::ScaleTo(Target(), straight ? _endScale : _startScale, _duration);

@@ -40,8 +40,7 @@ void AlphaTween::Describe(Engine::TypeBuilder<AlphaTween>& t) {
 }
 
 void MoveAnchoredTween::Describe(Engine::TypeBuilder<MoveAnchoredTween>& t) {
-  t.Field("_startPosition", &MoveAnchoredTween::_startPosition)
-      .Field("_endPosition", &MoveAnchoredTween::_endPosition);
+  t.Field("_startPosition", &MoveAnchoredTween::_startPosition).Field("_endPosition", &MoveAnchoredTween::_endPosition);
 }
 
 void RotationTween::Describe(Engine::TypeBuilder<RotationTween>& t) {
@@ -61,7 +60,9 @@ void ScaleTween::Describe(Engine::TypeBuilder<ScaleTween>& t) {
 }
 
 void PathTween::Describe(Engine::TypeBuilder<PathTween>& t) {
-  t.Field("_pathType", &PathTween::_pathType).Field("_pathMode", &PathTween::_pathMode).Field("_path", &PathTween::_path);
+  t.Field("_pathType", &PathTween::_pathType)
+      .Field("_pathMode", &PathTween::_pathMode)
+      .Field("_path", &PathTween::_path);
 }
 
 void TransformTween::Describe(Engine::TypeBuilder<TransformTween>& t) {

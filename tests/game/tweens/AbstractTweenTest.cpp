@@ -64,8 +64,9 @@ TEST_F(AbstractTweenTest, ReversePlaysFromTheEndOnlyWhenExecuteOverridesTheValue
     Vec3 Halfway;
   };
   // Without the override the play starts wherever the object stands (here at 0, never reset).
-  const Case cases[] = {{R"("_overrideValueOnExecute": true)", {3, 0, 0}, {2, 0, 0}},
-                        {R"("_overrideValueOnExecute": false, "_overrideValueOnAwake": false)", {0, 0, 0}, {0.5f, 0, 0}}};
+  const Case cases[] = {
+      {R"("_overrideValueOnExecute": true)", {3, 0, 0}, {2, 0, 0}},
+      {R"("_overrideValueOnExecute": false, "_overrideValueOnAwake": false)", {0, 0, 0}, {0.5f, 0, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Fields);
     Load(Mover("R", c.Fields));
@@ -337,4 +338,20 @@ TEST_F(AbstractTweenTest, AuthoredFieldsHaveTheirCodeDefaults) {
   EXPECT_EQ(c["_loopType"], "Incremental");
   EXPECT_EQ(c["_loopCount"], 1);
   EXPECT_EQ(c["_useLocalSpace"], true);
+}
+
+TEST_F(AbstractTweenTest, ATweenDestroyedBeforeItsCreationNeverReportsCompletion) {
+  // Game code may play a tween on an object that was never active: it gets no creation or
+  // destruction hooks, and its play must still die with it.
+  Load(R"({"id": "other", "name": "Other"},
+          {"name": "Hidden", "active": false, "components": [{"type": "MoveTween", "_duration": 0, "_target": "#other",
+           "_endPosition": [3, 0, 0]}]})");
+  auto& hidden = *Object("Hidden").GetComponent<MoveTween>();
+  int done = 0;
+  hidden.onComplete.Add([&] { ++done; });
+  hidden.Execute(true);
+  Engine::SceneObject::Destroy(&Object("Hidden"));
+  Frames(2);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(ActiveTweens(), 0u);
 }

@@ -138,8 +138,7 @@ TEST_F(TweenFamilyTest, RotationsTurnByTheirModeAndQuaternionsTheShortestWay) {
   const Case cases[] = {
       // Defaults to the full numeric difference: 0 to 270 turns the long way round.
       {R"({"type": "RotationTween", "_duration": 1, "_endRotation": [0, 270, 0]})", {0, 135, 0}},
-      {R"({"type": "RotationTween", "_duration": 1, "_endRotation": [0, 270, 0], "_rotateMode": "Fast"})",
-       {0, -45, 0}},
+      {R"({"type": "RotationTween", "_duration": 1, "_endRotation": [0, 270, 0], "_rotateMode": "Fast"})", {0, -45, 0}},
       {R"({"type": "QuaternionRotationTween", "_duration": 1, "_endRotation": [0, 270, 0]})", {0, -45, 0}},
   };
   for (const Case& c : cases) {
@@ -256,7 +255,8 @@ TEST_F(TweenFamilyTest, PathSetValueMakesTheForwardOrTheBackwardPath) {
     bool Straight;
     Vec3 End;
   };
-  const Case cases[] = {{"F", true, {1, 1, 0}}, {"F", false, {1, 0, 0}}, {"R", true, {1, 0, 0}}, {"R", false, {1, 1, 0}}};
+  const Case cases[] = {
+      {"F", true, {1, 1, 0}}, {"F", false, {1, 0, 0}}, {"R", true, {1, 0, 0}}, {"R", false, {1, 1, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + (c.Straight ? " forwards" : " backwards"));
     Get<PathTween>(c.Name).Execute(c.Straight);
@@ -273,6 +273,15 @@ TEST_F(TweenFamilyTest, AMissingPathPointIsLoggedAndLeftOut) {
   Get<PathTween>("Walker").Execute(true);
   Step(0.5);
   ExpectVec(T("Walker").Position(), {0, 0, 2});
+
+  // A path without points completes where it stands.
+  Load(
+      R"({"name": "Still", "transform": {"position": [1, 1, 1]}, "components": [{"type": "PathTween", "_duration": 1}]})");
+  auto& still = Get<PathTween>("Still");
+  still.Execute(false);
+  Step(1);
+  EXPECT_TRUE(still.IsCompleted());
+  ExpectVec(T("Still").Position(), {1, 1, 1});
 }
 
 namespace {
@@ -364,6 +373,29 @@ TEST_F(TransformTweenTest, AMissingPoseIsLoggedAndNothingPlays) {
   ExpectVec(T("T").Position(), {1, 2, 3});
 }
 
+namespace {
+// Game code holds tweens by their base, as a button with a list of tweens does.
+struct TweenUser : Engine::Component {
+  std::vector<Engine::Ref<AbstractTween>> _tweens;
+  static void Describe(Engine::TypeBuilder<TweenUser>& t) { t.Field("_tweens", &TweenUser::_tweens); }
+};
+}  // namespace
+
+TEST_F(TweenFamilyTest, AuthoredReferencesNameAnyTweenByItsBase) {
+  registry.Register<TweenUser>("TweenUser");
+  Load(R"({"id": "s", "name": "S", "components": [{"type": "ScaleTween", "_duration": 1, "_endScale": [2, 2, 2]}]},
+          {"id": "p", "name": "P", "components": [{"type": "PunchPosition", "_duration": 1, "_punch": [0, 1, 0]}]},
+          {"name": "User", "components": [{"type": "TweenUser", "_tweens": ["#s:AbstractTween", "#p:AbstractTween"]}]})");
+  auto& user = Get<TweenUser>("User");
+  ASSERT_EQ(user._tweens.size(), 2u);
+  EXPECT_EQ(user._tweens[0].Get(), &Get<ScaleTween>("S"));
+  EXPECT_EQ(user._tweens[1].Get(), &Get<PunchPosition>("P"));
+  for (auto& tween : user._tweens) tween->Execute(true);
+  Step(1);
+  for (auto& tween : user._tweens) EXPECT_TRUE(tween->IsCompleted());
+  EXPECT_EQ(T("S").LocalScale(), Vec3(2, 2, 2));
+}
+
 TEST_F(TweenFamilyTest, EveryComponentLoadsByNameWithItsCodeDefaults) {
   ExpectErrors();  // bare objects: no graphic, no rectangle, no poses
   struct Case {
@@ -372,15 +404,19 @@ TEST_F(TweenFamilyTest, EveryComponentLoadsByNameWithItsCodeDefaults) {
     nlohmann::json Expected;
   };
   const Case cases[] = {
-      {"AlphaTween", "_startAlpha", 0},         {"AlphaTween", "_endAlpha", 0},
+      {"AlphaTween", "_startAlpha", 0},
+      {"AlphaTween", "_endAlpha", 0},
       {"MoveAnchoredTween", "_endPosition", nlohmann::json::array({0, 0})},
       {"RotationTween", "_rotateMode", "FastBeyond360"},
       {"QuaternionRotationTween", "_useLocalSpace", true},
       {"ScaleTween", "_endScale", nlohmann::json::array({0, 0, 0})},
-      {"PathTween", "_pathType", "Linear"},     {"PathTween", "_pathMode", "Full3D"},
-      {"PunchPosition", "_vibrato", 10},        {"PunchPosition", "_elasticity", 0.5},
+      {"PathTween", "_pathType", "Linear"},
+      {"PathTween", "_pathMode", "Full3D"},
+      {"PunchPosition", "_vibrato", 10},
+      {"PunchPosition", "_elasticity", 0.5},
       {"PunchPosition", "_loopType", "Incremental"},
-      {"TransformTween", "_needMove", false},   {"TransformTween", "_needRotate", false},
+      {"TransformTween", "_needMove", false},
+      {"TransformTween", "_needRotate", false},
       {"TransformTween", "_needScale", false},
   };
   for (const Case& c : cases) {
