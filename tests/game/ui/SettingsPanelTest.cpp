@@ -70,7 +70,6 @@ class SettingsPanelTest : public Engine::Ui::Testing::UiTest {
   SettingsPanelTest() {
     App::RegisterAllTypes();
     runtime->DataDir = dir.Path();
-    GameSaver::ResetForTests();
     GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
     Engine::Application::SetDevelopmentBuildOverride(1);
     (void)runtime->Service<Engine::Di::ProjectContext>();
@@ -81,7 +80,6 @@ class SettingsPanelTest : public Engine::Ui::Testing::UiTest {
         });
   }
   ~SettingsPanelTest() override {
-    GameSaver::ResetForTests();
     Engine::Application::SetDevelopmentBuildOverride(-1);
   }
 
