@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
+using DarirUreDuvideder::WorldUI::WorldUIRenderer;
 using Engine::SceneObject;
 using Engine::Vec3;
 using ScreenTesting::ScreenTest;
-using DarirUreDuvideder::WorldUI::WorldUIRenderer;
 
 namespace {
 
@@ -20,7 +20,8 @@ class TextEffectTest : public ScreenTest {
   TextEffect& AddEffect(const std::string& fields) {
     SceneObject& root = Add(R"({"objects": [
       {"id": "fx", "name": "Floating", "components": [{"type": "RectTransform"},
-        {"type": "TextEffect", "_rotator": "#rot", "_text": "#label:Text")" + fields + R"(}]},
+        {"type": "TextEffect", "_rotator": "#rot", "_text": "#label:Text")" +
+                            fields + R"(}]},
       {"id": "rot", "name": "Rotator", "parent": "fx", "components": [{"type": "RectTransform"}]},
       {"id": "label", "name": "Label", "parent": "rot", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]})");
     return *root.GetComponent<TextEffect>();
