@@ -10,7 +10,9 @@ void BaseWorldUITarget::Construct(std::shared_ptr<WorldUIContainer> worldUIConta
   _worldUIContainer = std::move(worldUIContainer);
 }
 
-void BaseWorldUITarget::SetViewTemplate(BaseWorldUIView* viewTemplate) { _viewTemplate = viewTemplate; }
+void BaseWorldUITarget::SetViewTemplate(BaseWorldUIView* viewTemplate) {
+  _viewTemplate = viewTemplate;
+}
 
 void BaseWorldUITarget::OnCreate() {
   if (_initOnAwake) Init();
@@ -33,6 +35,8 @@ void BaseWorldUITarget::Init() {
   _worldUIContainer->AddView(*this, *viewTemplate);
 }
 
-Engine::Vec3 BaseWorldUITarget::GetPosition() const { return GetTransform().Position(); }
+Engine::Vec3 BaseWorldUITarget::GetPosition() const {
+  return GetTransform().Position();
+}
 
 }  // namespace DarirUreDuvideder::WorldUI

@@ -14,6 +14,8 @@ bool BaseWorldUIView::IsEnabled() const {
   return target != nullptr && target->Owner().ActiveInHierarchy();
 }
 
-bool BaseWorldUIView::IsDeleted() const { return _target.Get() == nullptr; }
+bool BaseWorldUIView::IsDeleted() const {
+  return _target.Get() == nullptr;
+}
 
 }  // namespace DarirUreDuvideder::WorldUI

@@ -21,7 +21,9 @@ float ScreenSize::GetRatioByType(::ScreenType type) {
 EnvironmentResizer::EnvironmentResizer()
     : _screenSizes{{::ScreenType::iPhone, {}}, {::ScreenType::iPhoneX, {}}, {::ScreenType::iPad, {}}} {}
 
-void EnvironmentResizer::OnStart() { DetectScreenSize(); }
+void EnvironmentResizer::OnStart() {
+  DetectScreenSize();
+}
 
 int EnvironmentResizer::ChooseEntry(const std::vector<ScreenSize>& sizes, int width, int height) {
   if (sizes.empty()) return -1;

@@ -14,23 +14,32 @@
 
 #include <vector>
 
-void TimeScaleEnabler::OnActivate() { Engine::Time::SetTimeScale(_enableTimeScale); }
-void TimeScaleEnabler::OnDeactivate() { Engine::Time::SetTimeScale(_disableTimeScale); }
+void TimeScaleEnabler::OnActivate() {
+  Engine::Time::SetTimeScale(_enableTimeScale);
+}
+void TimeScaleEnabler::OnDeactivate() {
+  Engine::Time::SetTimeScale(_disableTimeScale);
+}
 
 void FPSLocker::OnStart() {
   if (Engine::Application::IsEditor() && !_enableInEditor) return;
   Engine::Application::SetTargetFrameRate(_targetFPS);
 }
 
-void MultitouchSwitcher::OnActivate() { Engine::Input::SetMultiTouchEnabled(_enable); }
+void MultitouchSwitcher::OnActivate() {
+  Engine::Input::SetMultiTouchEnabled(_enable);
+}
 
 void DisableSelfCollisions::OnCreate() {
   std::vector<Engine::Collider*> colliders;
   GetComponentsInChildren<Engine::Collider>(colliders);
   for (std::size_t i = 0; i < colliders.size(); ++i)
-    for (std::size_t j = i + 1; j < colliders.size(); ++j) Engine::Physics::IgnoreCollision(*colliders[i], *colliders[j]);
+    for (std::size_t j = i + 1; j < colliders.size(); ++j)
+      Engine::Physics::IgnoreCollision(*colliders[i], *colliders[j]);
 }
 
 namespace DarirUreDuvideder::Utilities {
-void DontDestroyOnLoad::OnCreate() { Engine::SceneManager::KeepAcrossLoads(Owner()); }
+void DontDestroyOnLoad::OnCreate() {
+  Engine::SceneManager::KeepAcrossLoads(Owner());
+}
 }  // namespace DarirUreDuvideder::Utilities

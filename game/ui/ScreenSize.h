@@ -9,7 +9,9 @@
 #include <string_view>
 #include <utility>
 
-enum class ScreenType : std::int32_t { None = 0, iPhone = 1, iPhoneX = 2, iPad = 3 };  // NOLINT(readability-identifier-naming)
+// NOLINTBEGIN(readability-identifier-naming): the authored names of the screen kinds
+enum class ScreenType : std::int32_t { None = 0, iPhone = 1, iPhoneX = 2, iPad = 3 };
+// NOLINTEND(readability-identifier-naming)
 
 namespace Engine {
 template <class E>

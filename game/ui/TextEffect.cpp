@@ -10,7 +10,9 @@ void TextEffect::Construct(std::shared_ptr<DarirUreDuvideder::WorldUI::WorldUICo
   _container = std::move(container);
 }
 
-void TextEffect::OnCreate() { _camera = Engine::Camera::Main(); }
+void TextEffect::OnCreate() {
+  _camera = Engine::Camera::Main();
+}
 
 void TextEffect::Spawn(const std::string& value) {
   if (Engine::Ui::Text* text = _text.Get()) {

@@ -25,8 +25,12 @@ BaseWorldUIView* Counterpart(const Engine::SceneObject& clone, const BaseWorldUI
 
 WorldUIContainer::WorldUIContainer(Engine::Di::Instantiator& instantiator) : _container(&instantiator) {}
 
-WorldUIRenderer* WorldUIContainer::Renderer() const { return _renderer.Get(); }
-void WorldUIContainer::SetRenderer(WorldUIRenderer* renderer) { _renderer = renderer; }
+WorldUIRenderer* WorldUIContainer::Renderer() const {
+  return _renderer.Get();
+}
+void WorldUIContainer::SetRenderer(WorldUIRenderer* renderer) {
+  _renderer = renderer;
+}
 
 BaseWorldUIView* WorldUIContainer::AddView(BaseWorldUITarget& target, const BaseWorldUIView& viewTemplate) {
   Engine::SceneObject* clone = _container->Instantiate(viewTemplate.Owner());

@@ -8,7 +8,9 @@
 
 namespace DarirUreDuvideder::WorldUI {
 
-void WorldUIRenderer::Construct(std::shared_ptr<WorldUIContainer> container) { _container = std::move(container); }
+void WorldUIRenderer::Construct(std::shared_ptr<WorldUIContainer> container) {
+  _container = std::move(container);
+}
 
 void WorldUIRenderer::OnActivate() {
   _cam = Engine::Camera::Main();

@@ -91,6 +91,27 @@ TEST_F(WorldUITest, ATargetGetsOneViewThatKnowsItAndIsAnnounced) {
   EXPECT_NE(&view.Owner(), labelTemplate->Root()) << "the view is a copy of the template";
 }
 
+TEST_F(WorldUITest, OfATemplateWithTwoViewsTheOneReferredToIsUsed) {
+  auto pair = std::make_shared<Engine::Prefab>();
+  auto root = SceneObject::CreateDetached("Pair");
+  root->AddComponent<CountingView>();
+  CountingView& second = root->AddComponent<CountingView>();
+  pair->SetRoot(std::move(root));
+  SceneObject& o = ActiveScene().CreateObject("Heart");
+  o.SetActive(false);
+  o.AddComponent<BaseWorldUITarget>().SetViewTemplate(&second);
+  o.SetActive(true);
+
+  WorldUIContainer& labels = Labels();
+  ASSERT_EQ(labels.ViewList().size(), 1u);
+  CountingView& made = ViewAt(labels, 0);
+  std::vector<CountingView*> onClone;
+  made.Owner().GetComponents(onClone);
+  ASSERT_EQ(onClone.size(), 2u);
+  EXPECT_EQ(&made, onClone[1]);
+  EXPECT_EQ(onClone[0]->Target(), nullptr) << "the other view is left alone";
+}
+
 TEST_F(WorldUITest, TheRendererParentsTheLabelsAndPutsThemOnTheirTargetsScreenPoints) {
   Engine::Camera& cam = AddCamera();
   WorldUIRenderer& renderer = AddLabelCanvas();
