@@ -3,6 +3,10 @@
 // authored list `_values` (index = level) or the formula `_valueFormula` of the base value {0}
 // and the level {1}, always clamped to [`_minValue`, `_maxValue`].
 //
+// The base value goes into the formula written with a decimal point (never an exponent), and
+// commas in the filled-in formula are read as decimal points too, so a formula written for a
+// decimal-comma locale evaluates the same.
+//
 // Clamping follows the engine's usual rule: below the minimum gives the minimum, otherwise above
 // the maximum gives the maximum; with the defaults (0 and 0) every value is 0. A formula that
 // cannot be formatted or evaluated, and list mode with an empty list, are authoring faults: the

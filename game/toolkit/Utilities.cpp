@@ -200,7 +200,7 @@ std::vector<std::string> Utilities::ParseEquation(std::string_view equation) {
   return tokens;
 }
 
-bool Utilities::IsSuccessEquation(std::string_view equation, std::span<const std::string> prms) {
+bool Utilities::IsSuccessEquation(std::string_view equation, const std::vector<std::string>& prms) {
   std::vector<std::string> tokens = ParseEquation(equation);
   if (tokens.size() < 2) {
     Engine::Log::Error("Utilities::IsSuccessEquation: \"{}\" has no expected result", equation);

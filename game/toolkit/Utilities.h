@@ -177,7 +177,7 @@ class Utilities {
   // expression's value, written as Engine::Expr::FormatNumber writes it, must equal the expected
   // token exactly. False (logged) for an equation of fewer than two tokens or a placeholder with
   // no argument; false when the evaluator rejects the expression.
-  [[nodiscard]] static bool IsSuccessEquation(std::string_view equation, std::span<const std::string> prms);
+  [[nodiscard]] static bool IsSuccessEquation(std::string_view equation, const std::vector<std::string>& prms);
 
  private:
   static constexpr std::size_t NO_INDEX = static_cast<std::size_t>(-1);

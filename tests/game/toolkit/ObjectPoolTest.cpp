@@ -6,6 +6,7 @@
 #include "app/Registration.h"
 #include "engine/core/AssetCache.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/di/Di.h"
@@ -267,6 +268,47 @@ TEST_F(ObjectReturnerTest, InstallerAssetLoadsAndReturnerRunsOnGameTime) {
   Engine::Time::SetTimeScale(1);
   Frames(61);
   EXPECT_FALSE(go->ActiveSelf());
+}
+
+// The game scene binds the pool by listing the installer asset in its scene context.
+class ScenePoolTest : public Engine::Testing::RuntimeTest {
+ protected:
+  ScenePoolTest() {
+    App::RegisterAllTypes();
+    Engine::TypeRegistry::Global().Register<ActivationProbe>("ToolkitTest.ActivationProbe");
+    (void)runtime->Service<Engine::Di::ProjectContext>();
+    runtime->SetSceneSource(
+        [this](const std::string& name) -> std::optional<std::vector<std::unique_ptr<SceneObject>>> {
+          if (name != "Pooled") return std::nullopt;
+          return Engine::SceneLoader::LoadText(R"({"objects": [
+        {"id": "ctx", "name": "Context", "components": [
+          {"type": "Di.SceneContext", "_assetInstallers": ["toolkit/ObjectPoolInstaller.json"]}]},
+        {"id": "fx", "name": "Effect", "components": [{"type": "ObjectReturnerAtPool", "_lifeTime": 0.5}]}]})",
+                                               "scenes/Pooled.json", Engine::TypeRegistry::Global(),
+                                               &runtime->Service<Engine::AssetCache>());
+        });
+  }
+};
+
+TEST_F(ScenePoolTest, SceneContextWithTheInstallerAssetGivesTheSceneOnePool) {
+  ASSERT_TRUE(runtime->LoadSceneNow("Pooled"));
+  Engine::Di::Container* container = Engine::Di::ProjectContext::SceneContainerOf(ActiveScene());
+  ASSERT_NE(container, nullptr);
+  auto pool = container->Resolve<IObjectPool>("ScenePoolTest");
+  ASSERT_NE(dynamic_cast<ObjectPoolController*>(pool.get()), nullptr);
+
+  // The scene's own returner was injected with that pool: its object goes out of play after
+  // 0.5 s, and, not being one of the pool's, is not queued.
+  Ref<SceneObject> effect = ActiveScene().Find("Effect");
+  ASSERT_TRUE(effect);
+  Frames(31);
+  EXPECT_FALSE(effect->ActiveSelf());
+  auto data = MakeData("Flash", true);
+  Ref<SceneObject> flash = pool->GetObject(data, true, nullptr);
+  EXPECT_NE(flash.Get(), effect.Get());
+  Frames(61);
+  EXPECT_FALSE(flash->ActiveSelf());
+  EXPECT_EQ(pool->GetObject(data, true, nullptr), flash.Get());
 }
 
 }  // namespace

@@ -192,6 +192,7 @@ TEST_F(UtilitiesTest, GetRandomDrawsFromTheSeededRuntimeGenerator) {
   const std::vector<std::string> list{"a", "b", "c", "d", "e"};
   Engine::Random::InitState(42);
   std::vector<std::string> picks;
+  picks.reserve(50);
   for (int i = 0; i < 50; ++i) picks.push_back(Utils::GetRandom(list));
   // The same seed gives the same picks: the game's one generator, not a fresh time-seeded one.
   Engine::RandomGenerator generator(42);
