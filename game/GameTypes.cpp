@@ -12,6 +12,7 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry);
 void RegisterTweenTypes(Engine::TypeRegistry& registry);
 void RegisterToolkitTypes(Engine::TypeRegistry& registry);
 void RegisterScreenTypes(Engine::TypeRegistry& registry);
+void RegisterInventoryTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
   // The UI control bases first: components of every other folder derive from them.
@@ -25,4 +26,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterTweenTypes(registry);
   RegisterToolkitTypes(registry);
   RegisterScreenTypes(registry);
+  RegisterInventoryTypes(registry);
 }

@@ -8,7 +8,12 @@
 #include "engine/input/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/boot/StartButton.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "game/flow/FlowManager.h"
+#include "game/inventory/InventoryManager.h"
+#include "game/inventory/TargetButton.h"
+#include "game/operations/OperationsManager.h"
 #include "game/flow/LoadNextLevelButton.h"
 #include "game/save/GameSaver.h"
 #include "game/inventory/UIInput.h"
@@ -87,7 +92,7 @@ void ScriptedPlayer::Tick() {
     _playing = running;
     Play(*running);
   } else {
-    PressFlowButtons();
+    PlayBetweenOperations();
   }
   WatchLevels();
 
@@ -108,16 +113,67 @@ bool ScriptedPlayer::FindButton(const Engine::Component* button, Engine::PixelRe
   return rect.W > 0 && rect.H > 0;
 }
 
-void ScriptedPlayer::PressFlowButtons() {
+void ScriptedPlayer::PlayBetweenOperations() {
   Engine::PointerInput& input = _runtime->Service<Engine::PointerInput>();
   _tap.Tick();
+  if (_drag.IsRunning()) {
+    _drag.Step(input);
+    return;
+  }
+  if (_tap.IsBusy()) {
+    _tap.Step(input, {});
+    return;
+  }
+  if (PressLitTarget(input)) return;
+  if (StartMerge()) {
+    _drag.Step(input);
+    return;
+  }
   Engine::PixelRect rect;
   if (FindButton(Engine::SceneManager::FindFirst<StartButton>(), rect) ||
       FindButton(Engine::SceneManager::FindFirst<LoadNextLevelButton>(), rect)) {
     _tap.Step(input, rect);
-    return;
   }
-  _tap.Release(input);
+}
+
+bool ScriptedPlayer::PressLitTarget(Engine::PointerInput& input) {
+  std::vector<TargetButton*> buttons;
+  Engine::SceneManager::FindAll(buttons);
+  auto& events = _runtime->Service<Engine::Ui::EventSystem>();
+  for (TargetButton* button : buttons) {
+    Engine::PixelRect rect;
+    if (!button->IsLit() || !FindButton(button, rect)) continue;
+    // Pressed only where a finger would reach it: nothing else on top at its centre.
+    const Engine::Vec2 centre(rect.X + rect.W * 0.5f, rect.Y + rect.H * 0.5f);
+    const Engine::Ui::Graphic* hit = events.RaycastTopmost(centre);
+    if (hit == nullptr || hit->GetComponentInParent<TargetButton>() != button) continue;
+    _tap.Step(input, rect);
+    return true;
+  }
+  return false;
+}
+
+bool ScriptedPlayer::StartMerge() {
+  const InventoryManager* inventory = Engine::SceneManager::FindFirst<InventoryManager>();
+  const FlowManager* flow = Engine::SceneManager::FindFirst<FlowManager>();
+  const OperationsManager* level = flow != nullptr ? flow->CurrentOperations() : nullptr;
+  if (inventory == nullptr || level == nullptr || inventory->ChosenSlot() != nullptr) return false;
+  const auto& slots = inventory->Slots();
+  for (std::size_t a = 0; a < slots.size(); ++a) {
+    const ItemSlot* from = slots[a].Get();
+    if (from == nullptr || !from->Data() || from->IsTargetData() || !level->GetNextItem(from->Data().get())) continue;
+    for (std::size_t b = a + 1; b < slots.size(); ++b) {
+      const ItemSlot* to = slots[b].Get();
+      if (to == nullptr || to->Data() != from->Data()) continue;
+      Engine::PixelRect fromRect;
+      Engine::PixelRect toRect;
+      if (!FindButton(from, fromRect) || !FindButton(to, toRect)) continue;
+      _drag.Begin({fromRect.X + fromRect.W * 0.5f, fromRect.Y + fromRect.H * 0.5f},
+                  {toRect.X + toRect.W * 0.5f, toRect.Y + toRect.H * 0.5f});
+      return true;
+    }
+  }
+  return false;
 }
 
 void ScriptedPlayer::WatchLevels() {

@@ -9,8 +9,11 @@
 // running one through its kind's routine, to be applied at the next frame's input. Kinds without
 // a routine are reported once and left alone.
 //
-// In the game scene it also presses what a player presses between operations: the start button,
-// and the next-level button once a level is complete. It prints one line per completed level.
+// In the game scene it also does what a player does between operations: it presses the start
+// button, drags equal inventory items onto each other until an operation's instrument exists,
+// presses that instrument's lit target button once the button is the top-most element at its
+// point, and presses the next-level button once a level is complete. It prints one line per
+// completed level.
 //
 // AllDone() is true once the scene's work is finished (an operation sandbox whose operations all
 // completed, or LevelTarget levels completed in the game scene); OutOfFrames() once FrameBudget
@@ -22,6 +25,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "game/autoplay/SwipeRoutine.h"
+#include "game/autoplay/DragRoutine.h"
 #include "game/autoplay/TapRoutine.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/Operation.h"
@@ -60,8 +64,10 @@ class ScriptedPlayer {
   [[nodiscard]] Operation* FindRunningOperation();
   [[nodiscard]] bool FindInputSurface(Engine::PixelRect& rect);
   void Play(Operation& operation);
-  // Between operations: taps the start or next-level button when one is up.
-  void PressFlowButtons();
+  // Between operations: a lit target button, else a merge, else the start or next-level button.
+  void PlayBetweenOperations();
+  [[nodiscard]] bool PressLitTarget(Engine::PointerInput& input);
+  [[nodiscard]] bool StartMerge();
   // Counts a level the moment the flow reports it complete, with its report line.
   void WatchLevels();
   [[nodiscard]] static bool FindButton(const Engine::Component* button, Engine::PixelRect& rect);
@@ -71,6 +77,7 @@ class ScriptedPlayer {
   Engine::Ref<Operation> _playing;
   SwipeRoutine _swipe;
   TapRoutine _tap;
+  DragRoutine _drag;
   std::vector<std::string> _completed;
   std::vector<std::string> _warned;
   // Reused every frame, so looking around does not allocate once they have grown.

@@ -11,7 +11,6 @@
 #include "game/flow/LookAtCamera.h"
 #include "game/flow/OperationPositions.h"
 #include "game/flow/ServicesInstaller.h"
-#include "game/flow/StageOperationStarter.h"
 
 void CameraPosition::Describe(Engine::TypeBuilder<CameraPosition>& t) { t.Inject(&CameraPosition::Construct); }
 void DefaultCameraPosition::Describe(Engine::TypeBuilder<DefaultCameraPosition>& t) { t.Base<CameraPosition>(); }
@@ -33,7 +32,6 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<Levels>("Levels");
   registry.Register<FlowManager>("FlowManager");
   registry.Register<ServicesInstaller>("ServicesInstaller").Base<Engine::Di::AssetInstaller>();
-  registry.Register<StageOperationStarter>("StageOperationStarter");
   registry.Register<LevelView>("LevelView");
   registry.Register<LoadNextLevelButton>("LoadNextLevelButton");
   registry.Register<LevelStateView>("LevelStateView");

@@ -6,7 +6,9 @@
 #include "game/flow/CameraPositionActivator.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/flow/LevelShifter.h"
-#include "game/operations/OperationTargetHandler.h"
+#include "game/inventory/MergeNotifier.h"
+#include "game/inventory/OperationTargetHandler.h"
+#include "game/inventory/TargetButton.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ void ServicesInstaller::InstallBindings(Engine::Di::Container& container) {
   container.Bind<Levels::Factory>().AsSingle();
   container.Bind<LevelShifter>().AsSingle().WithArguments(_levels);
   container.Bind<OperationTargetHandler>().AsSingle();
+  container.Bind<TargetButton::Factory>().AsSingle();
+  container.Bind<MergeNotifier>().AsSingle();
   container.Bind<LevelNotifier>().AsSingle();
   container.Bind<CameraPositionActivator>().AsSingle();
   container.Bind<CameraOperationSwitcher>().AsSingle().NonLazy();
