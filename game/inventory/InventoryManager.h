@@ -40,6 +40,14 @@ class InventoryManager : public Engine::Component {
   // Items still waiting for a free slot, next first.
   [[nodiscard]] std::size_t WaitingCount() const { return _spawnedItems.size(); }
 
+  // For panels built in code (tests, tools); authored panels read "_tween", "_draggedSlot" and
+  // "_audioManager". Set before the panel's first activation.
+  void SetParts(ItemSlot* draggedSlot, DarirUreDuvideder::Tweens::AbstractTween* tween, AudioManager* audioManager) {
+    _draggedSlot = draggedSlot;
+    _tween = tween;
+    _audioManager = audioManager;
+  }
+
   static void Describe(Engine::TypeBuilder<InventoryManager>& t);
 
  protected:

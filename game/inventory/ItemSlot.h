@@ -35,6 +35,13 @@ class ItemSlot : public Engine::Component, public Engine::Ui::IPointerDownHandle
   void OnPointerDown(const Engine::Ui::PointerEventData& data) override;
   void OnPointerUp(const Engine::Ui::PointerEventData& data) override;
 
+  // For slots built in code (tests, tools); authored slots read the fields of the same names.
+  void SetParts(Engine::Ui::Image* icon, Engine::SceneObject* activeObject, Engine::SceneObject* lastObjectView) {
+    _icon = icon;
+    _activeObject = activeObject;
+    _lastObjectView = lastObjectView;
+  }
+
   static void Describe(Engine::TypeBuilder<ItemSlot>& t);
 
  private:

@@ -43,7 +43,10 @@ void TargetButton::OnDestroy() {
 }
 
 void TargetButton::Refresh() {
-  if (FlowManager* flow = _flowManager.Get()) _manager = flow->CurrentOperations();
+  FlowManager* flow = _flowManager.Get();
+  _manager = flow != nullptr ? flow->CurrentOperations() : nullptr;
+  // The level hub names the same level (the flow sets both); it serves scenes without a flow.
+  if (!_manager && _levelChangesNotifier) _manager = _levelChangesNotifier->Manager();
 }
 
 void TargetButton::OnLateUpdate() {
