@@ -130,6 +130,7 @@ void GameSaverBase::DeleteSaves() {
   const std::string dir = Settings().SavesFullDirectory();
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return;
+  if (!MayWrite()) return;  // another copy of the game owns these files
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     if (entry.is_regular_file(ec) && !std::filesystem::remove(entry.path(), ec))
       Engine::Log::Error("Saves: cannot delete '{}'", entry.path().string());

@@ -341,6 +341,7 @@ TEST_F(SaveStoreTest, ASecondCopyOfTheGameOnTheSameFolderSaysSoAndDoesNotSave) {
     GameSaver::Save().LevelProgress.LevelIndex = 8;
     EXPECT_FALSE(GameSaver::SaveChanged());
     GameSaver::GetCurrencyData(CurrencyType::Coins);  // a new entry is not written either
+    GameSaver::DeleteAllSaves();                      // nor are the first copy's files deleted
     EXPECT_EQ(ReadAll(SavePath()).value_or(""), first) << "the first copy's save is untouched";
   }
   GameSaver::Save().LevelProgress.LevelIndex = 4;
@@ -393,7 +394,7 @@ TEST_F(SaveStoreTest, ConcurrentWritersNeverShowAReaderAPartialFile) {
 TEST_F(SaveStoreTest, EntriesKeptByTheCallerStayValidAsTheListsGrowAndAcrossAWipe) {
   CurrencyData& coins = GameSaver::GetCurrencyData(CurrencyType::Coins);
   SellableData& hat = GameSaver::GetSellableData("hat");
-  for (int i = 1; i < 40; ++i) {
+  for (int i = 1; i < 20; ++i) {  // a vector would have moved its entries several times over
     GameSaver::GetCurrencyData(static_cast<CurrencyType>(i));
     GameSaver::GetSellableData("item-" + std::to_string(i));
   }
