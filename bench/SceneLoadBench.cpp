@@ -14,16 +14,16 @@
 
 namespace {
 
-enum Shape { FLAT = 0, PARENTS_FIRST = 1, CHILDREN_FIRST = 2 };
+enum Shape { Flat = 0, ParentsFirst = 1, ChildrenFirst = 2 };
 constexpr std::size_t CHAIN = 100;  // objects per parent chain in the nested shapes
 
 // `count` objects: all roots (flat), or chains of CHAIN objects listed top-down or bottom-up.
 std::string SceneText(std::size_t count, Shape shape) {
   std::string text = R"({"objects":[)";
   for (std::size_t k = 0; k < count; ++k) {
-    const std::size_t i = shape == CHILDREN_FIRST ? count - 1 - k : k;
+    const std::size_t i = shape == ChildrenFirst ? count - 1 - k : k;
     if (k > 0) text += ',';
-    if (shape == FLAT || i % CHAIN == 0) {
+    if (shape == Flat || i % CHAIN == 0) {
       text += fmt::format(R"({{"id":"o{}","transform":{{"position":[{},0,0]}}}})", i, i % 7);
     } else {
       text += fmt::format(R"({{"id":"o{}","parent":"o{}","transform":{{"position":[1,0,0]}}}})", i, i - 1);
@@ -47,10 +47,10 @@ void BM_LoadAndEndScene(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.SetLabel(shape == FLAT ? "flat" : shape == PARENTS_FIRST ? "parents first" : "children first");
+  state.SetLabel(shape == Flat ? "flat" : shape == ParentsFirst ? "parents first" : "children first");
 }
 BENCHMARK(BM_LoadAndEndScene)
-    ->ArgsProduct({{10000, 100000}, {FLAT, PARENTS_FIRST, CHILDREN_FIRST}})
+    ->ArgsProduct({{10000, 100000}, {Flat, ParentsFirst, ChildrenFirst}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/render/Texture.h"
 #include "game/save/JsonSaver.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -24,9 +26,13 @@ namespace Brivan::GameSaver {
 
 namespace {
 
-// A file an interrupted write left behind ("<file>.tmp" or "<file>.tmp-XXXXXX").
+// A file an interrupted write left behind: "<file>.tmp" (older builds) or "<file>.tmp-XXXXXX".
 bool IsLeftoverTemp(const std::string& name) {
-  return (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) || name.find(".tmp-") != std::string::npos;
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) return true;
+  const std::size_t at = name.rfind(".tmp-");
+  if (at == std::string::npos || name.size() - at != 11) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at) + 5, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 void RemoveLeftoverTemps(const std::string& dir) {
