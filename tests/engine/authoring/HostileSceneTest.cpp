@@ -1,5 +1,6 @@
 // Scene files and hierarchies built to break the loader: numbers no field can hold, parent chains
 // far deeper than any real scene, and many objects ending at once.
+#include "engine/core/Prefab.h"
 #include "engine/core/SceneLoader.h"
 #include "tests/engine/authoring/AuthoringFixture.h"
 
@@ -110,6 +111,18 @@ TEST_F(HostileSceneTest, AVeryDeepHierarchyIsWalkedSearchedWrittenAndFreedWithou
 
   const std::string written = SceneLoader::ToText(SceneLoader::Write({&attached}, TypeRegistry::Global(), &Cache()));
   EXPECT_NE(written.find("\"o119999\""), std::string::npos);
+
+  auto clone = CloneDetached(attached, TypeRegistry::Global());
+  ASSERT_NE(clone, nullptr);
+  const SceneObject* cloneLeaf = clone.get();
+  int depth = 0;
+  while (cloneLeaf->ChildCount() > 0) {
+    cloneLeaf = &cloneLeaf->GetChild(0);
+    ++depth;
+  }
+  EXPECT_EQ(depth, DEPTH - 1);
+  EXPECT_NE(cloneLeaf->GetComponent<Marker>(), nullptr);
+  clone.reset();
 
   SceneObject::Destroy(&attached);
   Frames(1);
