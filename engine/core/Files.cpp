@@ -47,8 +47,9 @@ void SyncFolderOf(const std::filesystem::path& target) {
   const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
+  // The file itself is in place and flushed; a folder that cannot be flushed is only said.
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-    Log::Error("Files.WriteAtomic: flushing the folder '{}' failed: {}", folder, std::strerror(errno));
+    Log::Info("Files.WriteAtomic: flushing the folder '{}' failed: {}", folder, std::strerror(errno));
   ::close(fd);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 #include <SDL2/SDL.h>
@@ -7,9 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace Engine {
 
@@ -23,6 +28,107 @@ std::uint8_t ToByte(float v) {
 
 bool ValidSize(int width, int height) {
   return width >= 1 && height >= 1 && width <= Texture::MAX_SIZE && height <= Texture::MAX_SIZE;
+}
+
+// --- declared sizes, read before any decoding (a small file may declare a huge picture) ----------
+
+struct DeclaredSize {
+  double Width = 0;
+  double Height = 0;
+  bool InPixels = false;  // plain numbers (or px): what the rasteriser itself would use
+};
+
+bool ValidDeclaredSize(double width, double height) {
+  return std::isfinite(width) && std::isfinite(height) && width <= Texture::MAX_SIZE && height <= Texture::MAX_SIZE;
+}
+
+// The size in a PNG's header, when the bytes start like a PNG.
+std::optional<DeclaredSize> PngDeclaredSize(const std::uint8_t* data, std::size_t size) {
+  static const std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < 24 || std::memcmp(data, SIGNATURE, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return std::nullopt;
+  const auto be32 = [data](std::size_t at) {
+    return static_cast<double>((std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+                               (std::uint32_t{data[at + 2]} << 8) | std::uint32_t{data[at + 3]});
+  };
+  return DeclaredSize{be32(16), be32(20), true};
+}
+
+// The value of attribute `name` in an element's attribute text (a name preceded by white space).
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    std::size_t i = at + name.size();
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    const std::size_t end = tag.find(tag[i], i + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return tag.substr(i + 1, end - i - 1);
+  }
+  return std::nullopt;
+}
+
+// A length in pixels at 96 dots per inch; `plain` tells whether it had no unit (or px).
+std::optional<double> Length(std::string_view text, bool& plain) {
+  const std::string copy(text);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end == copy.c_str()) return std::nullopt;
+  std::string_view unit(end);
+  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
+  plain = unit.empty() || unit == "px";
+  if (plain) return value;
+  if (unit == "pt") return value * 96.0 / 72.0;
+  if (unit == "pc") return value * 16.0;
+  if (unit == "mm") return value * 96.0 / 25.4;
+  if (unit == "cm") return value * 96.0 / 2.54;
+  if (unit == "in") return value * 96.0;
+  if (unit == "em" || unit == "ex") return value * 16.0;
+  return std::nullopt;  // percentages: the view box decides
+}
+
+// The size an SVG's root element declares (width and height, else its view box), when it is an
+// SVG with a size the text states.
+std::optional<DeclaredSize> SvgDeclaredSize(std::string_view text) {
+  const std::size_t open = text.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = text.find('>', open);
+  const std::string_view tag = text.substr(open + 4, close == std::string_view::npos ? std::string_view::npos : close - open - 4);
+  DeclaredSize size;
+  std::optional<double> boxWidth;
+  std::optional<double> boxHeight;
+  if (auto box = Attribute(tag, "viewBox")) {
+    std::string numbers(*box);
+    std::replace(numbers.begin(), numbers.end(), ',', ' ');
+    double v[4] = {0, 0, 0, 0};
+    const char* at = numbers.c_str();
+    int read = 0;
+    for (; read < 4; ++read) {
+      char* end = nullptr;
+      v[read] = std::strtod(at, &end);
+      if (end == at) break;
+      at = end;
+    }
+    if (read == 4) {
+      boxWidth = v[2];
+      boxHeight = v[3];
+    }
+  }
+  bool plainWidth = false;
+  bool plainHeight = false;
+  std::optional<double> width;
+  std::optional<double> height;
+  if (auto w = Attribute(tag, "width")) width = Length(*w, plainWidth);
+  if (auto h = Attribute(tag, "height")) height = Length(*h, plainHeight);
+  if (!width && !boxWidth) return std::nullopt;
+  if (!height && !boxHeight) return std::nullopt;
+  size.Width = width ? *width : *boxWidth;
+  size.Height = height ? *height : *boxHeight;
+  size.InPixels = width && height && plainWidth && plainHeight && size.Width == std::floor(size.Width) &&
+                  size.Height == std::floor(size.Height);
+  return size;
 }
 
 // An SDL_RWops that appends to a byte vector (SDL's memory streams have a fixed size).
@@ -187,6 +293,11 @@ bool Texture::DecodePng(std::span<const std::uint8_t> bytes) {
     Log::Error("Texture::DecodePng: no bytes");
     return false;
   }
+  if (auto declared = PngDeclaredSize(bytes.data(), bytes.size());
+      declared && !ValidDeclaredSize(declared->Width, declared->Height)) {
+    Log::Error("Texture: PNG data declares {} x {}, beyond {}; not decoded", declared->Width, declared->Height, MAX_SIZE);
+    return false;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   return AdoptSurface(IMG_LoadTyped_RW(rw, 1, "PNG"), "PNG data");
 }
@@ -222,28 +333,55 @@ bool Texture::EncodePng(std::vector<std::uint8_t>& out) const {
 }
 
 bool Texture::LoadFile(const std::string& path, float svgScale) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (rw == nullptr) {
-    Log::Error("Texture: cannot open '{}': {}", path, SDL_GetError());
+  std::optional<std::string> bytes = Files::ReadAll(path);
+  if (!bytes) {
+    Log::Error("Texture: cannot open '{}'", path);
     return false;
   }
-  bool svg = path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
-  if (svg && std::isfinite(svgScale) && svgScale > 0 && svgScale != 1) {
-    // Rasterise once at nominal size to learn it, then again at the scaled size.
-    SDL_Surface* nominal = IMG_LoadSizedSVG_RW(rw, 0, 0);
-    if (nominal == nullptr) {
-      SDL_RWclose(rw);
-      return AdoptSurface(nullptr, "'" + path + "'");
+  const std::string what = "'" + path + "'";
+  const bool svg = path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+  const bool scaled = svg && std::isfinite(svgScale) && svgScale > 0 && svgScale != 1;
+  // The declared size is checked before anything is decoded or rasterised.
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  std::optional<DeclaredSize> declared = svg ? SvgDeclaredSize(*bytes) : PngDeclaredSize(data, bytes->size());
+  if (declared) {
+    const double scale = scaled ? svgScale : 1.0;
+    if (!ValidDeclaredSize(declared->Width * scale, declared->Height * scale) ||
+        (!declared->InPixels && !ValidDeclaredSize(declared->Width, declared->Height))) {
+      Log::Error("Texture: {} declares {} x {} (at scale {}), beyond {}; not decoded", what, declared->Width,
+                 declared->Height, scale, MAX_SIZE);
+      return false;
     }
-    int w = std::max(1, static_cast<int>(std::lround(nominal->w * svgScale)));
-    int h = std::max(1, static_cast<int>(std::lround(nominal->h * svgScale)));
-    SDL_FreeSurface(nominal);
-    SDL_RWseek(rw, 0, RW_SEEK_SET);
-    SDL_Surface* scaled = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    return AdoptSurface(scaled, "'" + path + "'");
   }
-  return AdoptSurface(IMG_Load_RW(rw, 1), "'" + path + "'");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  if (rw == nullptr) {
+    Log::Error("Texture: cannot read '{}': {}", path, SDL_GetError());
+    return false;
+  }
+  if (scaled) {
+    int w = 0;
+    int h = 0;
+    if (declared && declared->InPixels) {
+      // The size in the text is the rasteriser's own: no need to draw it at nominal size first.
+      w = std::max(1, static_cast<int>(std::lround(declared->Width * svgScale)));
+      h = std::max(1, static_cast<int>(std::lround(declared->Height * svgScale)));
+    } else {
+      // Rasterise once at nominal size to learn it, then again at the scaled size.
+      SDL_Surface* nominal = IMG_LoadSizedSVG_RW(rw, 0, 0);
+      if (nominal == nullptr) {
+        SDL_RWclose(rw);
+        return AdoptSurface(nullptr, what);
+      }
+      w = std::max(1, static_cast<int>(std::lround(nominal->w * svgScale)));
+      h = std::max(1, static_cast<int>(std::lround(nominal->h * svgScale)));
+      SDL_FreeSurface(nominal);
+      SDL_RWseek(rw, 0, RW_SEEK_SET);
+    }
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return AdoptSurface(surface, what);
+  }
+  return AdoptSurface(IMG_Load_RW(rw, 1), what);
 }
 
 bool Texture::SavePng(const std::string& path) const {

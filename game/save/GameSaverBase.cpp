@@ -8,6 +8,8 @@
 #include "engine/render/Texture.h"
 #include "game/save/JsonSaver.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -24,9 +26,13 @@ namespace Brivan::GameSaver {
 
 namespace {
 
-// A file an interrupted write left behind ("<file>.tmp" or "<file>.tmp-XXXXXX").
+// A file an interrupted write left behind: "<file>.tmp" (older builds) or "<file>.tmp-XXXXXX".
 bool IsLeftoverTemp(const std::string& name) {
-  return (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) || name.find(".tmp-") != std::string::npos;
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) return true;
+  const std::size_t at = name.rfind(".tmp-");
+  if (at == std::string::npos || name.size() - at != 11) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at) + 5, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 void RemoveLeftoverTemps(const std::string& dir) {
@@ -130,6 +136,7 @@ void GameSaverBase::DeleteSaves() {
   const std::string dir = Settings().SavesFullDirectory();
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return;
+  if (!MayWrite()) return;  // another copy of the game owns these files
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     if (entry.is_regular_file(ec) && !std::filesystem::remove(entry.path(), ec))
       Engine::Log::Error("Saves: cannot delete '{}'", entry.path().string());

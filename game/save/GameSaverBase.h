@@ -58,7 +58,8 @@ class GameSaverBase {
  public:
   // The settings in use: the resource "GameSaverSettings", else the defaults; held once found.
   static GameSaverSettings& Settings();
-  // Deletes every file directly in the saves folder, then raises OnSavesDeleted.
+  // Deletes every file directly in the saves folder, then raises OnSavesDeleted. A copy of the
+  // game that does not hold the folder (see MayWrite) deletes nothing.
   static void DeleteAllSaves();
   // Deletes every file directly in the saves folder; raises nothing.
   static void DeleteSaves();

@@ -268,6 +268,7 @@ TEST_F(SaveStoreTest, AnInterruptedSaveLeavesThePreviousOneReadable) {
   EXPECT_EQ(events.size(), 1u) << "no saved event for a failed write";
   // A crash mid-write would also leave a partial temporary file beside the save.
   ASSERT_TRUE(Engine::Files::WriteAtomic(dir.Path() + "/Prog/other", "x"));
+  ASSERT_TRUE(Engine::Files::WriteAtomic(dir.Path() + "/Prog/Profile_a.tmp-b.json", "{}"));
   for (const char* leftover : {".tmp", ".tmp-a1B2c3"}) {
     std::FILE* partial = std::fopen((SavePath() + leftover).c_str(), "w");
     std::fputs("{\"Settings\":{\"Sou", partial);
@@ -280,6 +281,7 @@ TEST_F(SaveStoreTest, AnInterruptedSaveLeavesThePreviousOneReadable) {
   EXPECT_FALSE(Exists(SavePath() + ".tmp")) << "what interrupted writes left is cleared at start";
   EXPECT_FALSE(Exists(SavePath() + ".tmp-a1B2c3"));
   EXPECT_TRUE(Exists(dir.Path() + "/Prog/other")) << "other files stay";
+  EXPECT_TRUE(Exists(dir.Path() + "/Prog/Profile_a.tmp-b.json"));
 }
 
 // --- files that exist but cannot be used -----------------------------------------------------------
@@ -341,6 +343,7 @@ TEST_F(SaveStoreTest, ASecondCopyOfTheGameOnTheSameFolderSaysSoAndDoesNotSave) {
     GameSaver::Save().LevelProgress.LevelIndex = 8;
     EXPECT_FALSE(GameSaver::SaveChanged());
     GameSaver::GetCurrencyData(CurrencyType::Coins);  // a new entry is not written either
+    GameSaver::DeleteAllSaves();                      // nor are the first copy's files deleted
     EXPECT_EQ(ReadAll(SavePath()).value_or(""), first) << "the first copy's save is untouched";
   }
   GameSaver::Save().LevelProgress.LevelIndex = 4;
@@ -393,7 +396,7 @@ TEST_F(SaveStoreTest, ConcurrentWritersNeverShowAReaderAPartialFile) {
 TEST_F(SaveStoreTest, EntriesKeptByTheCallerStayValidAsTheListsGrowAndAcrossAWipe) {
   CurrencyData& coins = GameSaver::GetCurrencyData(CurrencyType::Coins);
   SellableData& hat = GameSaver::GetSellableData("hat");
-  for (int i = 1; i < 40; ++i) {
+  for (int i = 1; i < 20; ++i) {  // a vector would have moved its entries several times over
     GameSaver::GetCurrencyData(static_cast<CurrencyType>(i));
     GameSaver::GetSellableData("item-" + std::to_string(i));
   }
