@@ -280,9 +280,7 @@ bool Host::SaveScreenshot(Runtime& runtime, const std::string& path) {
     Log::Error("Screenshot: this run draws no pixels (headless); nothing written to '{}'", path);
     return false;
   }
-  Texture frame(w, h);
-  if (frame.IsEmpty() || !frame.SetBytes(rgba)) return false;
-  if (!frame.SavePng(path)) return false;
+  if (!Texture::SavePng(path, rgba, w, h)) return false;
   Log::Info("Screenshot: wrote {} x {} to '{}'", w, h, path);
   return true;
 }

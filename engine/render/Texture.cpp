@@ -5,6 +5,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#if SCRUBIN_ZLIB_PNG
+#include <zlib.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -26,6 +30,7 @@ bool ValidSize(int width, int height) {
   return width >= 1 && height >= 1 && width <= Texture::MAX_SIZE && height <= Texture::MAX_SIZE;
 }
 
+#if !SCRUBIN_ZLIB_PNG
 // An SDL_RWops that appends to a byte vector (SDL's memory streams have a fixed size).
 struct VectorStream {
   std::vector<std::uint8_t>* Out;
@@ -46,6 +51,7 @@ int VectorClose(SDL_RWops* context) {
   SDL_FreeRW(context);
   return 0;
 }
+#endif
 
 }  // namespace
 
@@ -201,6 +207,73 @@ bool Texture::DecodePng(std::span<const std::uint8_t> bytes) {
   return AdoptSurface(IMG_LoadTyped_RW(rw, 1, "PNG"), "PNG data");
 }
 
+#if SCRUBIN_ZLIB_PNG
+namespace {
+
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
+  PutBigEndian(out, static_cast<std::uint32_t>(size));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  if (size > 0) out.insert(out.end(), data, data + size);
+  // The CRC covers the type and the data.
+  PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(size + 4))));
+}
+
+// An RGBA8 PNG with no row filters, deflated at zlib's fastest level straight from the rows:
+// several times quicker to write than the library's default settings, for files a few tens of
+// percent larger, and without a filtered copy of the picture.
+bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out) {
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
+  const uLong bound = deflateBound(&z, static_cast<uLong>((rowBytes + 1) * static_cast<std::size_t>(height)));
+  static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::uint8_t header[13];
+  for (int i = 0; i < 4; ++i) {
+    header[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (24 - 8 * i));
+    header[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (24 - 8 * i));
+  }
+  header[8] = 8;   // bits per channel
+  header[9] = 6;   // RGBA
+  header[10] = 0;  // deflate
+  header[11] = 0;  // adaptive filtering (each row says "none")
+  header[12] = 0;  // not interlaced
+  out.assign(SIGNATURE, SIGNATURE + 8);
+  PutChunk(out, "IHDR", header, sizeof header);
+  // The IDAT chunk is deflated in place after its length and type, which are filled in after.
+  const std::size_t idat = out.size();
+  out.resize(idat + 8 + bound);
+  z.next_out = out.data() + idat + 8;
+  z.avail_out = static_cast<uInt>(bound);
+  std::uint8_t filter = 0;  // none
+  bool ok = true;
+  for (int y = 0; y < height && ok; ++y) {
+    z.next_in = &filter;
+    z.avail_in = 1;
+    ok = deflate(&z, Z_NO_FLUSH) == Z_OK;
+    z.next_in = const_cast<std::uint8_t*>(rgba + rowBytes * static_cast<std::size_t>(y));
+    z.avail_in = static_cast<uInt>(rowBytes);
+    ok = ok && deflate(&z, Z_NO_FLUSH) == Z_OK;
+  }
+  ok = ok && deflate(&z, Z_FINISH) == Z_STREAM_END;
+  const std::size_t deflated = z.total_out;
+  deflateEnd(&z);
+  if (!ok) return false;
+  out.resize(idat + 8 + deflated);
+  for (int i = 0; i < 4; ++i) out[idat + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(deflated) >> (24 - 8 * i));
+  std::memcpy(&out[idat + 4], "IDAT", 4);
+  PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, out.data() + idat + 4, static_cast<uInt>(deflated + 4))));
+  PutChunk(out, "IEND", nullptr, 0);
+  return true;
+}
+
+}  // namespace
+#endif
+
 bool Texture::EncodePng(std::vector<std::uint8_t>& out) const {
   out.clear();
   EnsureDecoded();
@@ -208,8 +281,25 @@ bool Texture::EncodePng(std::vector<std::uint8_t>& out) const {
     Log::Error("Texture::EncodePng: the texture is empty");
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(_pixels.data()), _width, _height,
-                                                            32, _width * 4, SDL_PIXELFORMAT_RGBA32);
+  return EncodePng(_pixels, _width, _height, out);
+}
+
+bool Texture::EncodePng(std::span<const std::uint8_t> rgba, int width, int height, std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (!ValidSize(width, height) || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+    Log::Error("Texture::EncodePng: {} bytes are not a {} x {} picture", rgba.size(), width, height);
+    return false;
+  }
+#if SCRUBIN_ZLIB_PNG
+  if (!WritePng(rgba.data(), width, height, out)) {
+    Log::Error("Texture::EncodePng: compressing {} x {} pixels failed", width, height);
+    out.clear();
+    return false;
+  }
+  return true;
+#else
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) {
     Log::Error("Texture::EncodePng: {}", SDL_GetError());
     return false;
@@ -230,6 +320,7 @@ bool Texture::EncodePng(std::vector<std::uint8_t>& out) const {
     return false;
   }
   return true;
+#endif
 }
 
 bool Texture::LoadFile(const std::string& path, float svgScale) {
@@ -383,6 +474,16 @@ void Texture::DecodePending() {
 bool Texture::SavePng(const std::string& path) const {
   std::vector<std::uint8_t> bytes;
   if (!EncodePng(bytes)) return false;
+  return WriteFile(path, bytes);
+}
+
+bool Texture::SavePng(const std::string& path, std::span<const std::uint8_t> rgba, int width, int height) {
+  std::vector<std::uint8_t> bytes;
+  if (!EncodePng(rgba, width, height, bytes)) return false;
+  return WriteFile(path, bytes);
+}
+
+bool Texture::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "wb");
   if (rw == nullptr) {
     Log::Error("Texture: cannot write '{}': {}", path, SDL_GetError());

@@ -87,6 +87,9 @@ class Texture : public Asset {
   // True while the pixels of a picture loaded with LoadFileOnFirstUse have not been decoded.
   [[nodiscard]] bool IsDecodePending() const { return !_pendingPath.empty(); }
   bool SavePng(const std::string& path) const;
+  // The same for a picture held as plain RGBA bytes (rows from the top), without a Texture.
+  static bool EncodePng(std::span<const std::uint8_t> rgba, int width, int height, std::vector<std::uint8_t>& out);
+  static bool SavePng(const std::string& path, std::span<const std::uint8_t> rgba, int width, int height);
 
   // Unique for the process: backends tell a new texture from an old one at the same address.
   [[nodiscard]] std::uint64_t Id() const { return _id; }
@@ -103,6 +106,7 @@ class Texture : public Asset {
     if (!_pendingPath.empty()) const_cast<Texture*>(this)->DecodePending();
   }
   void DecodePending();
+  static bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
   bool AdoptSurface(void* surface, const std::string& what);
 
   static std::uint64_t NextId();
