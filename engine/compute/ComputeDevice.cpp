@@ -87,12 +87,13 @@ void ComputeDevice::WorkerLoop(int worker, std::uint64_t seen) {
       if (_stopWorkers) return;
       seen = _jobSerial;
     }
-    RunShare(worker);
-    {
-      std::lock_guard lock(_jobMutex);
-      --_busyWorkers;
-    }
-    _jobDone.notify_all();
+    // A worker that wakes after the job's chunks are all taken stays out of it, so the caller
+    // never waits for a worker the scheduler has not run yet (a loaded machine may take a
+    // while to). Both sides use sequentially consistent order: either this worker sees the
+    // job closed, or the caller sees it active and waits for it.
+    _job.Active.fetch_add(1);
+    if (_job.Open.load()) RunShare(worker);
+    _job.Active.fetch_sub(1);
   }
 }
 
@@ -135,17 +136,18 @@ void ComputeDevice::RunJob(int count, JobFunction fn, void* context) {
   _jobError.clear();
   bool parallel = !_workers.empty() && count > 1;
   if (parallel) {
+    _job.Open.store(true);
     {
       std::lock_guard lock(_jobMutex);
-      _busyWorkers = static_cast<int>(_workers.size());
       ++_jobSerial;
     }
     _jobWake.notify_all();
   }
   RunShare(0);
   if (parallel) {
-    std::unique_lock lock(_jobMutex);
-    _jobDone.wait(lock, [this] { return _busyWorkers == 0; });
+    // Every chunk is taken; wait only for the workers still running one.
+    _job.Open.store(false);
+    while (_job.Active.load() != 0) std::this_thread::yield();
   }
   if (!_jobError.empty()) Log::Error("ComputeDevice: a kernel failed: {}", _jobError);
 }

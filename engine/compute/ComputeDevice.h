@@ -90,6 +90,8 @@ class ComputeDevice {
     int Count = 0;
     int Chunk = 1;
     std::atomic<int> Next{0};
+    std::atomic<bool> Open{false};  // workers may still join
+    std::atomic<int> Active{0};     // workers inside (or deciding to join) the job
   };
   struct Copy {
     std::shared_ptr<BufferStorage> Storage;
@@ -111,10 +113,8 @@ class ComputeDevice {
   std::vector<std::thread> _workers;
   std::mutex _jobMutex;
   std::condition_variable _jobWake;
-  std::condition_variable _jobDone;
   Job _job;
   std::uint64_t _jobSerial = 0;
-  int _busyWorkers = 0;
   bool _stopWorkers = false;
   std::mutex _runMutex;  // one job at a time when several threads dispatch
   std::mutex _errorMutex;
