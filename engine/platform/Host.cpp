@@ -6,6 +6,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureLibrary.h"
 
 #include <SDL2/SDL.h>
 
@@ -159,6 +160,9 @@ void Host::UpdateScreenSize(Runtime& runtime) {
 void Host::Install(Runtime& runtime) {
   auto& render = runtime.Service<RenderSystem>();
   (void)runtime.Service<PointerInput>();
+  // Headless runs draw nothing and screenshots little of what a scene loads: pictures are
+  // rasterised when first drawn.
+  runtime.Service<TextureLibrary>().DecodeOnFirstUse = _kind != Kind::Windowed;
   switch (_kind) {
     case Kind::Windowed:
       render.SetBackend(std::make_unique<SdlRenderBackend>(_renderer, false));
@@ -276,9 +280,7 @@ bool Host::SaveScreenshot(Runtime& runtime, const std::string& path) {
     Log::Error("Screenshot: this run draws no pixels (headless); nothing written to '{}'", path);
     return false;
   }
-  Texture frame(w, h);
-  if (frame.IsEmpty() || !frame.SetBytes(rgba)) return false;
-  if (!frame.SavePng(path)) return false;
+  if (!Texture::SavePng(path, rgba, w, h)) return false;
   Log::Info("Screenshot: wrote {} x {} to '{}'", w, h, path);
   return true;
 }

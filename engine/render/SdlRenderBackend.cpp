@@ -266,6 +266,7 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
   _uv.resize(n * 2);
   _colors.resize(n * 4);
   float h = static_cast<float>(_height);
+  bool visible = false;
   for (std::size_t i = 0; i < n; ++i) {
     const DrawVertex& v = vertices[i];
     bool finite = std::isfinite(v.Position.x) && std::isfinite(v.Position.y);
@@ -278,7 +279,11 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
     _colors[i * 4 + 1] = ToByte(v.Tint.G);
     _colors[i * 4 + 2] = ToByte(v.Tint.B);
     _colors[i * 4 + 3] = ToByte(v.Tint.A);
+    visible |= _colors[i * 4 + 3] != 0;
   }
+  // Blending leaves the target as it was under fully transparent geometry (a raycast catcher
+  // over the whole screen, a faded-out image): skip the rasterising.
+  if (!visible) return;
   _indices.resize(static_cast<std::size_t>(indexCount));
   for (int i = 0; i < indexCount; ++i) {
     if (indices[i] >= n) return;  // a malformed list draws nothing rather than reading outside it

@@ -4,6 +4,13 @@
 // pixel tests, no display needed). Textures are uploaded when their revision changes, only their
 // dirty rectangle once they exist; text runs are rendered with SDL2_ttf and cached for as long as
 // they keep being drawn.
+//
+// Speed on the software renderer: it rasterises triangles pixel by pixel but copies rectangles
+// with its blitters, so two triangles that make a screen-aligned rectangle of one colour (a
+// sprite, a UI image, a quad of a flat colour) are sent as one copy or fill, in order with the
+// triangles around them. Textures and the off-screen surface are ARGB8888, the layout those
+// blitters are written for (RGBA sends every copy down the generic per-channel path); pixels are
+// converted from the textures' RGBA on upload, and ReadPixels still returns RGBA.
 
 #include "engine/render/IRenderBackend.h"
 

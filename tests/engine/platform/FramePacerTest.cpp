@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 using namespace Engine;
 using namespace Engine::Platform;
@@ -76,13 +77,19 @@ class PresentTest : public Testing::RuntimeTest {};
 
 TEST_F(PresentTest, AWindowIsPresentedOnlyWhenAFrameWasDrawn) {
   // SDL's dummy video driver: a real window and software renderer with no display.
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  const std::string kept = previous != nullptr ? previous : "";
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   WindowOptions options;
   options.Width = 64;
   options.Height = 64;
   options.VSync = false;
   auto host = Host::CreateWindowed(options);
-  unsetenv("SDL_VIDEODRIVER");
+  if (previous != nullptr) {
+    setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
   if (!host) GTEST_SKIP() << "SDL has no dummy video driver here";
   host->Install(*runtime);
   SceneObject& o = ActiveScene().CreateObject("Camera");
