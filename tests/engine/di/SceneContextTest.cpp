@@ -278,7 +278,8 @@ TEST_F(SceneContextTest, InstantiatorInjectsFromItsOwnContainerWhateverTheScene)
   Probe& added = project->GetContainer().GetInstantiator().AddComponent<Probe>(
       project->GetContainer().GetInstantiator().CreateObject("Added"));
   EXPECT_EQ(added.HubSeen->Name, "project");
-  EXPECT_EQ(Engine::Di::Instantiator::CurrentScope(), nullptr);
+  EXPECT_EQ(project->GetContainer().InstantiationScope(), nullptr);
+  EXPECT_EQ(scene->InstantiationScope(), nullptr) << "the scope is the root's, whichever container asks";
 }
 
 struct ProbeFactory : Engine::Di::TemplateFactory<Probe> {
