@@ -125,6 +125,14 @@ class Runtime {
     _services.push_back({std::type_index(typeid(T)), std::move(owned)});
     return ref;
   }
+  // The same instance as Service<T>(), shared (for handing to a dependency container).
+  template <class T>
+  std::shared_ptr<T> SharedService() {
+    (void)Service<T>();
+    for (const auto& s : _services)
+      if (s.Type == std::type_index(typeid(T))) return std::static_pointer_cast<T>(s.Instance);
+    return nullptr;
+  }
   template <class T>
   T* FindService() const {
     for (const auto& s : _services)
