@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -50,12 +51,18 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-  if (g_current == nullptr) {
-    Log::Error("Runtime.Current: no runtime exists; creating one");
-    static Runtime fallback;
-    return fallback;
-  }
-  return *g_current;
+  if (g_current != nullptr) return *g_current;
+  (void)ENGINE_ASSERT(g_current != nullptr, "Runtime::Current() with no runtime alive");
+  // A release build carries on with a spare runtime that never becomes current, so the next
+  // call asserts again instead of silently running on it.
+  static Runtime* spare = [] {
+    auto* r = new Runtime();  // never freed: it may be handed out until exit
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), r), live.end());
+    g_current = nullptr;
+    return r;
+  }();
+  return *spare;
 }
 
 bool Runtime::HasCurrent() { return g_current != nullptr; }
@@ -137,10 +144,8 @@ void Runtime::RunPhysicsSteps() {
 }
 
 void Runtime::Step(double realDeltaSeconds) {
-  if (_inFrame) {
-    Log::Error("Runtime.Step: called from inside a frame; ignored");
-    return;
-  }
+  if (!ENGINE_ASSERT(!_inFrame, "Runtime.Step called from inside a frame; ignored")) return;
+  if (!ENGINE_ASSERT(OnOwnThread(), "Runtime.Step called from another thread; ignored")) return;
   Runtime* saved = g_current;
   g_current = this;
   _inFrame = true;

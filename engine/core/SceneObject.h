@@ -69,7 +69,9 @@ class SceneObject : public Object {
   // or one of its descendants, or when either is destroyed.
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
   [[nodiscard]] std::size_t ChildCount() const { return _children.size(); }
-  [[nodiscard]] SceneObject& GetChild(std::size_t index) const { return *_children[index]; }
+  // An index past the end is a programmer error (asserted; a release build gets an inert,
+  // destroyed stand-in object that refuses every edit).
+  [[nodiscard]] SceneObject& GetChild(std::size_t index) const;
   // Index among its siblings (or among the scene's roots).
   [[nodiscard]] std::size_t SiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
@@ -90,7 +92,8 @@ class SceneObject : public Object {
   static void DestroyComponent(Component* component);
 
   [[nodiscard]] std::size_t ComponentCount() const { return _components.size(); }
-  [[nodiscard]] Component& GetComponentAt(std::size_t index) const { return *_components[index]; }
+  // Same rule as GetChild for an index past the end.
+  [[nodiscard]] Component& GetComponentAt(std::size_t index) const;
 
   // First live component that is a T (base classes and interfaces included), or null.
   template <class T>
@@ -115,6 +118,9 @@ class SceneObject : public Object {
   friend class Transform;
 
   void AssignScene(Scene* scene);
+  // The destroyed stand-ins that guarded index lookups return (see GetChild).
+  static SceneObject& Inert();
+  static Component& InertComponent();
   std::vector<std::unique_ptr<SceneObject>>* OwningList();
   template <class T>
   void AddRequired();

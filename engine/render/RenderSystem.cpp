@@ -1,8 +1,10 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -13,10 +15,20 @@
 namespace Engine {
 
 namespace {
+// Registries follow the rule of docs/lifetimes.md: a component registers once on activation and
+// leaves on deactivation, so a second registration or a removal of a stranger is a bug.
 template <class T>
-void EraseValue(std::vector<T*>& list, T* value) {
+void AddValue(std::vector<T*>& list, T* value, const char* what) {
+  if (!ENGINE_ASSERT(std::find(list.begin(), list.end(), value) == list.end(), "{} of '{}' registered twice", what,
+                     value->Name()))
+    return;
+  list.push_back(value);
+}
+template <class T>
+void EraseValue(std::vector<T*>& list, T* value, const char* what) {
   auto it = std::find(list.begin(), list.end(), value);
-  if (it != list.end()) list.erase(it);
+  if (!ENGINE_ASSERT(it != list.end(), "{} of '{}' removed but never registered", what, value->Name())) return;
+  list.erase(it);
 }
 }  // namespace
 
@@ -37,18 +49,12 @@ void RenderSystem::SetBackend(std::unique_ptr<IRenderBackend> backend) {
 
 void RenderSystem::SubmitOverlay(const DrawList& list) { _overlays.push_back(&list); }
 
-void RenderSystem::AddRenderer(Renderer& renderer) {
-  if (std::find(_renderers.begin(), _renderers.end(), &renderer) == _renderers.end()) _renderers.push_back(&renderer);
-}
-void RenderSystem::RemoveRenderer(Renderer& renderer) { EraseValue(_renderers, &renderer); }
-void RenderSystem::AddCamera(Camera& camera) {
-  if (std::find(_cameras.begin(), _cameras.end(), &camera) == _cameras.end()) _cameras.push_back(&camera);
-}
-void RenderSystem::RemoveCamera(Camera& camera) { EraseValue(_cameras, &camera); }
-void RenderSystem::AddForceField(ParticleForceField& field) {
-  if (std::find(_forceFields.begin(), _forceFields.end(), &field) == _forceFields.end()) _forceFields.push_back(&field);
-}
-void RenderSystem::RemoveForceField(ParticleForceField& field) { EraseValue(_forceFields, &field); }
+void RenderSystem::AddRenderer(Renderer& renderer) { AddValue(_renderers, &renderer, "renderer"); }
+void RenderSystem::RemoveRenderer(Renderer& renderer) { EraseValue(_renderers, &renderer, "renderer"); }
+void RenderSystem::AddCamera(Camera& camera) { AddValue(_cameras, &camera, "camera"); }
+void RenderSystem::RemoveCamera(Camera& camera) { EraseValue(_cameras, &camera, "camera"); }
+void RenderSystem::AddForceField(ParticleForceField& field) { AddValue(_forceFields, &field, "force field"); }
+void RenderSystem::RemoveForceField(ParticleForceField& field) { EraseValue(_forceFields, &field, "force field"); }
 
 Camera* RenderSystem::MainCamera() const {
   Camera* best = nullptr;

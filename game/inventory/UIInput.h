@@ -1,9 +1,10 @@
 #pragma once
 // The game's input surface: a screen-covering UI element whose pointer notifications become three
 // game-wide events. Operations listen to them while they run. The events are class-level, so
-// every UIInput of the scene raises the same ones and listeners need no reference to it.
+// every UIInput of the scene raises the same ones and listeners need no reference to it; their
+// handlers live in the runtime (see RuntimeEvent.h), so a new runtime starts with none.
 
-#include "engine/core/Callback.h"
+#include "engine/core/RuntimeEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeBuilder.h"
@@ -22,15 +23,21 @@ struct Engine::EnumNames<InputType> {
       {"DownLeft", InputType::DownLeft}, {"UpLeft", InputType::UpLeft}};
 };
 
+namespace UIInputEvents {
+struct PointerDown;
+struct PointerUp;
+struct Drag;
+}  // namespace UIInputEvents
+
 class UIInput : public Engine::Component,
                 public Engine::Ui::IPointerDownHandler,
                 public Engine::Ui::IPointerUpHandler,
                 public Engine::Ui::IDragHandler {
  public:
-  static inline Engine::Callback<> onPointerDown;
-  static inline Engine::Callback<> onPointerUp;
+  static inline const Engine::RuntimeEvent<UIInputEvents::PointerDown> onPointerDown;
+  static inline const Engine::RuntimeEvent<UIInputEvents::PointerUp> onPointerUp;
   // Direction class and magnitude (screen pixels, at most _sensitivity) of one drag step.
-  static inline Engine::Callback<InputType, float> onDrag;
+  static inline const Engine::RuntimeEvent<UIInputEvents::Drag, InputType, float> onDrag;
 
   void OnPointerDown(const Engine::Ui::PointerEventData& data) override;
   void OnPointerUp(const Engine::Ui::PointerEventData& data) override;
@@ -45,7 +52,8 @@ class UIInput : public Engine::Component,
   [[nodiscard]] float Sensitivity() const { return _sensitivity; }
   void SetSensitivity(float sensitivity);
 
-  // Back to the do-nothing handler only (tests).
+  // The current runtime's events back to the do-nothing handler only (a new runtime needs none;
+  // with no runtime alive there is nothing to reset).
   static void ResetEvents();
 
   static void Describe(Engine::TypeBuilder<UIInput>& t);

@@ -1,6 +1,8 @@
 #include "app/Registration.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "engine/di/ProjectContext.h"
+#include "engine/sdk/Sdk.h"
 #include "engine/tasks/Tasks.h"
 #include "game/boot/GameBootstrapper.h"
 #include "game/boot/ProjectSetup.h"
@@ -71,6 +73,14 @@ TEST_F(BootTest, BootsThroughTheFirstScenesIntoTheGameScene) {
   EXPECT_EQ(Engine::SceneManager::ActiveSceneName(), "Main");
   EXPECT_EQ(Bootstrappers(), 1);
   EXPECT_TRUE(BootLines().empty());
+}
+
+TEST_F(BootTest, TheProjectContainerHandsOutTheRuntimesSdkServices) {
+  ASSERT_TRUE(InstallProjectContext(*runtime));
+  Engine::Di::Container& project = runtime->Service<Engine::Di::ProjectContext>().GetContainer();
+  EXPECT_EQ(project.Resolve<Engine::Sdk::Analytics>("test").get(), &runtime->Service<Engine::Sdk::Analytics>());
+  EXPECT_EQ(project.Resolve<Engine::Sdk::Publisher>("test").get(), &runtime->Service<Engine::Sdk::Publisher>());
+  EXPECT_EQ(project.Resolve<Engine::Sdk::Haptics>("test").get(), &runtime->Service<Engine::Sdk::Haptics>());
 }
 
 TEST_F(BootTest, LoadingTheActiveSceneCallsBackAtOnceAndLoadsNothing) {
