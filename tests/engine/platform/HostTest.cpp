@@ -213,3 +213,53 @@ TEST(QuietSystemAudioTest, ProbingTheSystemSoundLibraryPrintsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The off-screen renderer at a phone's full resolution: one textured quad over the whole picture,
+// its texture a grid of four colours, must come out as the four quarters with nothing shifted,
+// doubled or missing (large textured triangles once overflowed the software renderer's set-up).
+TEST_F(HostTest, AScreenFillingTexturedQuadIsDrawnWholeOffscreenAt1080x1920) {
+  auto host = Host::CreateOffscreen(1080, 1920);
+  host->Install(*runtime);
+  IRenderBackend& backend = runtime->Service<RenderSystem>().Backend();
+  ASSERT_TRUE(backend.Draws());
+
+  const Color colours[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};  // bottom left, right, top left, right
+  Texture texture(512, 512);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) texture.SetPixel(x, y, colours[(y >= 256 ? 2 : 0) + (x >= 256 ? 1 : 0)]);
+  // Corners 0..3 twice over: the two triangles share no vertex, so the renderer cannot take them
+  // for one rectangle and must draw them as the triangles a tilted camera gives.
+  const DrawVertex quad[8] = {{{0, 0}, {0, 0}}, {{1080, 0}, {1, 0}}, {{1080, 1920}, {1, 1}}, {{0, 1920}, {0, 1}},
+                              {{0, 0}, {0, 0}}, {{1080, 0}, {1, 0}}, {{1080, 1920}, {1, 1}}, {{0, 1920}, {0, 1}}};
+  for (const std::vector<std::uint32_t>& indices : {std::vector<std::uint32_t>{0, 1, 2, 4, 6, 7},
+                                                    std::vector<std::uint32_t>{1, 2, 3, 5, 7, 4}}) {
+    backend.BeginFrame(Color{0, 0, 0, 1});
+    backend.DrawGeometry(&texture, quad, 8, indices.data(), static_cast<int>(indices.size()), nullptr);
+    backend.EndFrame();
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(backend.ReadPixels(rgba, w, h));
+    ASSERT_EQ(w, 1080);
+    ASSERT_EQ(h, 1920);
+    int wrong = 0;
+    for (int y = 4; y < h; y += 37) {
+      for (int x = 3; x < w; x += 29) {
+        // Rows of the read-back run from the top; colours from the bottom.
+        const int fromBottom = h - 1 - y;
+        if (std::abs(fromBottom - 960) < 3 || std::abs(x - 540) < 3) continue;  // the quarters' seams
+        const Color want = colours[(fromBottom >= 960 ? 2 : 0) + (x >= 540 ? 1 : 0)];
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+        if (std::abs(p[0] - want.R * 255) > 8 || std::abs(p[1] - want.G * 255) > 8 || std::abs(p[2] - want.B * 255) > 8) {
+          if (wrong++ < 5)
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
+                          << " with diagonal from index " << indices[0];
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+}  // namespace
