@@ -2,6 +2,11 @@
 // The game's input surface: a screen-covering UI element whose pointer notifications become three
 // game-wide events. Operations listen to them while they run. The events are class-level, so
 // every UIInput of the scene raises the same ones and listeners need no reference to it.
+//
+// The drag cap is measured in the canvas's reference pixels (the canvas scaler's reference
+// resolution, 1080 × 1920), so a stroke at the cap cuts as fast on a small window as on a phone of
+// three times the pixels: on a 540-wide window a cap of 3 lets 1.5 window pixels through per step.
+// The raised magnitude stays in window pixels, the unit operations measure their paths in.
 
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
@@ -29,7 +34,8 @@ class UIInput : public Engine::Component,
  public:
   static inline Engine::Callback<> onPointerDown;
   static inline Engine::Callback<> onPointerUp;
-  // Direction class and magnitude (screen pixels, at most _sensitivity) of one drag step.
+  // Direction class and magnitude (window pixels, at most _sensitivity reference pixels) of one
+  // drag step.
   static inline Engine::Callback<InputType, float> onDrag;
 
   void OnPointerDown(const Engine::Ui::PointerEventData& data) override;
@@ -41,9 +47,13 @@ class UIInput : public Engine::Component,
   // Turns one drag step into its event arguments (direction, capped magnitude) and raises onDrag.
   void Drag(Engine::Vec2 delta);
 
-  // Cap of a drag step's magnitude in pixels; negative or non-finite values are rejected (logged).
+  // Cap of a drag step's magnitude in reference pixels; negative or non-finite values are rejected
+  // (logged).
   [[nodiscard]] float Sensitivity() const { return _sensitivity; }
   void SetSensitivity(float sensitivity);
+  // The cap in window pixels now: the sensitivity times the root canvas's scale factor (1 when
+  // the surface hangs under no canvas).
+  [[nodiscard]] float CapInWindowPixels() const;
 
   // Back to the do-nothing handler only (tests).
   static void ResetEvents();
