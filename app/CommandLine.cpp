@@ -151,7 +151,8 @@ ParseResult ParseQueryString(const std::string& query) {
 const char* UsageText() {
   return "Usage: scrubin [options]\n"
          "\n"
-         "  (no options)                 play in a window\n"
+         "  (no options)                 play in a window (with no display: the scripted demo,\n"
+         "                               headless, for 3 levels)\n"
          "  --autoplay                   watch the scripted player\n"
          "  --headless                   run without a window (in real time, unless --frames or\n"
          "                               --autoplay ask for as many frames as it can)\n"

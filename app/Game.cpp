@@ -93,7 +93,9 @@ int Run(const Options& requested) {
     options.Autoplay = true;
     options.Levels = DEMO_LEVELS;
   }
-  ShownLevelScope shown(windowed && !options.Verbose ? Engine::LogLevel::Warning : Engine::LogLevel::Info);
+  // A browser's console filters by level itself, so the page shows every line there.
+  const bool quiet = windowed && !options.Verbose && !Engine::Platform::WebHost::IsBrowser();
+  ShownLevelScope shown(quiet ? Engine::LogLevel::Warning : Engine::LogLevel::Info);
   if (demo) Engine::Log::Info("Headless demo: the scripted player plays {} levels", DEMO_LEVELS);
 
   int status = 0;

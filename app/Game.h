@@ -5,8 +5,9 @@
 //
 // How a run goes, by host:
 //   window     real time, paced to the target frame rate; the log shows warnings and errors
-//              (and info lines with --verbose); sound through the mixer, or silence with one
-//              warning when there is no sound device.
+//              (and info lines with --verbose; a browser's console gets every line, by level);
+//              sound through the mixer, or silence with one warning when there is no sound
+//              device.
 //   headless   the fixed frame time of the runtime; as fast as it can with --frames or
 //              --autoplay, otherwise paced to real time so an idle run does not spin a core.
 //              The log shows every line. A plain run that asked for a window and found no
