@@ -66,10 +66,15 @@ function(_scrubin_web_finish)
   target_link_options(scrubin PRIVATE ${options})
   list(JOIN depends ";" dependList)
   set_target_properties(scrubin PROPERTIES SUFFIX ".html" LINK_DEPENDS "${dependList}")
-  # The download sizes go into the page for its loading bar; every file gets its gzip copy.
-  add_custom_command(TARGET scrubin POST_BUILD
+  # After each link the download sizes go into the page for its loading bar and every file gets
+  # its gzip copy.
+  set(finished "${CMAKE_BINARY_DIR}/web-page.finished")
+  add_custom_command(OUTPUT "${finished}"
     COMMAND Python3::Interpreter "${SCRUBIN_WEB_DIR}/finish-page.py" "$<TARGET_FILE_DIR:scrubin>" scrubin
+    COMMAND "${CMAKE_COMMAND}" -E touch "${finished}"
+    DEPENDS scrubin "${SCRUBIN_WEB_DIR}/finish-page.py"
     COMMENT "Finishing the page: download sizes and gzip copies")
+  add_custom_target(scrubin_web_page ALL DEPENDS "${finished}")
 endfunction()
 
 cmake_language(DEFER CALL _scrubin_web_finish)
