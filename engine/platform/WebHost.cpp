@@ -100,6 +100,13 @@ EM_JS(void, JsSyncFolder, (), {
   });
 });
 
+EM_JS(void, JsConsoleLine, (int method, const char* textPtr, int length), {
+  var text = UTF8ToString(textPtr, length);
+  if (method === 2) console.error(text);
+  else if (method === 1) console.warn(text);
+  else console.log(text);
+});
+
 EM_JS(char*, JsPageQuery, (), {
   var q = (typeof location !== "undefined" && location.search) ? location.search : "";
   var size = lengthBytesUTF8(q) + 1;
@@ -199,6 +206,30 @@ bool IsBrowser() {
   return true;
 #else
   return false;
+#endif
+}
+
+const char* ConsoleMethodFor(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning: return "warn";
+    case LogLevel::Error: return "error";
+    case LogLevel::Info: break;
+  }
+  return "log";
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+void ConsoleOutput(LogLevel level, std::string_view text) {
+  const int method = level == LogLevel::Error ? 2 : level == LogLevel::Warning ? 1 : 0;
+  JsConsoleLine(method, text.data(), static_cast<int>(text.size()));
+}
+}  // namespace
+#endif
+
+void RouteLogToConsole() {
+#ifdef __EMSCRIPTEN__
+  Log::SetOutput(&ConsoleOutput);
 #endif
 }
 

@@ -41,6 +41,99 @@ std::size_t TextKey(const DrawText& text, int size, float wrap) {
   return h;
 }
 
+// SDL's software renderer sets a textured triangle up with the product of a texel coordinate and
+// the triangle's area (in its half-pixel fixed point, so four times the pixel area) in 32-bit
+// integers. A triangle over much of a large picture (a table or torso at 1080 × 1920) with a
+// texture a few hundred texels wide overflows it: the texture comes out shifted, doubled or cut
+// off. Such draws are split into smaller triangles first, every triangle of the draw alike, so
+// edges shared inside the draw keep the same points and no cracks open.
+constexpr double SOFTWARE_PRODUCT_LIMIT = 1.5e9;  // below 2^31 with room for SDL's rounding
+constexpr int MAX_SPLIT_LEVELS = 8;
+
+// How many times each triangle must be cut in four for the software renderer.
+int SoftwareSplitLevels(const float* xy, const float* uv, const int* indices, int indexCount, int texW, int texH) {
+  int levels = 0;
+  for (int t = 0; t + 2 < indexCount; t += 3) {
+    const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+    const double area = 4 * std::abs((static_cast<double>(xy[b * 2]) - xy[a * 2]) * (xy[c * 2 + 1] - xy[a * 2 + 1]) -
+                                     (static_cast<double>(xy[b * 2 + 1]) - xy[a * 2 + 1]) * (xy[c * 2] - xy[a * 2]));
+    double texel = 1;
+    for (int v : {a, b, c}) texel = std::max({texel, uv[v * 2] * static_cast<double>(texW), uv[v * 2 + 1] * static_cast<double>(texH)});
+    int needed = 0;
+    for (double product = area * texel; product >= SOFTWARE_PRODUCT_LIMIT && needed < MAX_SPLIT_LEVELS; product /= 4)
+      ++needed;
+    levels = std::max(levels, needed);
+  }
+  return levels;
+}
+
+// Scratch space of the split draws, reused from draw to draw (the renderer draws on one thread).
+struct SplitGeometry {
+  std::vector<float> Xy, Uv, NextXy, NextUv;
+  std::vector<std::uint8_t> Colors, NextColors;
+  std::vector<int> Indices;
+};
+
+// Cuts every triangle into four at its edges' midpoints, `levels` times; the result is a triangle
+// list of three vertices per triangle with indices 0, 1, 2, ... Without indices SDL's software
+// path looks for pairs of triangles that share two corners to draw as one rectangle, and takes
+// some pairs of these pieces for one, leaving a piece out.
+void SplitTriangles(const float* xy, const float* uv, const std::uint8_t* colors, const int* indices, int indexCount,
+                    int levels, SplitGeometry& out) {
+  out.Xy.clear();
+  out.Uv.clear();
+  out.Colors.clear();
+  for (int i = 0; i + 2 < indexCount; i += 3) {
+    for (int k = 0; k < 3; ++k) {
+      const int v = indices[i + k];
+      out.Xy.insert(out.Xy.end(), {xy[v * 2], xy[v * 2 + 1]});
+      out.Uv.insert(out.Uv.end(), {uv[v * 2], uv[v * 2 + 1]});
+      out.Colors.insert(out.Colors.end(), colors + v * 4, colors + v * 4 + 4);
+    }
+  }
+  for (int level = 0; level < levels; ++level) {
+    out.NextXy.clear();
+    out.NextUv.clear();
+    out.NextColors.clear();
+    const std::size_t triangles = out.Xy.size() / 6;
+    for (std::size_t t = 0; t < triangles; ++t) {
+      // Corners 0, 1, 2 and midpoints 3 (0-1), 4 (1-2), 5 (2-0); a + b is the same sum either way
+      // round, so a neighbour sharing the edge gets the same midpoint.
+      float p[6][2], q[6][2];
+      std::uint8_t col[6][4];
+      for (int k = 0; k < 3; ++k) {
+        for (int d = 0; d < 2; ++d) {
+          p[k][d] = out.Xy[t * 6 + k * 2 + d];
+          q[k][d] = out.Uv[t * 6 + k * 2 + d];
+        }
+        for (int ch = 0; ch < 4; ++ch) col[k][ch] = out.Colors[t * 12 + k * 4 + ch];
+      }
+      const int ends[3][2] = {{0, 1}, {1, 2}, {2, 0}};
+      for (int m = 0; m < 3; ++m) {
+        const int a = ends[m][0], b = ends[m][1];
+        for (int d = 0; d < 2; ++d) {
+          p[3 + m][d] = (p[a][d] + p[b][d]) * 0.5f;
+          q[3 + m][d] = (q[a][d] + q[b][d]) * 0.5f;
+        }
+        for (int ch = 0; ch < 4; ++ch) col[3 + m][ch] = static_cast<std::uint8_t>((col[a][ch] + col[b][ch] + 1) / 2);
+      }
+      const int parts[4][3] = {{0, 3, 5}, {3, 1, 4}, {5, 4, 2}, {3, 4, 5}};
+      for (const auto& part : parts) {
+        for (int k : part) {
+          out.NextXy.insert(out.NextXy.end(), {p[k][0], p[k][1]});
+          out.NextUv.insert(out.NextUv.end(), {q[k][0], q[k][1]});
+          out.NextColors.insert(out.NextColors.end(), col[k], col[k] + 4);
+        }
+      }
+    }
+    out.Xy.swap(out.NextXy);
+    out.Uv.swap(out.NextUv);
+    out.Colors.swap(out.NextColors);
+  }
+  out.Indices.resize(out.Xy.size() / 2);
+  for (std::size_t i = 0; i < out.Indices.size(); ++i) out.Indices[i] = static_cast<int>(i);
+}
+
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool owns) : _renderer(renderer), _owns(owns) {
@@ -238,8 +331,21 @@ bool SdlRenderBackend::PairCorners(const int* first, int* corners) const {
   return std::abs(_xy[sx] - _xy[sy]) > RECT_EPSILON && std::abs(_xy[sx + 1] - _xy[sy + 1]) > RECT_EPSILON;
 }
 
-void SdlRenderBackend::SubmitTriangles(SDL_Texture* handle, int firstIndex, int count) {
+void SdlRenderBackend::SubmitTriangles(const Texture* texture, SDL_Texture* handle, int firstIndex, int count) {
   if (count <= 0) return;
+  if (_software && handle != nullptr && texture != nullptr) {
+    const int* indices = _indices.data() + firstIndex;
+    const int levels = SoftwareSplitLevels(_xy.data(), _uv.data(), indices, count, texture->Width(), texture->Height());
+    if (levels > 0) {
+      static SplitGeometry split;
+      SplitTriangles(_xy.data(), _uv.data(), _colors.data(), indices, count, levels, split);
+      SDL_RenderGeometryRaw(_renderer, handle, split.Xy.data(), 2 * sizeof(float),
+                            reinterpret_cast<const SDL_Color*>(split.Colors.data()), 4, split.Uv.data(),
+                            2 * sizeof(float), static_cast<int>(split.Xy.size() / 2), split.Indices.data(),
+                            static_cast<int>(split.Indices.size()), sizeof(int));
+      return;
+    }
+  }
   SDL_RenderGeometryRaw(_renderer, handle, _xy.data(), 2 * sizeof(float), reinterpret_cast<const SDL_Color*>(_colors.data()),
                         4, _uv.data(), 2 * sizeof(float), static_cast<int>(_xy.size() / 2),
                         _indices.data() + firstIndex, count, sizeof(int));
@@ -291,7 +397,7 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
   }
   SetClip(clip);
   if (!_software) {
-    SubmitTriangles(handle, 0, indexCount - indexCount % 3);
+    SubmitTriangles(texture, handle, 0, indexCount - indexCount % 3);
   } else {
     // The software renderer rasterises triangles pixel by pixel but copies rectangles with its
     // blitters: quads that are screen-aligned rectangles (sprites, UI images, text backgrounds)
@@ -303,7 +409,7 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
     while (i < whole) {
       if (i + 6 <= whole && PairCorners(&_indices[static_cast<std::size_t>(i)], corners) &&
           MatchRectangle(handle, corners, rect)) {
-        SubmitTriangles(handle, run, i - run);
+        SubmitTriangles(texture, handle, run, i - run);
         DrawRectangle(handle, rect);
         i += 6;
         run = i;
@@ -311,7 +417,7 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
       }
       i += 3;
     }
-    SubmitTriangles(handle, run, whole - run);
+    SubmitTriangles(texture, handle, run, whole - run);
   }
   if (clip != nullptr) SDL_RenderSetClipRect(_renderer, nullptr);
 }
