@@ -118,7 +118,8 @@ void BM_FillOn4ThreadsAgainst1(benchmark::State& state) {
   ComputeDevice four(runtime);
   four.SetThreadCount(4);
   FillSetup fill;
-  Bench::RunRatio(state, [&] { fill.Run(one); }, [&] { fill.Run(four); });
+  Bench::RunRatio(
+      state, [&] { fill.Run(one); }, [&] { fill.Run(four); });
 }
 BENCHMARK(BM_FillOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -130,7 +131,8 @@ void BM_CountAboveOn4ThreadsAgainst1(benchmark::State& state) {
   ComputeDevice four(runtime);
   four.SetThreadCount(4);
   CountSetup count;
-  Bench::RunRatio(state, [&] { count.Run(one); }, [&] { count.Run(four); });
+  Bench::RunRatio(
+      state, [&] { count.Run(one); }, [&] { count.Run(four); });
 }
 BENCHMARK(BM_CountAboveOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
