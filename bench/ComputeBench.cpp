@@ -118,7 +118,8 @@ void BM_FillOn4ThreadsAgainst1(benchmark::State& state) {
   ComputeDevice four(runtime);
   four.SetThreadCount(4);
   FillSetup fill;
-  Bench::RunRatio(state, [&] { fill.Run(one); }, [&] { fill.Run(four); });
+  Bench::RunRatio(
+      state, [&] { fill.Run(one); }, [&] { fill.Run(four); });
 }
 BENCHMARK(BM_FillOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -130,8 +131,34 @@ void BM_CountAboveOn4ThreadsAgainst1(benchmark::State& state) {
   ComputeDevice four(runtime);
   four.SetThreadCount(4);
   CountSetup count;
-  Bench::RunRatio(state, [&] { count.Run(one); }, [&] { count.Run(four); });
+  Bench::RunRatio(
+      state, [&] { count.Run(one); }, [&] { count.Run(four); });
 }
 BENCHMARK(BM_CountAboveOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The device's own scaling, apart from memory traffic and the hand-off to the workers: a job of
+// about 10 ms of arithmetic, on 4 threads against 1 (ratio below 1 is a speed-up).
+void BM_CpuBoundJobOn4ThreadsAgainst1(benchmark::State& state) {
+  Engine::Runtime runtime;
+  Engine::Compute::ComputeDevice one(runtime);
+  one.SetThreadCount(1);
+  Engine::Compute::ComputeDevice four(runtime);
+  four.SetThreadCount(4);
+  std::vector<std::uint32_t> results(4096);
+  auto job = [&](Engine::Compute::ComputeDevice& device) {
+    device.ParallelFor(static_cast<int>(results.size()), [&](int, int i) {
+      std::uint32_t h = static_cast<std::uint32_t>(i);
+      for (int k = 0; k < 2000; ++k) h = h * 1664525u + 1013904223u + (h >> 13);
+      results[static_cast<std::size_t>(i)] = h;
+    });
+    benchmark::DoNotOptimize(results.data());
+  };
+  Bench::RunRatio(state, [&] { job(one); }, [&] { job(four); });
+}
+BENCHMARK(BM_CpuBoundJobOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

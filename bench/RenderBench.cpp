@@ -40,7 +40,8 @@ std::vector<SDL_FPoint> QuadCentres() {
   Engine::RandomGenerator random(7);
   std::vector<SDL_FPoint> centres;
   for (int i = 0; i < QUADS; ++i)
-    centres.push_back({std::round(random.Range(20.0f, WIDTH - 20.0f)), std::round(random.Range(20.0f, HEIGHT - 20.0f))});
+    centres.push_back(
+        {std::round(random.Range(20.0f, WIDTH - 20.0f)), std::round(random.Range(20.0f, HEIGHT - 20.0f))});
   return centres;
 }
 

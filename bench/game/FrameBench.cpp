@@ -2,10 +2,9 @@
 //
 // Static screen: the operation sandbox, untouched, in a window (SDL's offscreen video driver:
 // a real window surface with no display; both on SDL's software renderer), against an empty SDL
-// window cleared and presented every frame. Both loops run unpaced and the ratio is of process CPU per frame: at the 60 Hz
-// cap both would sleep the rest of the frame, so the CPU they use is what the ratio compares.
-// "redrawn" counts the frames the renderer drew (an unchanged frame is neither drawn nor
-// presented).
+// window cleared and presented every frame. Both loops run unpaced and the ratio is of process CPU per frame: at the 60
+// Hz cap both would sleep the rest of the frame, so the CPU they use is what the ratio compares. "redrawn" counts the
+// frames the renderer drew (an unchanged frame is neither drawn nor presented).
 //
 // Screenshot: the `scrubin --screenshot FILE --frames 1` process (start-up, the build list's
 // start scene loaded, one frame drawn off screen, a PNG written) against a plain SDL program's
@@ -38,7 +37,9 @@ namespace {
 constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
 
-std::string TempFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string TempFile(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
 
 // The plain SDL program: a window, its renderer, clear and present.
 struct EmptyWindow {
@@ -102,7 +103,8 @@ void BM_StaticSandboxAgainstEmptyWindow(benchmark::State& state) {
     };
     for (int i = 0; i < 30; ++i) frame();  // loaded, laid out, drawn once
     const std::uint64_t drawnBefore = render.FramesDrawn();
-    Bench::RunRatio<Bench::CpuClock>(state, [&] { empty.Frame(); }, frame);
+    Bench::RunRatio<Bench::CpuClock>(
+        state, [&] { empty.Frame(); }, frame);
     state.counters["redrawn"] = static_cast<double>(render.FramesDrawn() - drawnBefore);
     state.counters["frames"] = static_cast<double>(state.iterations());
   }
@@ -158,7 +160,8 @@ void BM_ScreenshotStartAgainstEmptySdlStart(benchmark::State& state) {
       },
       [&] {
         double cpu = 0;
-        ok = RunProgram({SCRUBIN_EXECUTABLE, "--screenshot", shot, "--frames", "1", "--data-dir", data}, cpu) >= 0 && ok;
+        ok =
+            RunProgram({SCRUBIN_EXECUTABLE, "--screenshot", shot, "--frames", "1", "--data-dir", data}, cpu) >= 0 && ok;
         subjectCpu += cpu;
       });
   if (!ok) state.SkipWithError("a program failed");

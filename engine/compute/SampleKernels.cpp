@@ -6,11 +6,8 @@
 namespace Engine::Compute {
 namespace {
 
-// Round half up of a value in [0, 255]: the same as lround there, without a library call (a kernel
-// converts its colour once per group). NaN becomes 0.
 std::uint8_t ToChannel(float value) {
-  const float clamped = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
-  return static_cast<std::uint8_t>(clamped * 255.0f + 0.5f);
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
 // Slots of the sample kernels' resources and values (their order in the declarations below).

@@ -56,8 +56,11 @@ TEST(FramePacerTest, BrowserCallbacksRunSixtyFramesOnFastAndJitteryDisplays) {
     double CallbackHz;
     double Jitter;  // fraction of a callback interval, alternating early and late
     int Expected;   // frames in one second of callbacks
-  } cases[] = {{"120 Hz", 120, 0, 60}, {"60 Hz", 60, 0, 60}, {"60 Hz with jitter", 60, 0.1, 60},
-               {"144 Hz", 144, 0, 60}, {"30 Hz", 30, 0, 30}};
+  } cases[] = {{"120 Hz", 120, 0, 60},
+               {"60 Hz", 60, 0, 60},
+               {"60 Hz with jitter", 60, 0.1, 60},
+               {"144 Hz", 144, 0, 60},
+               {"30 Hz", 30, 0, 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     FramePacer pacer;
@@ -65,8 +68,9 @@ TEST(FramePacerTest, BrowserCallbacksRunSixtyFramesOnFastAndJitteryDisplays) {
     const int callbacks = static_cast<int>(c.CallbackHz);
     for (int i = 0; i < callbacks; ++i) {
       double at = (i + ((i % 2 == 0) ? c.Jitter : -c.Jitter)) / c.CallbackHz;
-      if (pacer.FrameDue(Clock::time_point{} + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(at)),
-                         period))
+      if (pacer.FrameDue(
+              Clock::time_point{} + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(at)),
+              period))
         ++frames;
     }
     EXPECT_NEAR(frames, c.Expected, 1);

@@ -60,12 +60,18 @@ TEST_F(DeferredDecodeTest, AnyPixelAccessDecodesAndReplacingThePixelsSkipsTheDec
     bool StillPending;  // false: decoded, or its pixels replaced without decoding
   } cases[] = {
       {"reading a pixel", [](Texture& t) { (void)t.GetPixel(1, 1); }, false},
-      {"sampling", [](Texture& t) { (void)t.Sample({0.5f, 0.5f}); }, false},
+      {"sampling",
+       [](Texture& t) {
+         (void)t.Sample({0.5f, 0.5f});
+       },
+       false},
       {"writing a pixel", [](Texture& t) { t.SetPixel(0, 0, Color::Black()); }, false},
-      {"encoding", [](Texture& t) {
+      {"encoding",
+       [](Texture& t) {
          std::vector<std::uint8_t> png;
          (void)t.EncodePng(png);
-       }, false},
+       },
+       false},
       {"the size alone", [](Texture& t) { (void)(t.Width() + t.Height()); }, true},
       {"filling", [](Texture& t) { t.Fill(Color::White()); }, false},
       {"resizing", [](Texture& t) { (void)t.Resize(4, 4); }, false},

@@ -14,9 +14,7 @@ namespace {
 using PngTest = Testing::RuntimeTest;
 
 TEST_F(PngTest, EncodedPicturesDecodeToTheSamePixels) {
-  const struct {
-    int W, H;
-  } sizes[] = {{1, 1}, {3, 2}, {640, 17}};
+  const struct { int W, H; } sizes[] = {{1, 1}, {3, 2}, {640, 17}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(size.W);
     Texture picture(size.W, size.H);

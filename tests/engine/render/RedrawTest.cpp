@@ -61,11 +61,23 @@ TEST_F(RedrawTest, EachVisibleChangeDrawsExactlyOneFrame) {
     std::function<void(RedrawTest&)> Apply;
   };
   const Change changes[] = {
-      {"a transform moves", [](RedrawTest& t) { t.sprite->GetTransform().SetPosition({0.5f, 0, 0}); }},
-      {"a tint changes", [](RedrawTest& t) { t.sprite->Color = Color{1, 0, 0, 1}; }},
-      {"a material value changes", [](RedrawTest& t) { t.sprite->GetMaterial().Color = Color{0, 1, 0, 1}; }},
+      {"a transform moves",
+       [](RedrawTest& t) {
+         t.sprite->GetTransform().SetPosition({0.5f, 0, 0});
+       }},
+      {"a tint changes",
+       [](RedrawTest& t) {
+         t.sprite->Color = Color{1, 0, 0, 1};
+       }},
+      {"a material value changes",
+       [](RedrawTest& t) {
+         t.sprite->GetMaterial().Color = Color{0, 1, 0, 1};
+       }},
       {"a texture's pixels change", [](RedrawTest& t) { t.texture->SetPixel(1, 1, Color::Black()); }},
-      {"the camera moves", [](RedrawTest& t) { t.camera->GetTransform().SetPosition({0.25f, 10, 0}); }},
+      {"the camera moves",
+       [](RedrawTest& t) {
+         t.camera->GetTransform().SetPosition({0.25f, 10, 0});
+       }},
       {"the clear colour changes", [](RedrawTest& t) { t.camera->BackgroundColor = Color::Black(); }},
       {"the renderer is disabled", [](RedrawTest& t) { t.sprite->SetEnabled(false); }},
       {"the screen is resized", [](RedrawTest& t) { t.Run().Screen.Width = 600; }},
@@ -126,7 +138,7 @@ TEST_F(RedrawTest, LiveParticlesKeepDrawingUntilTheyAreGone) {
   const int before = Drawn();
   Frames(20);
   EXPECT_EQ(Drawn(), before + 20);  // moving particles: every frame differs
-  Frames(60);                        // they die, one frame shows them gone
+  Frames(60);                       // they die, one frame shows them gone
   const int settled = Drawn();
   Frames(30);
   EXPECT_EQ(Drawn(), settled);

@@ -74,8 +74,7 @@ TEST_F(FrameAllocationTest, CuttingInTheSandboxAllocatesNothingBetweenAnOperatio
     sinceStart = event ? 0 : sinceStart + 1;
     if (running == nullptr || event || sinceStart <= SETTLE_FRAMES) continue;
     ++counted;
-    if (allocations != 0)
-      allocating.push_back("frame " + std::to_string(frame) + ": " + std::to_string(allocations));
+    if (allocations != 0) allocating.push_back("frame " + std::to_string(frame) + ": " + std::to_string(allocations));
   }
   ASSERT_TRUE(player.AllDone());
   EXPECT_EQ(sandbox->CompletedCount(), 2);
