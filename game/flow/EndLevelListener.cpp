@@ -25,7 +25,7 @@ void EndLevelListener::OnDestroy() {
 
 void EndLevelListener::OpenWinScreen() {
   if (!IsActiveAndEnabled()) return;  // a hidden listener's window would never open
-  (void)Engine::StartTask(*this, OpenWindowWithDelay(), "EndLevelListener.OpenWindowWithDelay");
+  _opening = Engine::StartTask(*this, OpenWindowWithDelay(), "EndLevelListener.OpenWindowWithDelay");
 }
 
 Engine::FrameTask EndLevelListener::OpenWindowWithDelay() {

@@ -22,6 +22,8 @@ class EndLevelListener : public Engine::Component {
                  std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowsManager);
 
   void OpenWinScreen();
+  // True between a level's completion and its window's opening.
+  [[nodiscard]] bool IsWindowPending() const { return _opening.IsRunning(); }
 
   static void Describe(Engine::TypeBuilder<EndLevelListener>& t);
 
@@ -39,4 +41,5 @@ class EndLevelListener : public Engine::Component {
   std::shared_ptr<NewItemUnlock> _newItemUnlock;
   std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> _windowsManager;
   bool _subscribed = false;
+  Engine::TaskHandle _opening;
 };
