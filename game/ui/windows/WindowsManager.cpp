@@ -107,7 +107,6 @@ void WindowsManager::OpenWindow(const std::shared_ptr<WindowData>& data, bool cl
   if (window == nullptr) window = CreateWindow(data);
   if (window == nullptr) return;
 
-  _needClose = closeLastWindow;
   _nextWindow = window;
   OpenRequest request{.Next = window, .Closed = nullptr, .ClosedOpenings = 0, .NeedClose = closeLastWindow};
   Window* top = LastWindow();

@@ -58,7 +58,7 @@ class WindowsManager : public IWindowsManager {
     Engine::Ref<Window> Next;
     Engine::Ref<Window> Closed;  // the top window this request closed, if it closed one
     std::uint64_t ClosedOpenings = 0;
-    bool NeedClose = false;
+    bool NeedClose = false;  // the request asked to hide the window that was on top
   };
 
   Window* CreateWindow(const std::shared_ptr<WindowData>& data);
@@ -79,7 +79,6 @@ class WindowsManager : public IWindowsManager {
   std::vector<Engine::Ref<Window>> _windowsList;
   Engine::Ref<Window> _nextWindow;
   Engine::Ref<Engine::Ui::Canvas> _canvas;
-  bool _needClose = false;
   bool _inited = false;
   // Callbacks held by window animations check it, so none reaches a manager that is gone.
   std::shared_ptr<WindowsManager*> _self;
