@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 
-void EndLevelListener::Construct(std::shared_ptr<LevelNotifier> levelChangesNotifier,
-                                 std::shared_ptr<NewItemUnlock> newItemUnlock,
-                                 std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowsManager) {
+void EndLevelListener::Construct(
+    std::shared_ptr<LevelNotifier> levelChangesNotifier, std::shared_ptr<NewItemUnlock> newItemUnlock,
+    std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowsManager) {
   _levelChangesNotifier = std::move(levelChangesNotifier);
   _newItemUnlock = std::move(newItemUnlock);
   _windowsManager = std::move(windowsManager);
@@ -12,7 +12,8 @@ void EndLevelListener::Construct(std::shared_ptr<LevelNotifier> levelChangesNoti
 
 void EndLevelListener::OnStart() {
   if (!_levelChangesNotifier || !_newItemUnlock || !_windowsManager) {
-    Engine::Log::Error("EndLevelListener '{}': not injected; the scene needs the services and window installers", Name());
+    Engine::Log::Error("EndLevelListener '{}': not injected; the scene needs the services and window installers",
+                       Name());
     return;
   }
   _levelChangesNotifier->OnLevelComplete.Add(this, &EndLevelListener::OpenWinScreen);

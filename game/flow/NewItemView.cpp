@@ -5,7 +5,8 @@
 void NewItemView::OnActivate() {
   Engine::Ui::Image* image = _image.Get();
   if (image == nullptr || !_newItemUnlock) {
-    Engine::Log::Error("NewItemView '{}': {} is missing", Name(), image == nullptr ? "the image" : "the unlock service");
+    Engine::Log::Error("NewItemView '{}': {} is missing", Name(),
+                       image == nullptr ? "the image" : "the unlock service");
     return;
   }
   if (_newItemUnlock->Index() < 0) return;

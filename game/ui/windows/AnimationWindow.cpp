@@ -21,7 +21,9 @@ void AnimationWindow::OnCreate() {
   if (!_anim) Engine::Log::Error("AnimationWindow on '{}' has no Animator beside it; it will not animate", Name());
 }
 
-void AnimationWindow::OnActivate() { SetOpen(true); }
+void AnimationWindow::OnActivate() {
+  SetOpen(true);
+}
 
 void AnimationWindow::OnDeactivate() {
   // The task ends with the activation; a hidden window has nothing left to close.
@@ -29,7 +31,9 @@ void AnimationWindow::OnDeactivate() {
   _open = false;
 }
 
-void AnimationWindow::OpenWindow() { SetOpen(true); }
+void AnimationWindow::OpenWindow() {
+  SetOpen(true);
+}
 
 void AnimationWindow::SetOpen(bool open) {
   _open = open;

@@ -2,9 +2,13 @@
 
 namespace DarirUreDuvideder::UserInterfaceManager {
 
-void TweenAnimationWindow::OnActivate() { OpenWindow(); }
+void TweenAnimationWindow::OnActivate() {
+  OpenWindow();
+}
 
-void TweenAnimationWindow::OnDeactivate() { _pendingActions.clear(); }
+void TweenAnimationWindow::OnDeactivate() {
+  _pendingActions.clear();
+}
 
 void TweenAnimationWindow::OpenWindow() {
   if (_animOpen) AnimTweens(true);

@@ -18,7 +18,9 @@ void Window::OnCreate() {
   }
 }
 
-IWindowAnimation* Window::Animation() const { return dynamic_cast<IWindowAnimation*>(_anim.Get()); }
+IWindowAnimation* Window::Animation() const {
+  return dynamic_cast<IWindowAnimation*>(_anim.Get());
+}
 
 void Window::CloseWindow(std::function<void()> action) {
   _closing = true;

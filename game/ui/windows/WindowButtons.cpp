@@ -11,7 +11,8 @@ void WindowButton::OnActivate() {
 }
 
 IWindowsManager* WindowButton::Manager() const {
-  if (!_manager) Engine::Log::Error("{} on '{}' has no window manager; is the scene's installer listed?", "WindowButton", Name());
+  if (!_manager)
+    Engine::Log::Error("{} on '{}' has no window manager; is the scene's installer listed?", "WindowButton", Name());
   return _manager.get();
 }
 

@@ -32,9 +32,13 @@ void OpenWindowOnLevelStart::OnDestroy() {
   if (_levelNotifier) _levelNotifier->OnLevelStart.Remove(this, &OpenWindowOnLevelStart::OpenWindow);
 }
 
-void OpenWindowOnLevelStart::OpenWindow() { Open(_manager, _window, *this); }
+void OpenWindowOnLevelStart::OpenWindow() {
+  Open(_manager, _window, *this);
+}
 
-void OpenWindowOnLoad::OnStart() { Open(_manager, _window, *this); }
+void OpenWindowOnLoad::OnStart() {
+  Open(_manager, _window, *this);
+}
 
 void OpenWindowOnLevelStart::Describe(Engine::TypeBuilder<OpenWindowOnLevelStart>& t) {
   t.Field("_window", &OpenWindowOnLevelStart::_window);

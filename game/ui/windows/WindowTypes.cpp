@@ -11,7 +11,9 @@
 #include "game/ui/windows/WindowsManagerInstaller.h"
 
 namespace DarirUreDuvideder::UserInterfaceManager {
-void WindowData::Describe(Engine::TypeBuilder<WindowData>& t) { t.Field("_windowPrefab", &WindowData::_windowPrefab); }
+void WindowData::Describe(Engine::TypeBuilder<WindowData>& t) {
+  t.Field("_windowPrefab", &WindowData::_windowPrefab);
+}
 }  // namespace DarirUreDuvideder::UserInterfaceManager
 
 void RegisterWindowTypes(Engine::TypeRegistry& registry) {

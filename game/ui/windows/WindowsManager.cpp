@@ -39,7 +39,9 @@ void WindowsManager::Init() {
   if (instance != nullptr) _canvas = instance->GetComponent<Engine::Ui::Canvas>();
 }
 
-Engine::Ui::Canvas* WindowsManager::WindowsCanvas() const { return _inited ? _canvas.Get() : nullptr; }
+Engine::Ui::Canvas* WindowsManager::WindowsCanvas() const {
+  return _inited ? _canvas.Get() : nullptr;
+}
 
 Window* WindowsManager::FindWindow(const WindowData& data) const {
   auto found = _windowsDictionary.find(&data);

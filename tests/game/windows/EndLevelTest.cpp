@@ -37,11 +37,8 @@ TEST_F(EndLevelTest, TheLevelsUnlockingAPictureEndWithItAndTheOthersWithTheWinWi
     const char* Picture;
   };
   const std::vector<Case> cases = {
-      {0, "NewItem+", "art/icon-0.svg"},
-      {1, "NewItem+", "art/icon-1.svg"},
-      {2, "NewItem+", "art/icon-2.svg"},
-      {3, "Win+", "<no window>"},
-      {7, "Win+", "<no window>"},
+      {0, "NewItem+", "art/icon-0.svg"}, {1, "NewItem+", "art/icon-1.svg"}, {2, "NewItem+", "art/icon-2.svg"},
+      {3, "Win+", "<no window>"},        {7, "Win+", "<no window>"},
   };
   for (const Case& c : cases) {
     LoadAt("EndLevel", c.LevelIndex);

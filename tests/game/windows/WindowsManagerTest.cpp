@@ -45,19 +45,19 @@ TEST_F(WindowsManagerTest, RequestsStackWindowsByHowRecentlyEachWasOnTop) {
   };
   const std::vector<Case> cases = {
       {"A", "A+"},
-      {"A B", "A- B+"},                 // opening with closing hides the previous top
-      {"A B~", "A+ B+"},                // without closing it stays visible underneath
-      {"A B A", "B- A+"},               // a window already in the list moves to the top
-      {"A B <", "B- A+"},               // the previous window swaps with the top
+      {"A B", "A- B+"},    // opening with closing hides the previous top
+      {"A B~", "A+ B+"},   // without closing it stays visible underneath
+      {"A B A", "B- A+"},  // a window already in the list moves to the top
+      {"A B <", "B- A+"},  // the previous window swaps with the top
       {"A B < <", "A- B+"},
-      {"A B~ ^", "B- A+"},              // a closed window goes just below the new top
+      {"A B~ ^", "B- A+"},  // a closed window goes just below the new top
       {"A B~ ^ <~", "A+ B+"},
-      {"A B C xA", "B- A- C+"},         // closing a hidden window puts it below the top at once
+      {"A B C xA", "B- A- C+"},  // closing a hidden window puts it below the top at once
       {"A B C xA <", "B- C- A+"},
-      {"A xA B", "A- B+"},              // the top is hidden already: the new window shows at once
+      {"A xA B", "A- B+"},  // the top is hidden already: the new window shows at once
       {"A ^ ^", "A-"},
-      {"A A", "A+"},                    // reopening the top with closing shows it again
-      {"A <", "A+"},                    // fewer than two windows: no previous one
+      {"A A", "A+"},  // reopening the top with closing shows it again
+      {"A <", "A+"},  // fewer than two windows: no previous one
       {"^", ""},
       {"", ""},
   };
@@ -165,7 +165,7 @@ TEST_F(WindowsManagerTest, AnAnimatorWindowHidesAfterItsCloseTimeInRealTimeAlsoW
   EXPECT_FALSE(animator->GetBool("IsOpen"));
   Frames(27);  // 0.45 s
   EXPECT_EQ(Stack(), "Anim+");
-  Frames(6);   // 0.55 s
+  Frames(6);  // 0.55 s
   EXPECT_EQ(Stack(), "Anim-");
   Run("Anim");
   EXPECT_TRUE(animator->GetBool("IsOpen")) << "shown again, the animator opens it";
