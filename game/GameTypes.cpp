@@ -8,6 +8,7 @@ void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
 void RegisterControlTypes(Engine::TypeRegistry& registry);
+void RegisterWindowTypes(Engine::TypeRegistry& registry);
 void RegisterFlowTypes(Engine::TypeRegistry& registry);
 void RegisterTweenTypes(Engine::TypeRegistry& registry);
 void RegisterToolkitTypes(Engine::TypeRegistry& registry);
@@ -17,6 +18,7 @@ void RegisterInventoryTypes(Engine::TypeRegistry& registry);
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
   // The UI control bases first: components of every other folder derive from them.
   RegisterControlTypes(registry);
+  RegisterWindowTypes(registry);
   RegisterOperationTypes(registry);
   RegisterStrokeTypes(registry);
   RegisterSandboxTypes(registry);

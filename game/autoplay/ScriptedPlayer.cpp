@@ -6,10 +6,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/PointerInput.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/boot/StartButton.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "game/flow/EndLevelListener.h"
 #include "game/flow/FlowManager.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/inventory/TargetButton.h"
@@ -113,6 +115,24 @@ bool ScriptedPlayer::FindButton(const Engine::Component* button, Engine::PixelRe
   return rect.W > 0 && rect.H > 0;
 }
 
+const Engine::Component* ScriptedPlayer::TopNextLevelButton() {
+  // Several may show at once (the game's own and one inside an end-of-level window over it): the
+  // one on the highest canvas takes the tap.
+  _nextButtons.clear();
+  Engine::SceneManager::FindAll(_nextButtons);
+  const Engine::Component* top = nullptr;
+  int topOrder = 0;
+  for (const LoadNextLevelButton* button : _nextButtons) {
+    const auto* canvas = button->Owner().GetComponentInParent<Engine::Ui::Canvas>();
+    const int order = canvas != nullptr ? canvas->SortOrder() : 0;
+    if (top == nullptr || order > topOrder) {
+      top = button;
+      topOrder = order;
+    }
+  }
+  return top;
+}
+
 void ScriptedPlayer::PlayBetweenOperations() {
   Engine::PointerInput& input = _runtime->Service<Engine::PointerInput>();
   _tap.Tick();
@@ -130,8 +150,13 @@ void ScriptedPlayer::PlayBetweenOperations() {
     return;
   }
   Engine::PixelRect rect;
-  if (FindButton(Engine::SceneManager::FindFirst<StartButton>(), rect) ||
-      FindButton(Engine::SceneManager::FindFirst<LoadNextLevelButton>(), rect)) {
+  // A player reads the end-of-level window before moving on; its own next button is the one on top.
+  const auto* endOfLevel = Engine::SceneManager::FindFirst<EndLevelListener>();
+  if (endOfLevel != nullptr && endOfLevel->IsWindowPending()) {
+    _tap.Release(input);
+    return;
+  }
+  if (FindButton(Engine::SceneManager::FindFirst<StartButton>(), rect) || FindButton(TopNextLevelButton(), rect)) {
     _tap.Step(input, rect);
   }
 }

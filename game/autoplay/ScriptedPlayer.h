@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+class LoadNextLevelButton;
+
 namespace Autoplay {
 
 class ScriptedPlayer {
@@ -71,10 +73,12 @@ class ScriptedPlayer {
   // Counts a level the moment the flow reports it complete, with its report line.
   void WatchLevels();
   [[nodiscard]] static bool FindButton(const Engine::Component* button, Engine::PixelRect& rect);
+  [[nodiscard]] const Engine::Component* TopNextLevelButton();
 
   Engine::Runtime* _runtime;
   Engine::PhaseHandlerId _handler;
   Engine::Ref<Operation> _playing;
+  std::vector<LoadNextLevelButton*> _nextButtons;  // kept so the per-frame lookup allocates once
   SwipeRoutine _swipe;
   TapRoutine _tap;
   DragRoutine _drag;

@@ -2,6 +2,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/flow/CameraPosition.h"
 #include "game/flow/CameraPositionActivator.h"
+#include "game/flow/EndLevelListener.h"
 #include "game/flow/FlowManager.h"
 #include "game/flow/LevelStateView.h"
 #include "game/flow/LevelTransitionSequence.h"
@@ -9,8 +10,10 @@
 #include "game/flow/LoadNextLevelButton.h"
 #include "game/flow/Levels.h"
 #include "game/flow/LookAtCamera.h"
+#include "game/flow/NewItemView.h"
 #include "game/flow/OperationPositions.h"
 #include "game/flow/ServicesInstaller.h"
+#include "game/flow/UnlockSequence.h"
 
 void CameraPosition::Describe(Engine::TypeBuilder<CameraPosition>& t) { t.Inject(&CameraPosition::Construct); }
 void DefaultCameraPosition::Describe(Engine::TypeBuilder<DefaultCameraPosition>& t) { t.Base<CameraPosition>(); }
@@ -36,6 +39,9 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<LoadNextLevelButton>("LoadNextLevelButton");
   registry.Register<LevelStateView>("LevelStateView");
   registry.Register<GameSceneBindings>("GameSceneBindings").Base<Engine::Di::ComponentInstaller>();
+  registry.Register<UnlockSequence>("UnlockSequence");
+  registry.Register<EndLevelListener>("EndLevelListener");
+  registry.Register<NewItemView>("NewItemView");
 }
 
 void LoadNextLevelButton::Describe(Engine::TypeBuilder<LoadNextLevelButton>& t) {

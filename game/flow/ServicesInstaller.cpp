@@ -6,6 +6,7 @@
 #include "game/flow/CameraPositionActivator.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/flow/LevelShifter.h"
+#include "game/flow/NewItemUnlock.h"
 #include "game/inventory/MergeNotifier.h"
 #include "game/inventory/OperationTargetHandler.h"
 #include "game/inventory/TargetButton.h"
@@ -38,9 +39,13 @@ void ServicesInstaller::InstallBindings(Engine::Di::Container& container) {
   container.Bind<LevelNotifier>().AsSingle();
   container.Bind<CameraPositionActivator>().AsSingle();
   container.Bind<CameraOperationSwitcher>().AsSingle().NonLazy();
+  // Without a sequence every level ends with the win window.
+  container.Bind<NewItemUnlock>().AsSingle().WithArguments(_sequence);
 }
 
-void ServicesInstaller::Describe(Engine::TypeBuilder<ServicesInstaller>& t) { t.Field("_levels", &ServicesInstaller::_levels); }
+void ServicesInstaller::Describe(Engine::TypeBuilder<ServicesInstaller>& t) {
+  t.Field("_levels", &ServicesInstaller::_levels).Field("_sequence", &ServicesInstaller::_sequence);
+}
 
 void GameSceneBindings::InstallBindings(Engine::Di::Container& container) {
   BindSceneComponent(container, _flowManager, "flow manager");

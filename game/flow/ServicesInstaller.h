@@ -1,6 +1,7 @@
 #pragma once
 // The game scene's shared services, all single instances of the scene's container: the level
-// factory and shifter, the target handler, the level event hub and the camera positions.
+// factory and shifter, the target handler, the level event hub, the camera positions and the
+// item-unlock service.
 // ServicesInstaller is a data asset listed by the scene context; GameSceneBindings is a component
 // of the game scene that hands the scene's own flow components to the container.
 
@@ -10,6 +11,7 @@
 #include "game/flow/FlowManager.h"
 #include "game/flow/Levels.h"
 #include "game/flow/LevelTransitionSequence.h"
+#include "game/flow/UnlockSequence.h"
 
 #include <memory>
 
@@ -20,6 +22,7 @@ class ServicesInstaller : public Engine::Di::AssetInstaller {
 
  private:
   std::shared_ptr<Levels> _levels;
+  std::shared_ptr<UnlockSequence> _sequence;
 };
 
 class GameSceneBindings : public Engine::Di::ComponentInstaller {

@@ -1,0 +1,43 @@
+#include "game/flow/EndLevelListener.h"
+
+#include "engine/core/Log.h"
+
+void EndLevelListener::Construct(
+    std::shared_ptr<LevelNotifier> levelChangesNotifier, std::shared_ptr<NewItemUnlock> newItemUnlock,
+    std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowsManager) {
+  _levelChangesNotifier = std::move(levelChangesNotifier);
+  _newItemUnlock = std::move(newItemUnlock);
+  _windowsManager = std::move(windowsManager);
+}
+
+void EndLevelListener::OnStart() {
+  if (!_levelChangesNotifier || !_newItemUnlock || !_windowsManager) {
+    Engine::Log::Error("EndLevelListener '{}': not injected; the scene needs the services and window installers",
+                       Name());
+    return;
+  }
+  _levelChangesNotifier->OnLevelComplete.Add(this, &EndLevelListener::OpenWinScreen);
+  _subscribed = true;
+}
+
+void EndLevelListener::OnDestroy() {
+  if (_subscribed) _levelChangesNotifier->OnLevelComplete.Remove(this, &EndLevelListener::OpenWinScreen);
+}
+
+void EndLevelListener::OpenWinScreen() {
+  if (!IsActiveAndEnabled()) return;  // a hidden listener's window would never open
+  _opening = Engine::StartTask(*this, OpenWindowWithDelay(), "EndLevelListener.OpenWindowWithDelay");
+}
+
+Engine::FrameTask EndLevelListener::OpenWindowWithDelay() {
+  co_await Engine::Wait::RealSeconds(_delay);
+  const bool unlocked = _newItemUnlock->Index() >= 0;
+  _windowsManager->OpenWindow(unlocked ? _newItemWindow : _winWindow, true);
+}
+
+void EndLevelListener::Describe(Engine::TypeBuilder<EndLevelListener>& t) {
+  t.Field("_winWindow", &EndLevelListener::_winWindow)
+      .Field("_newItemWindow", &EndLevelListener::_newItemWindow)
+      .Field("_delay", &EndLevelListener::_delay);
+  t.Inject(&EndLevelListener::Construct);
+}

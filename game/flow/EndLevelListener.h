@@ -1,0 +1,45 @@
+#pragma once
+// Opens the end-of-level window: _delay seconds after a level completes, the new-item window when
+// the level unlocked a picture, otherwise the win window, replacing the top window. The delay
+// runs on real time, like every window delay, so it also passes while the game is paused.
+//
+// It subscribes on its first frame, after the flow manager (which subscribes on creation), so the
+// saved level index has advanced when the delay starts.
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/tasks/Tasks.h"
+#include "game/flow/LevelNotifier.h"
+#include "game/flow/NewItemUnlock.h"
+#include "game/ui/windows/IWindowsManager.h"
+#include "game/ui/windows/WindowData.h"
+
+#include <memory>
+
+class EndLevelListener : public Engine::Component {
+ public:
+  void Construct(std::shared_ptr<LevelNotifier> levelChangesNotifier, std::shared_ptr<NewItemUnlock> newItemUnlock,
+                 std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowsManager);
+
+  void OpenWinScreen();
+  // True between a level's completion and its window's opening.
+  [[nodiscard]] bool IsWindowPending() const { return _opening.IsRunning(); }
+
+  static void Describe(Engine::TypeBuilder<EndLevelListener>& t);
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  Engine::FrameTask OpenWindowWithDelay();
+
+  std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::WindowData> _winWindow;
+  std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::WindowData> _newItemWindow;
+  float _delay = 1;
+  std::shared_ptr<LevelNotifier> _levelChangesNotifier;
+  std::shared_ptr<NewItemUnlock> _newItemUnlock;
+  std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> _windowsManager;
+  bool _subscribed = false;
+  Engine::TaskHandle _opening;
+};

@@ -1,0 +1,103 @@
+#include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "game/flow/LevelNotifier.h"
+#include "game/flow/NewItemUnlock.h"
+#include "game/save/GameSaver.h"
+#include "tests/game/windows/WindowsTestSupport.h"
+
+#include <vector>
+
+namespace {
+
+using namespace WindowsTesting;
+
+class EndLevelTest : public WindowsTest {
+ protected:
+  void LoadAt(const std::string& scene, int levelIndex) {
+    GameSaver::Save().LevelProgress.LevelIndex = levelIndex;
+    Load(scene);
+    hub = container->Resolve<LevelNotifier>("test").get();
+    Frames(1);  // the listener subscribes on its first frame
+  }
+  std::string Picture() {
+    Window* window = Find("NewItem");
+    if (window == nullptr) return "<no window>";
+    const auto& sprite = window->Owner().Find("Picture")->GetComponent<Engine::Ui::Image>()->GetSprite();
+    return sprite ? sprite->AssetPath() : "<none>";
+  }
+
+  LevelNotifier* hub = nullptr;
+};
+
+TEST_F(EndLevelTest, TheLevelsUnlockingAPictureEndWithItAndTheOthersWithTheWinWindow) {
+  struct Case {
+    int LevelIndex;
+    const char* Stack;
+    const char* Picture;
+  };
+  const std::vector<Case> cases = {
+      {0, "NewItem+", "art/icon-0.svg"}, {1, "NewItem+", "art/icon-1.svg"}, {2, "NewItem+", "art/icon-2.svg"},
+      {3, "Win+", "<no window>"},        {7, "Win+", "<no window>"},
+  };
+  for (const Case& c : cases) {
+    LoadAt("EndLevel", c.LevelIndex);
+    hub->OnLevelComplete.Raise();
+    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, c.LevelIndex + 1);
+    Frames(57);  // 0.95 s
+    EXPECT_EQ(Stack(), "") << "level " << c.LevelIndex << ": the window waits for its delay";
+    Frames(4);
+    EXPECT_EQ(Stack(), c.Stack) << "level " << c.LevelIndex;
+    EXPECT_EQ(Picture(), c.Picture) << "level " << c.LevelIndex;
+  }
+}
+
+TEST_F(EndLevelTest, WithoutPicturesEveryLevelEndsWithTheWinWindow) {
+  LoadAt("EndLevelNoIcons", 0);
+  hub->OnLevelComplete.Raise();
+  Frames(61);
+  EXPECT_EQ(Stack(), "Win+");
+}
+
+TEST_F(EndLevelTest, TheDelayRunsOnRealTimeWhileTheGameIsPaused) {
+  LoadAt("EndLevel", 3);
+  Engine::Time::SetTimeScale(0);
+  hub->OnLevelComplete.Raise();
+  Frames(61);
+  EXPECT_EQ(Stack(), "Win+");
+}
+
+TEST_F(EndLevelTest, TheEndWindowReplacesTheLevelStartWindow) {
+  LoadAt("EndLevel", 0);
+  hub->OnLevelStart.Raise();
+  EXPECT_EQ(Stack(), "A+") << "the level-start opener";
+  hub->OnLevelComplete.Raise();
+  Frames(61);
+  EXPECT_EQ(Stack(), "A- NewItem+");
+}
+
+TEST_F(EndLevelTest, TheNewItemWindowWithNothingUnlockedKeepsItsPicture) {
+  LoadAt("EndLevel", 0);  // nothing completed yet: no picture unlocked
+  manager->OpenWindow(Data("NewItem"), true);
+  EXPECT_EQ(Picture(), "art/placeholder.svg");
+  auto unlock = container->Resolve<NewItemUnlock>("test");
+  EXPECT_EQ(unlock->Index(), -1);
+}
+
+TEST_F(EndLevelTest, TheUnlockedIndexIsReadFromTheSavedProgress) {
+  LoadAt("EndLevel", 0);
+  hub->OnLevelComplete.Raise();
+  Frames(61);
+  ASSERT_EQ(Picture(), "art/icon-0.svg");
+
+  // The game starts again on the same data folder.
+  runtime.reset();
+  runtime = std::make_unique<Engine::Runtime>();
+  Prepare();
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 1);
+  NewItemUnlock unlock(Engine::Assets::Load<UnlockSequence>("unlocks/three.json"));
+  EXPECT_EQ(unlock.Index(), 0);
+  EXPECT_EQ(NewItemUnlock(nullptr).Index(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "app/Registration.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
+#include "engine/di/Container.h"
+#include "engine/di/ProjectContext.h"
+#include "engine/di/SceneContext.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "game/flow/FlowManager.h"
+#include "game/flow/LevelNotifier.h"
+#include "game/save/GameSaver.h"
+#include "game/ui/windows/WindowsManager.h"
+#include "tests/engine/ui/UiTestFixture.h"
+
+#include <string>
+
+namespace {
+
+using DarirUreDuvideder::UserInterfaceManager::IWindowsManager;
+using DarirUreDuvideder::UserInterfaceManager::Window;
+using DarirUreDuvideder::UserInterfaceManager::WindowsManager;
+using Engine::Vec2;
+
+// The game scene as it ships, played with taps in a 540 x 960 window.
+class GameHubWindowsTest : public Engine::Ui::Testing::UiTest {
+ protected:
+  GameHubWindowsTest() {
+    App::RegisterAllTypes();
+    runtime->DataDir = dir.Path();
+    Engine::InstallSceneLoader(*runtime);
+    (void)runtime->Service<Engine::Di::ProjectContext>();
+  }
+
+  void Load() {
+    ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
+    container = Engine::SceneManager::FindFirst<Engine::Di::SceneContext>()->GetContainer();
+    manager = dynamic_cast<WindowsManager*>(container->Resolve<IWindowsManager>("test").get());
+    ASSERT_NE(manager, nullptr);
+  }
+  // The point `position` reference units from the screen centre (y up).
+  void TapAt(Vec2 position) {
+    const Vec2 at = Vec2(270, 480) + position * 0.5f;
+    PointerFrame({Down(at), Up(at)});
+  }
+  std::string Stack() const {
+    std::string text;
+    for (Window* window : manager->Windows()) {
+      if (!text.empty()) text += ' ';
+      text += window->Owner().Name() + (window->Owner().ActiveSelf() ? "+" : "-");
+    }
+    return text;
+  }
+
+  Engine::Testing::TempDir dir;
+  Engine::Di::Container* container = nullptr;
+  WindowsManager* manager = nullptr;
+};
+
+TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlockedItem) {
+  Load();
+  Frames(1);
+  EXPECT_EQ(Stack(), "Start+") << "the start window with the gear opens with the scene";
+
+  TapAt({430, 840});  // the gear, top right
+  Frames(30);
+  EXPECT_EQ(Stack(), "Start- Settings+");
+  ASSERT_TRUE(GameSaver::Save().Settings.SoundsOn);
+  TapAt({150, 190});  // the sound switch
+  EXPECT_FALSE(GameSaver::Save().Settings.SoundsOn);
+  TapAt({380, 430});  // the close button, top right of the panel
+  Frames(30);
+  EXPECT_EQ(Stack(), "Settings- Start+") << "closing goes back to the start window";
+
+  auto* flow = Engine::SceneManager::FindFirst<FlowManager>();
+  flow->InitFirstLevel();
+  Frames(60);
+  ASSERT_NE(flow->CurrentOperations(), nullptr);
+  container->Resolve<LevelNotifier>("test")->OnLevelComplete.Raise();
+  Frames(62);
+  EXPECT_EQ(Stack(), "Settings- Start- NewItem+") << "the first level unlocks a picture";
+  auto* picture = manager->FindWindow(*manager->CurrentWindow()->Data)->Owner().Find("Panel/Picture");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GetComponent<Engine::Ui::Image>()->GetSprite()->AssetPath(), "art/unlocks/tweezers.svg");
+
+  Frames(30);
+  TapAt({0, -630});  // the window's next-patient button, over the game's own
+  EXPECT_TRUE(flow->IsFlowRunning()) << "the next patient slides in";
+  Frames(120);
+  EXPECT_EQ(Stack(), "Settings- NewItem- Start+") << "the next level starts with the start window again";
+}
+
+}  // namespace

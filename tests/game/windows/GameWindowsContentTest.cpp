@@ -1,0 +1,40 @@
+#include "app/Registration.h"
+#include "engine/core/AssetCache.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "game/flow/UnlockSequence.h"
+#include "game/ui/windows/Window.h"
+#include "game/ui/windows/WindowData.h"
+#include "tests/common/TestRuntime.h"
+
+#include <string>
+
+namespace {
+
+using DarirUreDuvideder::UserInterfaceManager::Window;
+using DarirUreDuvideder::UserInterfaceManager::WindowData;
+
+class GameWindowsContentTest : public Engine::Testing::RuntimeTest {
+ protected:
+  GameWindowsContentTest() {
+    App::RegisterAllTypes();
+    runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/assets";
+  }
+};
+
+TEST_F(GameWindowsContentTest, EveryGameWindowLoadsWithItsTemplate) {
+  for (const char* name : {"Start", "Settings", "Win", "NewItem", "Tutorial", "HeartMonitor"}) {
+    auto data = Engine::Assets::Load<WindowData>(std::string("windows/") + name + ".window.json");
+    ASSERT_NE(data, nullptr) << name;
+    EXPECT_EQ(data->AssetName(), name);
+    const Window* prototype = data->WindowPrefab().Get();
+    ASSERT_NE(prototype, nullptr) << name;
+    EXPECT_EQ(prototype->Owner().GetComponent<Window>(), prototype) << name << ": the Window sits on the root";
+  }
+  auto unlocks = Engine::Assets::Load<UnlockSequence>("levels/UnlockSequence.json");
+  ASSERT_NE(unlocks, nullptr);
+  EXPECT_EQ(unlocks->Icons.size(), 3u);
+  for (const auto& icon : unlocks->Icons) EXPECT_NE(icon, nullptr);
+}
+
+}  // namespace
