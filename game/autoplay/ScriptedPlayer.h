@@ -21,6 +21,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "game/autoplay/SawRoutine.h"
 #include "game/autoplay/SwipeRoutine.h"
 #include "game/autoplay/TapRoutine.h"
 #include "game/inventory/UIInput.h"
@@ -70,6 +71,7 @@ class ScriptedPlayer {
   Engine::PhaseHandlerId _handler;
   Engine::Ref<Operation> _playing;
   SwipeRoutine _swipe;
+  SawRoutine _saw;
   TapRoutine _tap;
   std::vector<std::string> _completed;
   std::vector<std::string> _warned;
