@@ -28,8 +28,11 @@ void SawRoutine::Step(Engine::PointerInput& input, const Engine::PixelRect& surf
   const bool pingPong = std::find(accepted.begin(), accepted.end(), Opposite(forward)) != accepted.end();
   const Engine::Vec2 d = SwipeRoutine::DirectionOf(forward);
   const Engine::Vec2 centre(surface.X + surface.W * 0.5f, surface.Y + surface.H * 0.5f);
-  // A stroke is STROKE_FRAMES steps long and centred on the surface.
-  const Engine::Vec2 half = d * (STEP * STROKE_FRAMES * 0.5f);
+  // A stroke is STROKE_FRAMES steps long, centred on the surface, and shortened to stay inside
+  // its middle 80 % on a small surface.
+  const float room = 0.8f * std::min(surface.W, surface.H);
+  const int strokeFrames = std::clamp(static_cast<int>(room / STEP), 1, STROKE_FRAMES);
+  const Engine::Vec2 half = d * (STEP * static_cast<float>(strokeFrames) * 0.5f);
   if (!_pressed) {
     _position = centre - half;
     _backwards = false;
@@ -38,7 +41,7 @@ void SawRoutine::Step(Engine::PointerInput& input, const Engine::PixelRect& surf
     _pressed = true;
     return;
   }
-  if (_strokeFrames >= STROKE_FRAMES) {
+  if (_strokeFrames >= strokeFrames) {
     _strokeFrames = 0;
     if (!pingPong) {
       input.PointerUp(0, _position);

@@ -21,7 +21,8 @@ class SawRoutine {
  public:
   // Screen pixels per frame along each moving axis.
   static constexpr float STEP = 3;
-  // Frames of one stroke before the direction turns (or the finger lifts).
+  // Frames of one stroke before the direction turns (or the finger lifts); fewer on a surface
+  // too small for them.
   static constexpr int STROKE_FRAMES = 30;
 
   // Queues this frame's pointer event for sawing across `surface` (window pixels) in `accepted`.
