@@ -9,14 +9,22 @@ namespace Autoplay {
 
 InputType SawRoutine::Opposite(InputType type) {
   switch (type) {
-    case InputType::Up: return InputType::Down;
-    case InputType::Right: return InputType::Left;
-    case InputType::Down: return InputType::Up;
-    case InputType::Left: return InputType::Right;
-    case InputType::UpRight: return InputType::DownLeft;
-    case InputType::DownRight: return InputType::UpLeft;
-    case InputType::DownLeft: return InputType::UpRight;
-    case InputType::UpLeft: return InputType::DownRight;
+    case InputType::Up:
+      return InputType::Down;
+    case InputType::Right:
+      return InputType::Left;
+    case InputType::Down:
+      return InputType::Up;
+    case InputType::Left:
+      return InputType::Right;
+    case InputType::UpRight:
+      return InputType::DownLeft;
+    case InputType::DownRight:
+      return InputType::UpLeft;
+    case InputType::DownLeft:
+      return InputType::UpRight;
+    case InputType::UpLeft:
+      return InputType::DownRight;
   }
   return InputType::Up;
 }

@@ -35,8 +35,8 @@ void CatheterOperation::StartOperation() {
   _catheter = Engine::Ref<Catheter>(dynamic_cast<Catheter*>(_instrument.Get()));
   Instrument* rider = _instrument.Get();
   if (rider != nullptr && _catheter.IsEmpty())
-    Engine::Log::Error("CatheterOperation '{}': the instrument '{}' is not a Catheter; it rides the path anyway", Name(),
-                       rider->Owner().Name());
+    Engine::Log::Error("CatheterOperation '{}': the instrument '{}' is not a Catheter; it rides the path anyway",
+                       Name(), rider->Owner().Name());
 
   const Engine::Vec3 start = StartPosition();
   TargetPositionController = std::make_unique<OperationInstrument::TargetPosition>(start);

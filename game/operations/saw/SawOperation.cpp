@@ -40,7 +40,9 @@ void SawOperation::StartOperation() {
   Operation::StartOperation();
 }
 
-void SawOperation::OnPointerDown() { SetTargetPositionByProgress(); }
+void SawOperation::OnPointerDown() {
+  SetTargetPositionByProgress();
+}
 
 void SawOperation::OnPointerUp() {
   if (!TargetPositionController) return;
@@ -59,7 +61,9 @@ void SawOperation::OnDrag(InputType type, float delta) {
   }
 }
 
-void SawOperation::DoLogic() { MoveInstrumentToTargetPosition(); }
+void SawOperation::DoLogic() {
+  MoveInstrumentToTargetPosition();
+}
 
 void SawOperation::SetTargetPositionByProgress() {
   if (TargetPositionController) TargetPositionController->SetValue(StrokePoint(_time));
@@ -85,4 +89,6 @@ void SawOperation::Describe(Engine::TypeBuilder<SawOperation>& t) {
       .Field("_inputTypes", &SawOperation::_inputTypes);
 }
 
-void RegisterSawTypes(Engine::TypeRegistry& registry) { registry.Register<SawOperation>("SawOperation").Base<Operation>(); }
+void RegisterSawTypes(Engine::TypeRegistry& registry) {
+  registry.Register<SawOperation>("SawOperation").Base<Operation>();
+}

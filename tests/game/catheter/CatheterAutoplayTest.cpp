@@ -30,8 +30,8 @@ TEST_F(CatheterAutoplayTest, TheScriptedPlayerGuidesTheCatheterThenStitchesTheCu
   player.Output = [&](const std::string& line) { lines.push_back(line); };
   while (!player.AllDone() && !player.OutOfFrames()) Frames(1);
   ASSERT_TRUE(player.AllDone());
-  EXPECT_EQ(lines, (std::vector<std::string>{"completed CatheterOperation 'Vessel'",
-                                             "completed ThreadsOperation 'Suture'"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"completed CatheterOperation 'Vessel'", "completed ThreadsOperation 'Suture'"}));
   auto* vessel = Engine::SceneManager::FindFirst<CatheterOperation>();
   ASSERT_NE(vessel, nullptr);
   EXPECT_FALSE(vessel->Tween().IsActive()) << "no tween left on the destroyed catheter";

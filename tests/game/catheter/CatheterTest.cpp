@@ -68,10 +68,11 @@ class CatheterTest : public Engine::Testing::RuntimeTest {
  protected:
   CatheterTest() {
     App::RegisterAllTypes();
-    runtime->SetSceneSource([this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-      return Engine::SceneLoader::LoadText(SCENE, "catheter-test.json", Engine::TypeRegistry::Global(),
-                                           &runtime->Service<Engine::AssetCache>());
-    });
+    runtime->SetSceneSource(
+        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
+          return Engine::SceneLoader::LoadText(SCENE, "catheter-test.json", Engine::TypeRegistry::Global(),
+                                               &runtime->Service<Engine::AssetCache>());
+        });
     EXPECT_TRUE(runtime->LoadSceneNow("catheter-test"));
     spawn = &Object("Spawn").GetTransform();
     vessel = Object("Vessel").GetComponent<CatheterOperation>();
@@ -119,8 +120,8 @@ TEST_F(CatheterTest, OnlyAcceptedDirectionsPushTheCatheterOrPullTheThread) {
     bool ThreadAccepts;    // the stitch takes Down
   };
   const Case cases[] = {
-      {InputType::Right, true, false},     {InputType::UpRight, true, false}, {InputType::Left, false, false},
-      {InputType::DownRight, false, false}, {InputType::Up, false, false},    {InputType::Down, false, true},
+      {InputType::Right, true, false},      {InputType::UpRight, true, false}, {InputType::Left, false, false},
+      {InputType::DownRight, false, false}, {InputType::Up, false, false},     {InputType::Down, false, true},
       {InputType::DownLeft, false, false},  {InputType::UpLeft, false, false},
   };
   Start(*vessel);

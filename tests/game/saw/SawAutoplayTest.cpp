@@ -48,7 +48,9 @@ class SawAutoplayTest : public Engine::Testing::RuntimeTest {
   Engine::Testing::TempDir dir;
 };
 
-std::vector<std::string> Repeat(const std::string& what, int times) { return std::vector<std::string>(times, what); }
+std::vector<std::string> Repeat(const std::string& what, int times) {
+  return std::vector<std::string>(times, what);
+}
 
 std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;

@@ -47,10 +47,11 @@ class SawTest : public Engine::Testing::RuntimeTest {
  protected:
   SawTest() {
     App::RegisterAllTypes();
-    runtime->SetSceneSource([this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-      return Engine::SceneLoader::LoadText(SCENE, "saw-test.json", Engine::TypeRegistry::Global(),
-                                           &runtime->Service<Engine::AssetCache>());
-    });
+    runtime->SetSceneSource(
+        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
+          return Engine::SceneLoader::LoadText(SCENE, "saw-test.json", Engine::TypeRegistry::Global(),
+                                               &runtime->Service<Engine::AssetCache>());
+        });
     EXPECT_TRUE(runtime->LoadSceneNow("saw-test"));
     spawn = &Object("Spawn").GetTransform();
     saw = Object("Cast").GetComponent<SawOperation>();
@@ -96,9 +97,9 @@ TEST_F(SawTest, OnlyAcceptedDirectionsAddSawingTime) {
     bool Accepted;  // the cast takes Left and Right
   };
   const Case cases[] = {
-      {InputType::Right, true},      {InputType::Left, true},       {InputType::Up, false},
-      {InputType::Down, false},      {InputType::UpRight, false},   {InputType::DownRight, false},
-      {InputType::DownLeft, false},  {InputType::UpLeft, false},
+      {InputType::Right, true},     {InputType::Left, true},     {InputType::Up, false},
+      {InputType::Down, false},     {InputType::UpRight, false}, {InputType::DownRight, false},
+      {InputType::DownLeft, false}, {InputType::UpLeft, false},
   };
   Start(*saw);
   Down();
