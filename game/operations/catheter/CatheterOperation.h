@@ -4,7 +4,8 @@
 // the progress on every logic frame (so lifting the finger leaves the catheter where it is on the
 // path). A guide line covers the part of the path still ahead, and the hint hand sweeps the path
 // while the player is idle, as for the scalpel (pointer down and up are the activity; drags are
-// not).
+// not). The hand is hidden on the operation's first active frame, unless the operation already
+// runs by then (a start in the same frame keeps its hint).
 //
 // The completing drag does not end the operation at once: it stops the hint and the real
 // completion follows 0.5 s of game time later. Logic frames and pointer events go on meanwhile,
