@@ -4,6 +4,8 @@
 
 void RegisterOperationTypes(Engine::TypeRegistry& registry);
 void RegisterStrokeTypes(Engine::TypeRegistry& registry);
+void RegisterCatheterTypes(Engine::TypeRegistry& registry);
+void RegisterSawTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
@@ -21,6 +23,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterWindowTypes(registry);
   RegisterOperationTypes(registry);
   RegisterStrokeTypes(registry);
+  RegisterCatheterTypes(registry);
+  RegisterSawTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);

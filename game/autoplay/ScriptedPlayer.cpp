@@ -19,6 +19,7 @@
 #include "game/flow/LoadNextLevelButton.h"
 #include "game/save/GameSaver.h"
 #include "game/inventory/UIInput.h"
+#include "game/operations/saw/SawOperation.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/sandbox/OperationSandbox.h"
 
@@ -88,6 +89,7 @@ void ScriptedPlayer::Tick() {
     // The operation we were playing stopped running: completed, unless it vanished unfinished.
     if (Operation* done = _playing.Get(); done != nullptr && done->Progress() >= 1) Report(*done);
     _swipe.Release(input);
+    _saw.Release(input);
     _playing = nullptr;
   }
   if (running != nullptr) {
@@ -235,6 +237,13 @@ void ScriptedPlayer::Play(Operation& operation) {
     }
     _swipe.Step(input, surface, swipe->InputTypes().front());
     return;
+  }
+  if (auto* saw = dynamic_cast<SawOperation*>(&operation)) {
+    Engine::PixelRect surface;
+    if (!saw->InputTypes().empty() && FindInputSurface(surface)) {
+      _saw.Step(input, surface, saw->InputTypes());
+      return;
+    }
   }
   const std::string type = TypeNameOf(operation);
   if (std::find(_warned.begin(), _warned.end(), type) == _warned.end()) {

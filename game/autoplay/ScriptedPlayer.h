@@ -24,6 +24,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "game/autoplay/SawRoutine.h"
 #include "game/autoplay/SwipeRoutine.h"
 #include "game/autoplay/DragRoutine.h"
 #include "game/autoplay/TapRoutine.h"
@@ -80,6 +81,7 @@ class ScriptedPlayer {
   Engine::Ref<Operation> _playing;
   std::vector<LoadNextLevelButton*> _nextButtons;  // kept so the per-frame lookup allocates once
   SwipeRoutine _swipe;
+  SawRoutine _saw;
   TapRoutine _tap;
   DragRoutine _drag;
   std::vector<std::string> _completed;

@@ -1,0 +1,60 @@
+#pragma once
+// Sawing through bone or a cast: the player drags back and forth, and every drag event in an
+// accepted direction adds the current frame's duration (scaled game time) to the sawing time; the
+// drag's length does not count, and a finger held still adds nothing. While the finger is down the
+// saw glides between the two stroke points, one stroke per second of sawing time (at 0 s on the
+// start point, at 1 s on the end point, at 2 s back on the start point); lifting the finger sends
+// it home to the spawn point. Once the sawing time reaches _duration, further drags are ignored,
+// the completion clip plays, the saw heads home, and the operation completes _delayAfterComplete
+// seconds of game time later.
+//
+// Progress is the sawing time over _duration. A _duration of 0 or less has nothing to divide by:
+// the progress is 0 until the first accepted drag, which completes the sawing (progress 1 from
+// then on).
+
+#include "engine/anim/Animation.h"
+#include "game/operations/Operation.h"
+
+#include <string>
+#include <vector>
+
+class SawOperation : public Operation {
+ public:
+  [[nodiscard]] float Progress() const override;
+  void StartOperation() override;
+
+  [[nodiscard]] const std::vector<InputType>& InputTypes() const { return _inputTypes; }
+  // Accumulated sawing time in seconds.
+  [[nodiscard]] float SawingTime() const { return _time; }
+  [[nodiscard]] float Duration() const { return _duration; }
+  // True from the drag that reached the duration on.
+  [[nodiscard]] bool IsCompleting() const { return _completed; }
+  [[nodiscard]] Engine::Vec3 StartPosition() const;
+  [[nodiscard]] Engine::Vec3 EndPosition() const;
+  // Where on the stroke the saw is after `time` seconds of sawing (the ping-pong of the two points).
+  [[nodiscard]] Engine::Vec3 StrokePoint(float time) const;
+
+  static void Describe(Engine::TypeBuilder<SawOperation>& t);
+
+ protected:
+  void OnPointerDown() override;
+  void OnPointerUp() override;
+  void OnDrag(InputType type, float delta) override;
+  void DoLogic() override;
+
+  void SetTargetPositionByProgress();
+
+  Engine::Ref<Engine::Transform> _startPoint;
+  Engine::Ref<Engine::Transform> _endPoint;
+  Engine::Ref<Engine::Animation> _anim;
+  std::string _animationName;
+  float _duration = 3;
+  float _delayAfterComplete = 1;
+  std::vector<InputType> _inputTypes;
+  float _time = 0;
+  bool _completed = false;
+
+ private:
+  Engine::FrameTask CompleteCoroutine();
+  Engine::TaskHandle _completeCoroutine;
+};
