@@ -76,6 +76,33 @@ TEST_F(EndLevelTest, TheEndWindowReplacesTheLevelStartWindow) {
   EXPECT_EQ(Stack(), "A- NewItem+");
 }
 
+TEST_F(EndLevelTest, ADestroyedLevelStartOpenerNoLongerOpensItsWindow) {
+  LoadAt("EndLevel", 0);
+  Engine::SceneObject::Destroy(ActiveScene().Find("Level Start Window"));
+  Frames(1);
+  hub->OnLevelStart.Raise();
+  EXPECT_EQ(Stack(), "");
+}
+
+TEST_F(EndLevelTest, TheUnlockIndexFollowsTheSavedLevelIndex) {
+  ExpectErrors();
+  NewItemUnlock unlock(Engine::Assets::Load<UnlockSequence>("unlocks/three.json"));
+  struct Case {
+    int Saved;
+    int Index;
+  };
+  for (const Case c : {Case{0, -1}, Case{1, 0}, Case{3, 2}, Case{4, -1}, Case{-3, -1}}) {
+    GameSaver::Save().LevelProgress.LevelIndex = c.Saved;
+    EXPECT_EQ(unlock.Index(), c.Index) << "saved index " << c.Saved;
+  }
+  GameSaver::Save().LevelProgress.LevelIndex = 2;
+  ASSERT_NE(unlock.GetIcon(), nullptr);
+  EXPECT_EQ(unlock.GetIcon()->AssetPath(), "art/icon-1.svg");
+  GameSaver::Save().LevelProgress.LevelIndex = 0;
+  EXPECT_EQ(unlock.GetIcon(), nullptr) << "nothing unlocked: no read before the list";
+  EXPECT_EQ(log.CountErrors(), 1u);
+}
+
 TEST_F(EndLevelTest, TheNewItemWindowWithNothingUnlockedKeepsItsPicture) {
   LoadAt("EndLevel", 0);  // nothing completed yet: no picture unlocked
   manager->OpenWindow(Data("NewItem"), true);
