@@ -14,12 +14,19 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+bool EndsWithPng(const std::string& name) {
+  if (name.size() <= 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return tail == ".png" && name[name.size() - 5] != '/';
+}
+
 bool ParseWindow(const std::string& text, int& w, int& h) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
   int pw = 0, ph = 0;
   if (!ParseNumber(text.substr(0, x), pw) || !ParseNumber(text.substr(x + 1), ph)) return false;
-  if (pw < 64 || ph < 64 || pw > 16384 || ph > 16384) return false;
+  if (pw < MIN_WINDOW_SIDE || ph < MIN_WINDOW_SIDE || pw > MAX_WINDOW_SIDE || ph > MAX_WINDOW_SIDE) return false;
   w = pw;
   h = ph;
   return true;
@@ -27,19 +34,28 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
 
 // Applies one option with its value (empty for flags); returns an error text or "".
 std::string Apply(Options& o, const std::string& name, const std::string* value) {
-  auto need = [&](const char* what) -> std::string { return "--" + name + " needs " + what; };
+  auto need = [&](const std::string& what) -> std::string { return "--" + name + " needs " + what; };
   if (name == "help") {
     o.Help = true;
   } else if (name == "headless") {
     o.Headless = true;
   } else if (name == "autoplay") {
     o.Autoplay = !(value && (*value == "0" || *value == "false"));
-  } else if (name == "frames" || name == "levels") {
+  } else if (name == "verbose") {
+    o.Verbose = !(value && (*value == "0" || *value == "false"));
+  } else if (name == "frames") {
     int n = 0;
     if (!value || !ParseNumber(*value, n) || n < 0) return need("a count of 0 or more");
-    (name == "frames" ? o.Frames : o.Levels) = n;
+    o.Frames = n;
+  } else if (name == "levels") {
+    // No level count means "none": zero levels would end the run before it started.
+    int n = 0;
+    if (!value || !ParseNumber(*value, n) || n < 1) return need("a count of 1 or more");
+    o.Levels = n;
   } else if (name == "screenshot") {
     if (!value || value->empty()) return need("a file name");
+    // Screenshots are always PNG; a name promising another format would hold the wrong bytes.
+    if (!EndsWithPng(*value)) return need("a file name ending in .png, not '" + *value + "'");
     o.Screenshot = *value;
   } else if (name == "scene") {
     if (!value || value->empty()) return need("a scene name");
@@ -52,7 +68,9 @@ std::string Apply(Options& o, const std::string& name, const std::string* value)
     if (!value || !ParseNumber(*value, s)) return need("a non-negative integer");
     o.Seed = s;
   } else if (name == "window") {
-    if (!value || !ParseWindow(*value, o.WindowWidth, o.WindowHeight)) return need("a size like 540x960");
+    if (!value || !ParseWindow(*value, o.WindowWidth, o.WindowHeight))
+      return need("a size WxH like 540x960, each side " + std::to_string(MIN_WINDOW_SIDE) + " to " +
+                  std::to_string(MAX_WINDOW_SIDE) + " pixels");
   } else {
     return "unknown option --" + name;
   }
@@ -62,6 +80,13 @@ std::string Apply(Options& o, const std::string& name, const std::string* value)
 bool TakesValue(const std::string& name) {
   return name == "frames" || name == "levels" || name == "screenshot" || name == "scene" || name == "data-dir" ||
          name == "seed" || name == "window";
+}
+
+// Checks between options, once all are read.
+std::string CheckCombination(const Options& o) {
+  if (o.Levels && !o.Autoplay) return "--levels counts the levels the scripted player plays: it needs --autoplay";
+  if (o.Screenshot && o.Frames && *o.Frames == 0) return "--screenshot needs at least one frame (--frames 1 or more)";
+  return {};
 }
 
 }  // namespace
@@ -93,6 +118,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return r;
     }
   }
+  r.Error = CheckCombination(r.Values);
   return r;
 }
 
@@ -109,7 +135,7 @@ ParseResult ParseQueryString(const std::string& query) {
     std::string name = pair.substr(0, eq);
     std::string value = eq == std::string::npos ? std::string("1") : pair.substr(eq + 1);
     if (name == "headless" || name == "screenshot" || name == "data-dir") continue;  // not for pages
-    if (name == "autoplay" || name == "help") {
+    if (name == "autoplay" || name == "help" || name == "verbose") {
       if (value != "0" && value != "false") Apply(r.Values, name, nullptr);
       continue;
     }
@@ -118,26 +144,31 @@ ParseResult ParseQueryString(const std::string& query) {
       return r;
     }
   }
+  r.Error = CheckCombination(r.Values);
   return r;
 }
 
 const char* UsageText() {
   return "Usage: scrubin [options]\n"
          "\n"
-         "  (no options)                 play in a window\n"
+         "  (no options)                 play in a window (with no display: the scripted demo,\n"
+         "                               headless, for 3 levels)\n"
          "  --autoplay                   watch the scripted player\n"
-         "  --headless                   run without a window\n"
+         "  --headless                   run without a window (in real time, unless --frames or\n"
+         "                               --autoplay ask for as many frames as it can)\n"
          "  --frames N                   stop after N frames\n"
-         "  --levels N                   with --autoplay: stop after N completed levels\n"
-         "  --screenshot FILE            render off screen, save the last frame as PNG, exit\n"
+         "  --levels N                   with --autoplay: stop after N (1 or more) completed levels\n"
+         "  --screenshot FILE.png        render off screen, save the last frame as PNG, exit\n"
          "  --scene NAME                 start in assets/scenes/NAME.json\n"
          "  --data-dir DIR               keep saves and settings in DIR\n"
          "  --seed S                     seed the random generator\n"
-         "  --window WxH                 window size in pixels (default 540x960)\n"
+         "  --window WxH                 window size in pixels, each side 64 to 8192 (default 540x960,\n"
+         "                               made smaller to fit the screen)\n"
+         "  --verbose                    also show the log's info lines in a window run\n"
          "  --help                       show this text\n"
          "\n"
          "Exit status: 0 on success, 1 when the autoplay did not finish, 2 on bad arguments or a\n"
-         "scene that does not load.\n";
+         "scene that does not load, 3 when the screenshot cannot be written.\n";
 }
 
 }  // namespace App

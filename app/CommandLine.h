@@ -12,6 +12,7 @@ struct Options {
   bool Help = false;
   bool Headless = false;
   bool Autoplay = false;
+  bool Verbose = false;            // a window run also shows the info lines of the log
   std::optional<int> Frames;       // run this many frames, then exit
   std::optional<int> Levels;       // autoplay: complete this many levels, then exit
   std::optional<std::string> Screenshot;  // render off screen, save the last frame here
@@ -22,12 +23,17 @@ struct Options {
   int WindowHeight = 960;
 };
 
+// Accepted window sides in pixels (also the largest off-screen picture).
+inline constexpr int MIN_WINDOW_SIDE = 64;
+inline constexpr int MAX_WINDOW_SIDE = 8192;
+
 struct ParseResult {
   Options Values;
   std::string Error;  // empty on success
 };
 
-// Parses argv (without the program name). Unknown options, missing or malformed values are errors.
+// Parses argv (without the program name). Unknown options, missing or malformed values are errors,
+// and so are options that mean nothing together (--levels without --autoplay).
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 // Also reads `name=value` pairs of a URL query ("?scene=X&autoplay=1&seed=3") as options: the web
 // build passes the page's query this way.

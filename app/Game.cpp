@@ -7,15 +7,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/WebHost.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/boot/ProjectSetup.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace App {
@@ -27,53 +31,109 @@ std::string AssetsRoot() {
   return SCRUBIN_SOURCE_DIR "/assets";
 }
 
-std::unique_ptr<Engine::Platform::Host> MakeHost(const Options& o) {
+std::unique_ptr<Engine::Platform::Host> MakeHost(const Options& o, const std::string& assetsRoot) {
   if (o.Screenshot) return Engine::Platform::Host::CreateOffscreen(o.WindowWidth, o.WindowHeight);
   if (!o.Headless) {
     Engine::Platform::WindowOptions window;
     window.Width = o.WindowWidth;
     window.Height = o.WindowHeight;
+    window.IconPath = assetsRoot + "/art/icon/scrubin.svg";
     if (auto host = Engine::Platform::Host::CreateWindowed(window)) return host;
     // CreateWindowed has said in one line why; go on without a window.
   }
   return Engine::Platform::Host::CreateHeadless(o.WindowWidth, o.WindowHeight);
 }
 
-// Sleeps the rest of a frame when the window host runs faster than the target rate.
-void Pace(std::chrono::steady_clock::time_point frameStart) {
-  const int fps = Engine::Application::TargetFrameRate();
-  if (fps <= 0) return;
-  const auto budget = std::chrono::microseconds(1000000 / fps);
-  const auto used = std::chrono::steady_clock::now() - frameStart;
-  if (used < budget) std::this_thread::sleep_for(budget - used);
+// Puts the log's shown level back when a run ends (tests run several in one process).
+class ShownLevelScope {
+ public:
+  explicit ShownLevelScope(Engine::LogLevel level) : _previous(Engine::Log::ShownLevel()) {
+    Engine::Log::SetShownLevel(level);
+  }
+  ~ShownLevelScope() { Engine::Log::SetShownLevel(_previous); }
+  ShownLevelScope(const ShownLevelScope&) = delete;
+  ShownLevelScope& operator=(const ShownLevelScope&) = delete;
+
+ private:
+  Engine::LogLevel _previous;
+};
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
 }
 
 }  // namespace
 
-int Run(const Options& options) {
+std::vector<std::string> AvailableScenes(const std::string& assetsRoot) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  const fs::path root = fs::path(assetsRoot) / "scenes";
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(error) || it->path().extension() != ".json") continue;
+    std::string name = it->path().lexically_relative(root).replace_extension().generic_string();
+    if (name != "BuildList") names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int Run(const Options& requested) {
   RegisterAllTypes();
-  std::unique_ptr<Engine::Platform::Host> host = MakeHost(options);
+  Options options = requested;
+  const std::string assetsRoot = AssetsRoot();
+  std::unique_ptr<Engine::Platform::Host> host = MakeHost(options, assetsRoot);
+  const bool windowed = host->GetKind() == Engine::Platform::Host::Kind::Windowed;
+  // Asked for a window (nothing else) and found no display: show what the game does instead of
+  // idling without a picture.
+  const bool demo = !windowed && !options.Headless && !options.Screenshot && !options.Autoplay && !options.Frames;
+  if (demo) {
+    options.Autoplay = true;
+    options.Levels = DEMO_LEVELS;
+  }
+  // A browser's console filters by level itself, so the page shows every line there.
+  const bool quiet = windowed && !options.Verbose && !Engine::Platform::WebHost::IsBrowser();
+  ShownLevelScope shown(quiet ? Engine::LogLevel::Warning : Engine::LogLevel::Info);
+  if (demo) Engine::Log::Info("Headless demo: the scripted player plays {} levels", DEMO_LEVELS);
+
   int status = 0;
   {
     auto runtime = std::make_unique<Engine::Runtime>();
-    runtime->AssetsRoot = AssetsRoot();
+    runtime->AssetsRoot = assetsRoot;
     runtime->DataDir = options.DataDir ? *options.DataDir : Engine::Files::DefaultDataDir();
     if (options.Seed) runtime->GetRandom().Seed(*options.Seed);
     host->Install(*runtime);
-    const bool windowed = host->GetKind() == Engine::Platform::Host::Kind::Windowed;
-    if (windowed) runtime->Service<Engine::Audio>().UseMixerBackend();
+    if (windowed) {
+      Engine::Platform::QuietSystemAudioMessages();
+      // Without a sound device the mixer has logged one warning; the game plays silently.
+      (void)runtime->Service<Engine::Audio>().UseMixerBackend();
+    }
     Engine::InstallSceneLoader(*runtime);
-    if (!CodeBase::Infrastructure::InstallProjectContext(*runtime)) return 2;
+    if (!CodeBase::Infrastructure::InstallProjectContext(*runtime)) return EXIT_BAD_ARGUMENTS;
 
     const std::string buildList = runtime->AssetsRoot + "/scenes/BuildList.json";
-    if (!runtime->LoadBuildList(buildList) && !options.Scene) return 2;
+    if (!runtime->LoadBuildList(buildList) && !options.Scene) return EXIT_BAD_ARGUMENTS;
     std::string start = options.Scene ? *options.Scene : (runtime->BuildList.empty() ? "" : runtime->BuildList[0]);
     if (start.empty()) {
       Engine::Log::Error("No start scene: the build list is empty and no --scene was given");
-      return 2;
+      return EXIT_BAD_ARGUMENTS;
     }
-    if (!runtime->LoadSceneNow(start)) return 2;
+    if (options.Scene) {
+      const std::vector<std::string> scenes = AvailableScenes(runtime->AssetsRoot);
+      if (std::find(scenes.begin(), scenes.end(), start) == scenes.end()) {
+        Engine::Log::Error("--scene: there is no scene '{}'; the scenes are: {}", start, JoinNames(scenes));
+        return EXIT_BAD_ARGUMENTS;
+      }
+    }
+    if (!runtime->LoadSceneNow(start)) return EXIT_BAD_ARGUMENTS;
     Autoplay::ScriptedPlayer* autoplay = options.Autoplay ? &runtime->Service<Autoplay::ScriptedPlayer>() : nullptr;
+    if (autoplay != nullptr && options.Levels) {
+      autoplay->LevelTarget = *options.Levels;
+      // About a minute and a half of play per level before the player gives up.
+      autoplay->FrameBudget = std::max<std::int64_t>(autoplay->FrameBudget, std::int64_t{*options.Levels} * 6000);
+    }
 
 #ifdef __EMSCRIPTEN__
     // In a browser the page's per-frame callback drives the frames and outlives this call, so the
@@ -92,36 +152,47 @@ int Run(const Options& options) {
       const auto now = std::chrono::steady_clock::now();
       session->Runtime->Step(std::chrono::duration<double>(now - session->Last).count());
       session->Last = now;
-      session->Host->Present();
+      session->Host->Present(*session->Runtime);
       return !session->Runtime->QuitRequested();
     });
     return 0;
 #endif
     const int frames = options.Frames ? *options.Frames : (options.Screenshot ? 3 : -1);
+    // A window keeps real time by its clock; a headless run with no end keeps it by sleeping.
+    const bool realTimeHeadless = !windowed && !options.Frames && !options.Autoplay && !options.Screenshot;
+    // The window paces itself (and skips frames that show nothing new); see Host::WaitForNextFrame.
+    Engine::Platform::FramePacer pacer;
+    const auto headlessPeriod = std::chrono::duration_cast<Engine::Platform::FramePacer::Clock::duration>(
+        std::chrono::duration<double>(runtime->HeadlessFrameTime));
     auto last = std::chrono::steady_clock::now();
+    int drawn = 0;
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
       if (!host->PumpEvents(*runtime)) break;
       const auto now = std::chrono::steady_clock::now();
-      if (windowed) {
-        runtime->Step(std::chrono::duration<double>(now - last).count());
-      } else {
-        runtime->Step(runtime->HeadlessFrameTime);
-      }
+      runtime->Step(windowed ? std::chrono::duration<double>(now - last).count() : runtime->HeadlessFrameTime);
       last = now;
-      if (options.Screenshot && frame + 1 == frames) {
-        if (!host->SaveScreenshot(*runtime, *options.Screenshot)) status = 1;
+      ++drawn;
+      const bool finished = runtime->QuitRequested() ||
+                            (autoplay != nullptr && (autoplay->AllDone() || autoplay->OutOfFrames()));
+      // The screenshot is the last frame drawn, however the run ended; Present comes after it.
+      if (options.Screenshot && (finished || frame + 1 == frames)) break;
+      host->Present(*runtime);
+      if (finished) break;
+      if (windowed) {
+        host->WaitForNextFrame();
+      } else if (realTimeHeadless) {
+        const auto sleep = pacer.WaitBeforeNextFrame(std::chrono::steady_clock::now(), headlessPeriod);
+        if (sleep > sleep.zero()) std::this_thread::sleep_for(sleep);
       }
-      host->Present();
-      if (runtime->QuitRequested()) break;
-      if (autoplay != nullptr && (autoplay->AllDone() || autoplay->OutOfFrames())) {
-        status = autoplay->AllDone() ? 0 : 1;
-        break;
-      }
-      if (windowed) Pace(now);
     }
-    if (options.Screenshot && frames == 0) {
-      Engine::Log::Error("--screenshot needs at least one frame");
-      status = 2;
+    if (autoplay != nullptr && autoplay->OutOfFrames()) status = EXIT_AUTOPLAY_UNFINISHED;
+    if (options.Screenshot) {
+      if (drawn == 0) {
+        Engine::Log::Error("--screenshot: no frame was drawn, so '{}' was not written", *options.Screenshot);
+        status = EXIT_SCREENSHOT_FAILED;
+      } else if (!host->SaveScreenshot(*runtime, *options.Screenshot)) {
+        status = EXIT_SCREENSHOT_FAILED;
+      }
     }
   }  // the runtime goes before the host whose renderer it draws with
   return status;

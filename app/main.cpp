@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/platform/WebHost.h"
 
 #include <cstdio>
@@ -13,10 +14,11 @@ int main(int argc, char** argv) {
   // storage, which has to be loaded before the game reads its save.
   (void)argc;
   (void)argv;
+  Engine::Platform::WebHost::RouteLogToConsole();
   App::ParseResult parsed = App::ParseQueryString(Engine::Platform::WebHost::PageQuery());
   if (!parsed.Error.empty()) {
-    std::fprintf(stderr, "scrubin: %s\n", parsed.Error.c_str());
-    return 2;
+    Engine::Log::Error("scrubin: {}", parsed.Error);
+    return App::EXIT_BAD_ARGUMENTS;
   }
   App::Options options = parsed.Values;
   Engine::Platform::WebHost::MountDataFolder(Engine::Files::DefaultDataDir(),
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
   App::ParseResult parsed = App::ParseCommandLine(args);
   if (!parsed.Error.empty()) {
     std::fprintf(stderr, "scrubin: %s\n\n%s", parsed.Error.c_str(), App::UsageText());
-    return 2;
+    return App::EXIT_BAD_ARGUMENTS;
   }
   if (parsed.Values.Help) {
     std::fputs(App::UsageText(), stdout);

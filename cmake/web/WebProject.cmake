@@ -1,6 +1,7 @@
 # Included right after project() in the web build (see Toolchain.cmake). Once the whole tree is
 # configured, turns `scrubin` into the page: scrubin.html (our shell in web/), scrubin.js,
-# scrubin.wasm and scrubin.data (assets/ mounted at /assets, plus the default fonts).
+# scrubin.wasm and scrubin.data (assets/ mounted at /assets, plus the default fonts cut down to
+# the characters the game shows), each with a gzip copy beside it for serve-web.
 set(SCRUBIN_TESTS OFF CACHE BOOL "" FORCE)
 
 function(_scrubin_web_finish)
@@ -24,15 +25,56 @@ function(_scrubin_web_finish)
     file(GLOB_RECURSE assetFiles CONFIGURE_DEPENDS "${src}/assets/*")
     list(APPEND depends ${assetFiles})
   endif()
+  # The fonts are nearly all of the data file; the page keeps only the glyphs of the characters
+  # the game shows (its authored texts and printable ASCII), under the path the game opens.
+  find_program(SCRUBIN_PYFTSUBSET pyftsubset)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  set(fontDir "${CMAKE_BINARY_DIR}/web-fonts")
+  set(fontText "${fontDir}/characters.txt")
+  set(fontOutputs "")
+  if(SCRUBIN_PYFTSUBSET)
+    file(MAKE_DIRECTORY "${fontDir}")
+    add_custom_command(OUTPUT "${fontText}"
+      COMMAND Python3::Interpreter "${SCRUBIN_WEB_DIR}/font-text.py" "${fontText}" "${src}/assets"
+      DEPENDS "${SCRUBIN_WEB_DIR}/font-text.py" ${assetFiles}
+      COMMENT "Collecting the characters the game shows")
+  else()
+    message(WARNING "web build: pyftsubset (Debian's fonttools) is missing; the page carries the whole fonts")
+  endif()
   foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
-    if(EXISTS "${fonts}/${face}")
+    if(NOT EXISTS "${fonts}/${face}")
+      continue()
+    endif()
+    if(SCRUBIN_PYFTSUBSET)
+      add_custom_command(OUTPUT "${fontDir}/${face}"
+        COMMAND "${SCRUBIN_PYFTSUBSET}" "${fonts}/${face}" "--text-file=${fontText}" "--output-file=${fontDir}/${face}"
+                "--layout-features=*" "--no-hinting" "--notdef-outline"
+        DEPENDS "${fonts}/${face}" "${fontText}"
+        COMMENT "Keeping the glyphs the game shows of ${face}")
+      list(APPEND options "--preload-file=${fontDir}/${face}@${fonts}/${face}")
+      list(APPEND depends "${fontDir}/${face}")
+      list(APPEND fontOutputs "${fontDir}/${face}")
+    else()
       list(APPEND options "--preload-file=${fonts}/${face}@${fonts}/${face}")
       list(APPEND depends "${fonts}/${face}")
     endif()
   endforeach()
+  if(fontOutputs)
+    add_custom_target(scrubin_web_fonts DEPENDS ${fontOutputs})
+    add_dependencies(scrubin scrubin_web_fonts)
+  endif()
   target_link_options(scrubin PRIVATE ${options})
   list(JOIN depends ";" dependList)
   set_target_properties(scrubin PROPERTIES SUFFIX ".html" LINK_DEPENDS "${dependList}")
+  # After each link the download sizes go into the page for its loading bar and every file gets
+  # its gzip copy.
+  set(finished "${CMAKE_BINARY_DIR}/web-page.finished")
+  add_custom_command(OUTPUT "${finished}"
+    COMMAND Python3::Interpreter "${SCRUBIN_WEB_DIR}/finish-page.py" "$<TARGET_FILE_DIR:scrubin>" scrubin
+    COMMAND "${CMAKE_COMMAND}" -E touch "${finished}"
+    DEPENDS scrubin "${SCRUBIN_WEB_DIR}/finish-page.py"
+    COMMENT "Finishing the page: download sizes and gzip copies")
+  add_custom_target(scrubin_web_page ALL DEPENDS "${finished}")
 endfunction()
 
 cmake_language(DEFER CALL _scrubin_web_finish)

@@ -19,11 +19,11 @@ int ToMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Error("Audio: cannot start SDL audio: {}", SDL_GetError());
+    Log::Warning("Audio: no sound ({}); the game plays silently", SDL_GetError());
     return nullptr;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Error("Audio: cannot open the audio device: {}", Mix_GetError());
+    Log::Warning("Audio: no sound device ({}); the game plays silently", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

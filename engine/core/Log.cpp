@@ -18,6 +18,17 @@ LogCapture*& CurrentCapture() {
 }
 
 std::atomic<std::size_t> errorCount{0};
+std::atomic<LogLevel> shownLevel{LogLevel::Info};
+std::atomic<Log::Output> output{nullptr};
+
+const char* PrefixOf(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+    case LogLevel::Info: break;
+  }
+  return "";
+}
 
 }  // namespace
 
@@ -25,15 +36,23 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Error) ++errorCount;
   std::lock_guard lock(LogMutex());
   LogCapture* capture = CurrentCapture();
-  bool toStderr = capture == nullptr || capture->EchoToStderr;
+  bool shown = capture == nullptr || capture->EchoToStderr;
   if (capture != nullptr) capture->Entries.push_back({level, std::string(text)});
-  if (toStderr) {
-    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
-                 static_cast<int>(text.size()), text.data());
+  if (!shown || level < shownLevel.load()) return;
+  if (Log::Output out = output.load(); out != nullptr) {
+    out(level, text);
+  } else {
+    std::fprintf(stderr, "%s%.*s\n", PrefixOf(level), static_cast<int>(text.size()), text.data());
   }
 }
 
 std::size_t Log::ErrorCount() { return errorCount.load(); }
+
+void Log::SetShownLevel(LogLevel level) { shownLevel.store(level); }
+
+LogLevel Log::ShownLevel() { return shownLevel.load(); }
+
+void Log::SetOutput(Output out) { output.store(out); }
 
 LogCapture::LogCapture() : _previous(nullptr) {
   std::lock_guard lock(LogMutex());

@@ -1,7 +1,10 @@
 #pragma once
-// Engine log: informational and error lines. Lines go to stderr by default; a LogCapture on the
-// stack diverts them into memory (tests read them back). The log is process-wide and usable from
-// any thread; the capture is meant for the main thread.
+// Engine log: informational, warning and error lines. Lines go to stderr by default (warnings and
+// errors with a "warning: " or "error: " prefix); the executable may raise the level below which
+// lines are not shown (a windowed run shows warnings and errors only) or send them elsewhere (the
+// browser's console). A LogCapture on the stack diverts every line, whatever the shown level, into
+// memory (tests read them back). The log is process-wide and usable from any thread; the capture
+// and the settings are meant for the main thread.
 
 #include <fmt/format.h>
 
@@ -11,7 +14,8 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Error };
+// In rising order of severity.
+enum class LogLevel { Info, Warning, Error };
 
 struct LogEntry {
   LogLevel Level;
@@ -23,6 +27,7 @@ namespace Log {
 void Write(LogLevel level, std::string_view text);
 
 inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
+inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 template <class... Args>
@@ -31,12 +36,27 @@ void Info(fmt::format_string<Args...> format, Args&&... args) {
 }
 
 template <class... Args>
+void Warning(fmt::format_string<Args...> format, Args&&... args) {
+  Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+}
+
+template <class... Args>
 void Error(fmt::format_string<Args...> format, Args&&... args) {
   Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
 }
 
-// Number of error lines written since the process started (captured ones included).
+// Number of error lines written since the process started (captured and hidden ones included).
 [[nodiscard]] std::size_t ErrorCount();
+
+// Lines below this level are not shown (Info, the default, shows everything). Captures still
+// receive them.
+void SetShownLevel(LogLevel level);
+[[nodiscard]] LogLevel ShownLevel();
+
+// Where shown lines go instead of stderr; null restores stderr. Called under the log's lock, so
+// it must not log itself.
+using Output = void (*)(LogLevel level, std::string_view text);
+void SetOutput(Output output);
 
 }  // namespace Log
 

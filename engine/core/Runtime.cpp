@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Engine {
 
@@ -310,12 +312,23 @@ void Runtime::EndOfFrameFree() {
     }
     std::vector<SceneObject*> objs;
     objs.swap(_graveyard);
-    for (SceneObject* o : objs) {
-      std::vector<std::unique_ptr<SceneObject>>* list = o->OwningList();
-      if (list == nullptr) continue;
-      auto it = std::find_if(list->begin(), list->end(), [o](const auto& p) { return p.get() == o; });
-      if (it != list->end()) list->erase(it);
+    // Each list that loses objects is compacted once (a scene of many roots must not be searched
+    // once per root). Everything is taken out before anything is freed: a freed object may own a
+    // list that still holds another dead object.
+    std::unordered_map<const SceneObject*, std::size_t> dead;  // object -> its place in the graveyard
+    dead.reserve(objs.size());
+    for (std::size_t i = 0; i < objs.size(); ++i) dead.emplace(objs[i], i);
+    std::unordered_set<std::vector<std::unique_ptr<SceneObject>>*> lists;
+    for (SceneObject* o : objs)
+      if (auto* list = o->OwningList()) lists.insert(list);
+    std::vector<std::unique_ptr<SceneObject>> freed(objs.size());
+    for (auto* list : lists) {
+      auto keep = std::stable_partition(list->begin(), list->end(),
+                                        [&dead](const auto& p) { return dead.count(p.get()) == 0; });
+      for (auto it = keep; it != list->end(); ++it) freed[dead[it->get()]] = std::move(*it);
+      list->erase(keep, list->end());
     }
+    for (auto& f : freed) f.reset();  // in the order they were destroyed
   }
   _endedScenes.clear();
 }

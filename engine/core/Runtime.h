@@ -190,6 +190,9 @@ class Runtime {
   struct ScreenSize {
     int Width = 540;
     int Height = 960;
+    // Pixels that notches, rounded corners and system bars take from each edge (zero on desktop;
+    // set through Screen::SetSafeAreaInsets). Kept as insets so a resize keeps them right.
+    float SafeInsetLeft = 0, SafeInsetBottom = 0, SafeInsetRight = 0, SafeInsetTop = 0;
   } Screen;
 
   // --- misc ------------------------------------------------------------------------------------

@@ -23,7 +23,19 @@ bool OnSceneThread(const SceneObject& o, const char* edit) {
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-  _children.clear();
+  // Descendants are freed from a flat list, deepest first, rather than through nested destructors,
+  // so a deep chain cannot exhaust the stack; each object still goes after everything under it.
+  if (!_children.empty()) {
+    std::vector<std::unique_ptr<SceneObject>*> slots;
+    for (auto& c : _children)
+      if (c) slots.push_back(&c);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      for (auto& c : (*slots[i])->_children)
+        if (c) slots.push_back(&c);
+    }
+    for (auto it = slots.rbegin(); it != slots.rend(); ++it) (*it)->reset();
+    _children.clear();
+  }
   _components.clear();
 }
 
@@ -68,8 +80,18 @@ Component& SceneObject::GetComponentAt(std::size_t index) const {
 }
 
 void SceneObject::AssignScene(Scene* scene) {
-  _scene = scene;
-  for (auto& child : _children) child->AssignScene(scene);
+  // A subtree is always in one scene: a walk of the whole subtree, from a list (no recursion).
+  if (_children.empty()) {
+    _scene = scene;
+    return;
+  }
+  std::vector<SceneObject*> pending{this};
+  while (!pending.empty()) {
+    SceneObject* o = pending.back();
+    pending.pop_back();
+    o->_scene = scene;
+    for (auto& child : o->_children) pending.push_back(child.get());
+  }
 }
 
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
@@ -78,11 +100,13 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   c._parent = this;
   _children.push_back(std::move(child));
   c._transform.MarkDirty();
-  c.AssignScene(_scene);
+  if (c._scene != _scene) c.AssignScene(_scene);
   if (IsDestroyed()) {
     Log::Error("SceneObject.AddChild: '{}' is destroyed; its new child '{}' goes with it", _name, c._name);
     Lifecycle::DestroyTree(c);
-  } else {
+  } else if (_scene != nullptr || c._activeInHierarchy) {
+    // A dormant subtree joining a detached parent stays dormant: nothing to refresh (building a
+    // file's objects attaches each one once, and must not walk the subtrees again and again).
     Lifecycle::Refresh(c);
   }
   return c;

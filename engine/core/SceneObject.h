@@ -219,14 +219,30 @@ T* SceneObject::GetComponentInParent(bool includeInactive) const {
   return nullptr;
 }
 
+namespace Detail {
+// Scratch stack of the depth-first searches below: walked from a list, not by recursion, so a
+// deep chain cannot exhaust the stack; reused, so a search allocates nothing once warm.
+inline std::vector<const SceneObject*>& SearchStack() {
+  thread_local std::vector<const SceneObject*> stack;
+  return stack;
+}
+}  // namespace Detail
+
 template <class T>
 T* SceneObject::FindInChildren(const SceneObject& o, bool includeInactive) {
-  if (o.IsDestroyed() || (!includeInactive && !o._activeInHierarchy)) return nullptr;
-  if (T* t = FindIn<T>(o)) return t;
-  for (const auto& child : o._children) {
-    if (T* t = FindInChildren<T>(*child, includeInactive)) return t;
+  std::vector<const SceneObject*>& stack = Detail::SearchStack();
+  const std::size_t base = stack.size();
+  stack.push_back(&o);
+  T* found = nullptr;
+  while (stack.size() > base) {
+    const SceneObject* at = stack.back();
+    stack.pop_back();
+    if (at->IsDestroyed() || (!includeInactive && !at->_activeInHierarchy)) continue;
+    if ((found = FindIn<T>(*at)) != nullptr) break;
+    for (auto it = at->_children.rbegin(); it != at->_children.rend(); ++it) stack.push_back(it->get());
   }
-  return nullptr;
+  stack.resize(base);
+  return found;
 }
 
 template <class T>
@@ -236,9 +252,16 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 
 template <class T>
 void SceneObject::CollectInChildren(const SceneObject& o, std::vector<T*>& out, bool includeInactive) {
-  if (o.IsDestroyed() || (!includeInactive && !o._activeInHierarchy)) return;
-  o.GetComponents<T>(out);
-  for (const auto& child : o._children) CollectInChildren<T>(*child, out, includeInactive);
+  std::vector<const SceneObject*>& stack = Detail::SearchStack();
+  const std::size_t base = stack.size();
+  stack.push_back(&o);
+  while (stack.size() > base) {
+    const SceneObject* at = stack.back();
+    stack.pop_back();
+    if (at->IsDestroyed() || (!includeInactive && !at->_activeInHierarchy)) continue;
+    at->GetComponents<T>(out);
+    for (auto it = at->_children.rbegin(); it != at->_children.rend(); ++it) stack.push_back(it->get());
+  }
 }
 
 template <class T>

@@ -8,6 +8,7 @@
 #include "engine/di/Container.h"
 
 #include <exception>
+#include <vector>
 #include <unordered_map>
 
 namespace Engine::Di {
@@ -20,15 +21,21 @@ void PruneDead(Container::EarlyInjections& injected) {
   }
 }
 
-void InjectSubtree(SceneObject& object, Container& container, Container::EarlyInjections& injected) {
-  if (!object.ActiveSelf() || object.IsDestroyed()) return;
-  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-    Component& c = object.GetComponentAt(i);
-    if (c.IsDestroyed()) continue;
-    InjectComponent(c, container);
-    injected[&c] = Ref<Component>(&c);
+// Pre-order from an explicit stack: a deep chain must not exhaust the stack.
+void InjectSubtree(SceneObject& root, Container& container, Container::EarlyInjections& injected) {
+  std::vector<SceneObject*> pending{&root};
+  while (!pending.empty()) {
+    SceneObject& object = *pending.back();
+    pending.pop_back();
+    if (!object.ActiveSelf() || object.IsDestroyed()) continue;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+      Component& c = object.GetComponentAt(i);
+      if (c.IsDestroyed()) continue;
+      InjectComponent(c, container);
+      injected[&c] = Ref<Component>(&c);
+    }
+    for (std::size_t i = object.ChildCount(); i-- > 0;) pending.push_back(&object.GetChild(i));
   }
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) InjectSubtree(object.GetChild(i), container, injected);
 }
 
 }  // namespace

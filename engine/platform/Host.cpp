@@ -1,16 +1,26 @@
 #include "engine/platform/Host.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureLibrary.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 namespace Engine::Platform {
 
@@ -40,6 +50,42 @@ Vec2 WindowToPixels(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize) {
 Vec2 TouchToPixels(Vec2 normalised, Vec2 drawableSize) {
   return {normalised.x * drawableSize.x, (1 - normalised.y) * drawableSize.y};
 }
+
+Vec2 FitInside(int width, int height, int areaWidth, int areaHeight) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (areaWidth < 1 || areaHeight < 1 || (width <= areaWidth && height <= areaHeight))
+    return {static_cast<float>(width), static_cast<float>(height)};
+  const double scale = std::min(static_cast<double>(areaWidth) / width, static_cast<double>(areaHeight) / height);
+  return {static_cast<float>(std::max(1.0, std::floor(width * scale))),
+          static_cast<float>(std::max(1.0, std::floor(height * scale)))};
+}
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+namespace {
+// The shape of the sound library's error hook (it takes printf-style arguments).
+using SystemAudioErrorHook = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+void IgnoreSystemAudioError(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+
+void QuietSystemAudioMessages() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // SDL loads the same library by this name later and gets this copy, hook included; it stays
+  // loaded for the process.
+  void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (library == nullptr) return;
+  void* symbol = dlsym(library, "snd_lib_error_set_handler");
+  if (symbol == nullptr) return;
+  int (*setHook)(SystemAudioErrorHook) = nullptr;
+  static_assert(sizeof(setHook) == sizeof(symbol));
+  std::memcpy(&setHook, &symbol, sizeof(setHook));
+  setHook(&IgnoreSystemAudioError);
+}
+#else
+void QuietSystemAudioMessages() {}
+#endif
 
 int FingerSlots::Acquire(std::int64_t finger) {
   if (int existing = Find(finger); existing >= 0) return existing;
@@ -99,13 +145,25 @@ std::unique_ptr<Host> Host::CreateWindowed(const WindowOptions& options) {
   host->_videoStarted = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  host->_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
-                                   options.Height, flags);
+  // A first fit before the window exists, so it never opens taller than the screen; FitToDisplay
+  // then allows for the frame the window manager adds.
+  Vec2 size(static_cast<float>(options.Width), static_cast<float>(options.Height));
+  if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    size = FitInside(options.Width, options.Height, usable.w, usable.h);
+  host->_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   static_cast<int>(size.x), static_cast<int>(size.y), flags);
   if (host->_window == nullptr) {
     std::fprintf(stderr, "scrubin: no window can be opened (%s); running headless instead\n", SDL_GetError());
     return nullptr;
   }
   host->_fullscreen = options.Fullscreen;
+  if (!options.Fullscreen) {
+    host->FitToDisplay();
+    const Vec2 shown = host->WindowSize();
+    if (static_cast<int>(shown.x) != options.Width || static_cast<int>(shown.y) != options.Height)
+      Log::Info("Window: {} x {} made {} x {} to fit the screen", options.Width, options.Height, shown.x, shown.y);
+  }
+  if (!options.IconPath.empty()) host->SetIcon(options.IconPath);
   Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.VSync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
   host->_renderer = SDL_CreateRenderer(host->_window, -1, rendererFlags);
   if (host->_renderer == nullptr) host->_renderer = SDL_CreateRenderer(host->_window, -1, SDL_RENDERER_SOFTWARE);
@@ -128,6 +186,35 @@ std::unique_ptr<Host> Host::CreateOffscreen(int width, int height) {
   host->_width = std::clamp(width, 1, MAX_SIDE);
   host->_height = std::clamp(height, 1, MAX_SIDE);
   return host;
+}
+
+void Host::SetIcon(const std::string& path) {
+  SDL_Surface* icon = IMG_Load(path.c_str());
+  if (icon == nullptr) {
+    Log::Error("Window: cannot read the icon '{}': {}", path, IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(_window, icon);
+  SDL_FreeSurface(icon);
+  _hasIcon = true;
+}
+
+void Host::FitToDisplay() {
+  int display = SDL_GetWindowDisplayIndex(_window);
+  if (display < 0) display = 0;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_window, &w, &h);
+  const int areaW = usable.w - left - right, areaH = usable.h - top - bottom;
+  const Vec2 fit = FitInside(w, h, areaW, areaH);
+  const int fw = static_cast<int>(fit.x), fh = static_cast<int>(fit.y);
+  if (fw != w || fh != h) SDL_SetWindowSize(_window, fw, fh);
+  // Centred in the usable area (clear of panels), frame included.
+  SDL_SetWindowPosition(_window, usable.x + left + std::max(0, (areaW - fw) / 2),
+                        usable.y + top + std::max(0, (areaH - fh) / 2));
 }
 
 Host::~Host() {
@@ -157,6 +244,9 @@ void Host::UpdateScreenSize(Runtime& runtime) {
 void Host::Install(Runtime& runtime) {
   auto& render = runtime.Service<RenderSystem>();
   (void)runtime.Service<PointerInput>();
+  // Headless runs draw nothing and screenshots little of what a scene loads: pictures are
+  // rasterised when first drawn.
+  runtime.Service<TextureLibrary>().DecodeOnFirstUse = _kind != Kind::Windowed;
   switch (_kind) {
     case Kind::Windowed:
       render.SetBackend(std::make_unique<SdlRenderBackend>(_renderer, false));
@@ -193,11 +283,18 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
   Vec2 drawable = DrawableSize();
   switch (event.type) {
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) ToggleFullscreen();
+      if (event.key.repeat != 0) break;
+      if (event.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) OnBackPressed.Raise();
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
         UpdateScreenSize(runtime);
+      // The window's pixels may be gone: the next frame is drawn and presented in full.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED ||
+          event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN)
+        runtime.Service<RenderSystem>().Invalidate();
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         input.ReleaseAll();
         _mouseDown = false;
@@ -241,7 +338,25 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
 }
 
 void Host::Present() {
-  if (_kind == Kind::Windowed && _renderer != nullptr) SDL_RenderPresent(_renderer);
+  if (_kind == Kind::Windowed && _renderer != nullptr) {
+    SDL_RenderPresent(_renderer);
+    ++_presents;
+  }
+}
+
+void Host::Present(Runtime& runtime) {
+  const RenderSystem* render = runtime.FindService<RenderSystem>();
+  const std::uint64_t drawn = render != nullptr ? render->FramesDrawn() : 0;
+  if (drawn == _presentedFrame) return;
+  _presentedFrame = drawn;
+  Present();
+}
+
+void Host::WaitForNextFrame() {
+  if (_kind != Kind::Windowed) return;
+  const auto now = FramePacer::Clock::now();
+  const auto wait = _pacer.WaitBeforeNextFrame(now, FramePacer::PeriodFor(Application::TargetFrameRate()));
+  if (wait > FramePacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
 }
 
 bool Host::SaveScreenshot(Runtime& runtime, const std::string& path) {
@@ -251,9 +366,7 @@ bool Host::SaveScreenshot(Runtime& runtime, const std::string& path) {
     Log::Error("Screenshot: this run draws no pixels (headless); nothing written to '{}'", path);
     return false;
   }
-  Texture frame(w, h);
-  if (frame.IsEmpty() || !frame.SetBytes(rgba)) return false;
-  if (!frame.SavePng(path)) return false;
+  if (!Texture::SavePng(path, rgba, w, h)) return false;
   Log::Info("Screenshot: wrote {} x {} to '{}'", w, h, path);
   return true;
 }

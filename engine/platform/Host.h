@@ -5,24 +5,31 @@
 // PointerInput), presents frames and writes screenshots. Only the executable and tests use it.
 //
 // Three kinds:
-//   CreateWindowed   a resizable portrait window (540 × 960 by default), vsync where available, a
-//                    hardware renderer when there is one and the software renderer otherwise.
-//                    Null, after one line on stderr saying so, when no display can be opened:
-//                    the caller then falls back to a headless run.
+//   CreateWindowed   a resizable portrait window (540 × 960 by default) with the game's icon,
+//                    made smaller (same proportions) when it would not fit the display's usable
+//                    area with its frame, vsync where available, a hardware renderer when there
+//                    is one and the software renderer otherwise. Null, after one line on stderr
+//                    saying so, when no display can be opened: the caller then falls back to a
+//                    headless run.
 //   CreateHeadless   no SDL video at all; the null render backend; runs anywhere.
 //   CreateOffscreen  SDL's software renderer on a surface of the given size: real pixels with no
 //                    display, for --screenshot and pixel tests.
 //
+// A window is presented only after a frame was drawn (RenderSystem skips unchanged frames), and
+// redrawn in full when the system says its contents were lost (exposed, resized).
+//
 // Pointer coordinates: SDL's window coordinates (y down, in window points) and touch coordinates
 // (normalised 0..1) become drawable pixels with y up. The mouse is pointer 0; a new finger takes
 // the lowest free pointer id. SDL's mouse events synthesised from touches (and the reverse) are
-// switched off so nothing counts twice.
+// switched off so nothing counts twice. Escape (and a phone's back button) raises OnBackPressed.
 //
 // Lifetime: Install the host into a runtime before stepping it. The runtime's render backend uses
 // the host's renderer, so destroy the runtime (or replace its backend) before the host.
 
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/FramePacer.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,7 +50,19 @@ struct WindowOptions {
   std::string Title = "Scrub In";
   bool Fullscreen = false;
   bool VSync = true;
+  // PNG or SVG shown by the window manager and task bar; none when empty. A file that cannot be
+  // read is logged and the window opens without an icon.
+  std::string IconPath;
 };
+
+// The largest size of `width` × `height`'s proportions that fits `areaWidth` × `areaHeight`; the
+// size itself when it fits (a window is never made larger). Sides stay at least 1.
+[[nodiscard]] Vec2 FitInside(int width, int height, int areaWidth, int areaHeight);
+
+// Keeps the system sound library from printing its own lines on stderr when it probes for sound
+// devices (a machine without a sound card prints a dozen); the audio backend reports the outcome
+// in one line of the log. Call before starting audio; harmless where that library is absent.
+void QuietSystemAudioMessages();
 
 // "WxH" (e.g. "540x960") with each side in 1..8192; nullopt otherwise.
 [[nodiscard]] std::optional<WindowOptions> ParseWindowSize(std::string_view text);
@@ -89,16 +108,31 @@ class Host {
   void HandleEvent(Runtime& runtime, const SDL_Event& event);
   // Shows the frame just drawn (windowed); nothing otherwise.
   void Present();
+  // Shows the runtime's last frame only when one was drawn since the last present: a frame the
+  // renderer skipped as unchanged is not presented again (the window keeps showing it).
+  void Present(Runtime& runtime);
+  // Windowed: sleeps until the next frame should start (FramePacer: at most 60 frames a
+  // second, or Application::TargetFrameRate when lower). Other kinds return at once.
+  void WaitForNextFrame();
+  [[nodiscard]] std::uint64_t PresentCount() const { return _presents; }
   // Writes the last drawn frame as PNG; false (logged) when there are no pixels (headless) or
   // the file cannot be written. Call after a frame was drawn and before Present.
   bool SaveScreenshot(Runtime& runtime, const std::string& path);
   void ToggleFullscreen();
   [[nodiscard]] bool IsFullscreen() const { return _fullscreen; }
+  // True once the window was given its icon.
+  [[nodiscard]] bool HasIcon() const { return _hasIcon; }
+  // The window's size in window points (the output size for the other kinds).
+  [[nodiscard]] Vec2 WindowSize() const;
+
+  // Escape on a keyboard, the back button on a phone: close what is open, or open the settings.
+  Callback<> OnBackPressed;
 
  private:
   explicit Host(Kind kind) : _kind(kind) {}
   void UpdateScreenSize(Runtime& runtime);
-  [[nodiscard]] Vec2 WindowSize() const;
+  void SetIcon(const std::string& path);
+  void FitToDisplay();
   [[nodiscard]] Vec2 DrawableSize() const;
 
   Kind _kind;
@@ -107,9 +141,13 @@ class Host {
   bool _videoStarted = false;
   bool _fullscreen = false;
   bool _mouseDown = false;
+  bool _hasIcon = false;
   int _width = 540;
   int _height = 960;
   FingerSlots _fingers;
+  FramePacer _pacer;
+  std::uint64_t _presentedFrame = 0;  // RenderSystem::FramesDrawn() at the last present
+  std::uint64_t _presents = 0;
 };
 
 }  // namespace Engine::Platform

@@ -1,9 +1,11 @@
 #include "engine/platform/WebHost.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/FramePacer.h"
 
 #include <cstdlib>
 #include <utility>
@@ -64,6 +66,10 @@ void EndLoop() {
 void BrowserFrame() {
   LoopState& loop = Loop();
   if (!loop.Running || !loop.Frame) return;
+  // The animation callback comes at the display's rate (120 Hz on many phones); frames run at
+  // most at 60.
+  static FramePacer pacer;
+  if (!pacer.FrameDue(FramePacer::Clock::now(), FramePacer::PeriodFor(Application::TargetFrameRate()))) return;
   if (!loop.Frame()) {
     emscripten_cancel_main_loop();
     EndLoop();
@@ -92,6 +98,13 @@ EM_JS(void, JsSyncFolder, (), {
     if (err) console.error("Storage: cannot write back the data folder: " + err);
     _ScrubinWebStorageSynced(err ? 0 : 1);
   });
+});
+
+EM_JS(void, JsConsoleLine, (int method, const char* textPtr, int length), {
+  var text = UTF8ToString(textPtr, length);
+  if (method === 2) console.error(text);
+  else if (method === 1) console.warn(text);
+  else console.log(text);
 });
 
 EM_JS(char*, JsPageQuery, (), {
@@ -193,6 +206,30 @@ bool IsBrowser() {
   return true;
 #else
   return false;
+#endif
+}
+
+const char* ConsoleMethodFor(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning: return "warn";
+    case LogLevel::Error: return "error";
+    case LogLevel::Info: break;
+  }
+  return "log";
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+void ConsoleOutput(LogLevel level, std::string_view text) {
+  const int method = level == LogLevel::Error ? 2 : level == LogLevel::Warning ? 1 : 0;
+  JsConsoleLine(method, text.data(), static_cast<int>(text.size()));
+}
+}  // namespace
+#endif
+
+void RouteLogToConsole() {
+#ifdef __EMSCRIPTEN__
+  Log::SetOutput(&ConsoleOutput);
 #endif
 }
 

@@ -7,7 +7,9 @@
 //     the caller hands over one frame as a function and returns;
 //   - the data folder lives in browser storage (IndexedDB): it is mounted and loaded before the
 //     game first reads it, and written back after every save (Files::OnDataWritten);
-//   - the command-line options come from the page's URL query.
+//   - the command-line options come from the page's URL query;
+//   - log lines go to the browser console by level (info to its log, warnings and errors to its
+//     warning and error streams), not all to the error stream as stderr would.
 // Outside a browser the same calls keep their contract with plain means (a loop, the real folder,
 // an empty query), so the application has one code path and tests run natively.
 //
@@ -15,14 +17,24 @@
 // gone by then, so everything the frame function uses must be owned by it (capture by value or
 // through shared pointers), never referenced from the caller's locals.
 
+#include "engine/core/Log.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Engine::Platform::WebHost {
 
 // True in the WebAssembly build.
 [[nodiscard]] bool IsBrowser();
+
+// The browser console method a log line of this level goes to: "log", "warn" or "error".
+[[nodiscard]] const char* ConsoleMethodFor(LogLevel level);
+
+// Sends the log to the browser console by level (see ConsoleMethodFor). Outside a browser the
+// log stays on stderr, which is the desktop's console.
+void RouteLogToConsole();
 
 // The page's URL query including the leading '?', or "" (also outside a browser).
 [[nodiscard]] std::string PageQuery();

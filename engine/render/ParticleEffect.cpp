@@ -220,8 +220,8 @@ void ParticleEffect::BuildGeometry(WorldBuilder& builder) {
   WorldBuilder::TriangleOptions options;
   options.Tint = _material.Color;
   builder.BeginItem(SoftDisc(), _sortingOrder, builder.ViewDepth(centre));
-  for (std::size_t i = 0; i < _indices.size(); i += 3)
-    builder.AddTriangle(_vertices[_indices[i]], _vertices[_indices[i + 1]], _vertices[_indices[i + 2]], options);
+  for (std::size_t i = 0; i + 3 < _vertices.size(); i += 4)
+    builder.AddQuad(_vertices[i], _vertices[i + 1], _vertices[i + 2], _vertices[i + 3], options);
   builder.EndItem();
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -22,6 +23,14 @@ std::uint8_t ToByte(float v) {
   return static_cast<std::uint8_t>(std::lround(v * 255.0f));
 }
 
+// Surfaces and textures are kept in the layout the software renderer copies fastest; every SDL
+// renderer takes it.
+constexpr Uint32 TARGET_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+
+// How far (in pixels) a corner may be from the rectangle's edge and still count as on it: the
+// projection of an axis-aligned quad lands a few ulps off the exact corners.
+constexpr float RECT_EPSILON = 1.0f / 64.0f;
+
 // Cached resources not drawn for this many frames are released.
 constexpr std::uint64_t EVICT_AFTER_FRAMES = 120;
 
@@ -32,10 +41,106 @@ std::size_t TextKey(const DrawText& text, int size, float wrap) {
   return h;
 }
 
+// SDL's software renderer sets a textured triangle up with the product of a texel coordinate and
+// the triangle's area (in its half-pixel fixed point, so four times the pixel area) in 32-bit
+// integers. A triangle over much of a large picture (a table or torso at 1080 × 1920) with a
+// texture a few hundred texels wide overflows it: the texture comes out shifted, doubled or cut
+// off. Such draws are split into smaller triangles first, every triangle of the draw alike, so
+// edges shared inside the draw keep the same points and no cracks open.
+constexpr double SOFTWARE_PRODUCT_LIMIT = 1.5e9;  // below 2^31 with room for SDL's rounding
+constexpr int MAX_SPLIT_LEVELS = 8;
+
+// How many times each triangle must be cut in four for the software renderer.
+int SoftwareSplitLevels(const float* xy, const float* uv, const int* indices, int indexCount, int texW, int texH) {
+  int levels = 0;
+  for (int t = 0; t + 2 < indexCount; t += 3) {
+    const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+    const double area = 4 * std::abs((static_cast<double>(xy[b * 2]) - xy[a * 2]) * (xy[c * 2 + 1] - xy[a * 2 + 1]) -
+                                     (static_cast<double>(xy[b * 2 + 1]) - xy[a * 2 + 1]) * (xy[c * 2] - xy[a * 2]));
+    double texel = 1;
+    for (int v : {a, b, c}) texel = std::max({texel, uv[v * 2] * static_cast<double>(texW), uv[v * 2 + 1] * static_cast<double>(texH)});
+    int needed = 0;
+    for (double product = area * texel; product >= SOFTWARE_PRODUCT_LIMIT && needed < MAX_SPLIT_LEVELS; product /= 4)
+      ++needed;
+    levels = std::max(levels, needed);
+  }
+  return levels;
+}
+
+// Scratch space of the split draws, reused from draw to draw (the renderer draws on one thread).
+struct SplitGeometry {
+  std::vector<float> Xy, Uv, NextXy, NextUv;
+  std::vector<std::uint8_t> Colors, NextColors;
+  std::vector<int> Indices;
+};
+
+// Cuts every triangle into four at its edges' midpoints, `levels` times; the result is a triangle
+// list of three vertices per triangle with indices 0, 1, 2, ... Without indices SDL's software
+// path looks for pairs of triangles that share two corners to draw as one rectangle, and takes
+// some pairs of these pieces for one, leaving a piece out.
+void SplitTriangles(const float* xy, const float* uv, const std::uint8_t* colors, const int* indices, int indexCount,
+                    int levels, SplitGeometry& out) {
+  out.Xy.clear();
+  out.Uv.clear();
+  out.Colors.clear();
+  for (int i = 0; i + 2 < indexCount; i += 3) {
+    for (int k = 0; k < 3; ++k) {
+      const int v = indices[i + k];
+      out.Xy.insert(out.Xy.end(), {xy[v * 2], xy[v * 2 + 1]});
+      out.Uv.insert(out.Uv.end(), {uv[v * 2], uv[v * 2 + 1]});
+      out.Colors.insert(out.Colors.end(), colors + v * 4, colors + v * 4 + 4);
+    }
+  }
+  for (int level = 0; level < levels; ++level) {
+    out.NextXy.clear();
+    out.NextUv.clear();
+    out.NextColors.clear();
+    const std::size_t triangles = out.Xy.size() / 6;
+    for (std::size_t t = 0; t < triangles; ++t) {
+      // Corners 0, 1, 2 and midpoints 3 (0-1), 4 (1-2), 5 (2-0); a + b is the same sum either way
+      // round, so a neighbour sharing the edge gets the same midpoint.
+      float p[6][2], q[6][2];
+      std::uint8_t col[6][4];
+      for (int k = 0; k < 3; ++k) {
+        for (int d = 0; d < 2; ++d) {
+          p[k][d] = out.Xy[t * 6 + k * 2 + d];
+          q[k][d] = out.Uv[t * 6 + k * 2 + d];
+        }
+        for (int ch = 0; ch < 4; ++ch) col[k][ch] = out.Colors[t * 12 + k * 4 + ch];
+      }
+      const int ends[3][2] = {{0, 1}, {1, 2}, {2, 0}};
+      for (int m = 0; m < 3; ++m) {
+        const int a = ends[m][0], b = ends[m][1];
+        for (int d = 0; d < 2; ++d) {
+          p[3 + m][d] = (p[a][d] + p[b][d]) * 0.5f;
+          q[3 + m][d] = (q[a][d] + q[b][d]) * 0.5f;
+        }
+        for (int ch = 0; ch < 4; ++ch) col[3 + m][ch] = static_cast<std::uint8_t>((col[a][ch] + col[b][ch] + 1) / 2);
+      }
+      const int parts[4][3] = {{0, 3, 5}, {3, 1, 4}, {5, 4, 2}, {3, 4, 5}};
+      for (const auto& part : parts) {
+        for (int k : part) {
+          out.NextXy.insert(out.NextXy.end(), {p[k][0], p[k][1]});
+          out.NextUv.insert(out.NextUv.end(), {q[k][0], q[k][1]});
+          out.NextColors.insert(out.NextColors.end(), col[k], col[k] + 4);
+        }
+      }
+    }
+    out.Xy.swap(out.NextXy);
+    out.Uv.swap(out.NextUv);
+    out.Colors.swap(out.NextColors);
+  }
+  out.Indices.resize(out.Xy.size() / 2);
+  for (std::size_t i = 0; i < out.Indices.size(); ++i) out.Indices[i] = static_cast<int>(i);
+}
+
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool owns) : _renderer(renderer), _owns(owns) {
-  if (_renderer != nullptr) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  if (_renderer == nullptr) return;
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(_renderer, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, int height) {
@@ -43,7 +148,9 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
     Log::Error("SdlRenderBackend: off-screen size {} x {} is outside 1..{}", width, height, Texture::MAX_SIZE);
     return nullptr;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // The software renderer's fast blitters are written for this layout (the usual window format);
+  // an RGBA target sends every copy through the generic, per-channel path.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, TARGET_FORMAT);
   if (surface == nullptr) {
     Log::Error("SdlRenderBackend: cannot create a {} x {} surface: {}", width, height, SDL_GetError());
     return nullptr;
@@ -95,7 +202,7 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
   if (entry.Handle == nullptr || entry.Id != texture.Id() || entry.Width != texture.Width() ||
       entry.Height != texture.Height()) {
     if (entry.Handle != nullptr) SDL_DestroyTexture(entry.Handle);
-    entry.Handle = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.Width(),
+    entry.Handle = SDL_CreateTexture(_renderer, TARGET_FORMAT, SDL_TEXTUREACCESS_STATIC, texture.Width(),
                                      texture.Height());
     if (entry.Handle == nullptr) {
       Log::Error("SdlRenderBackend: cannot create a {} x {} texture: {}", texture.Width(), texture.Height(),
@@ -107,21 +214,141 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
     entry.Id = texture.Id();
     entry.Width = texture.Width();
     entry.Height = texture.Height();
-    SDL_UpdateTexture(entry.Handle, nullptr, texture.Bytes().data(), texture.Width() * 4);
+    UpdateTexture(entry.Handle, texture, {0, 0, texture.Width(), texture.Height()});
     (void)mutableTexture.TakeDirtyRect();
     entry.Revision = texture.Revision();
     return entry.Handle;
   }
   if (entry.Revision != texture.Revision()) {
     TextureRect dirty = mutableTexture.TakeDirtyRect();
-    if (!dirty.Empty()) {
-      SDL_Rect rect{dirty.X, dirty.Y, dirty.W, dirty.H};
-      const std::uint8_t* start = texture.Bytes().data() + (static_cast<std::size_t>(dirty.Y) * texture.Width() + dirty.X) * 4;
-      SDL_UpdateTexture(entry.Handle, &rect, start, texture.Width() * 4);
-    }
+    if (!dirty.Empty()) UpdateTexture(entry.Handle, texture, dirty);
     entry.Revision = texture.Revision();
   }
   return entry.Handle;
+}
+
+void SdlRenderBackend::UpdateTexture(SDL_Texture* handle, const Texture& texture, const TextureRect& area) {
+  const std::size_t rowBytes = static_cast<std::size_t>(area.W) * 4;
+  _converted.resize(rowBytes * static_cast<std::size_t>(area.H));
+  const std::uint8_t* start =
+      texture.Bytes().data() + (static_cast<std::size_t>(area.Y) * texture.Width() + area.X) * 4;
+  if (SDL_ConvertPixels(area.W, area.H, SDL_PIXELFORMAT_RGBA32, start, texture.Width() * 4, TARGET_FORMAT,
+                        _converted.data(), static_cast<int>(rowBytes)) != 0) {
+    Log::Error("SdlRenderBackend: cannot convert a texture: {}", SDL_GetError());
+    return;
+  }
+  SDL_Rect rect{area.X, area.Y, area.W, area.H};
+  SDL_UpdateTexture(handle, &rect, _converted.data(), static_cast<int>(rowBytes));
+}
+
+bool SdlRenderBackend::MatchRectangle(SDL_Texture* handle, const int* corners, RectCopy& out) const {
+  // The four distinct corners of two triangles that share a diagonal, with one uniform colour and
+  // texture coordinates that follow the axes: exactly what a (possibly flipped) copy draws.
+  float x0 = _xy[static_cast<std::size_t>(corners[0]) * 2], x1 = x0;
+  float y0 = _xy[static_cast<std::size_t>(corners[0]) * 2 + 1], y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    float x = _xy[static_cast<std::size_t>(corners[i]) * 2], y = _xy[static_cast<std::size_t>(corners[i]) * 2 + 1];
+    x0 = std::min(x0, x), x1 = std::max(x1, x);
+    y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  if (!(x1 - x0 > RECT_EPSILON) || !(y1 - y0 > RECT_EPSILON)) return false;
+  // Per corner class (bit 0: right, bit 1: bottom) the vertex standing there.
+  int at[4] = {-1, -1, -1, -1};
+  for (int i = 0; i < 4; ++i) {
+    auto k = static_cast<std::size_t>(corners[i]);
+    float x = _xy[k * 2], y = _xy[k * 2 + 1];
+    int column = std::abs(x - x0) <= RECT_EPSILON ? 0 : (std::abs(x - x1) <= RECT_EPSILON ? 1 : -1);
+    int row = std::abs(y - y0) <= RECT_EPSILON ? 0 : (std::abs(y - y1) <= RECT_EPSILON ? 1 : -1);
+    if (column < 0 || row < 0) return false;
+    int cls = column | (row << 1);
+    if (at[cls] >= 0) return false;
+    at[cls] = corners[i];
+  }
+  std::uint32_t colour;
+  std::memcpy(&colour, &_colors[static_cast<std::size_t>(at[0]) * 4], 4);
+  for (int i = 1; i < 4; ++i)
+    if (std::memcmp(&colour, &_colors[static_cast<std::size_t>(at[i]) * 4], 4) != 0) return false;
+  std::memcpy(out.Color, &_colors[static_cast<std::size_t>(at[0]) * 4], 4);
+  // Pixel centres inside the edges are the ones the triangles would cover.
+  out.X = std::round(x0), out.Y = std::round(y0);
+  out.W = std::round(x1) - out.X, out.H = std::round(y1) - out.Y;
+  out.Flip = 0;
+  if (handle == nullptr) return true;
+  auto u = [this](int k) { return _uv[static_cast<std::size_t>(k) * 2]; };
+  auto v = [this](int k) { return _uv[static_cast<std::size_t>(k) * 2 + 1]; };
+  if (u(at[0]) != u(at[2]) || u(at[1]) != u(at[3]) || v(at[0]) != v(at[1]) || v(at[2]) != v(at[3])) return false;
+  int texW = 0, texH = 0;
+  SDL_QueryTexture(handle, nullptr, nullptr, &texW, &texH);
+  float uLeft = u(at[0]), uRight = u(at[1]), vTop = v(at[0]), vBottom = v(at[2]);
+  int sx0 = static_cast<int>(std::lround(std::min(uLeft, uRight) * static_cast<float>(texW)));
+  int sx1 = static_cast<int>(std::lround(std::max(uLeft, uRight) * static_cast<float>(texW)));
+  int sy0 = static_cast<int>(std::lround(std::min(vTop, vBottom) * static_cast<float>(texH)));
+  int sy1 = static_cast<int>(std::lround(std::max(vTop, vBottom) * static_cast<float>(texH)));
+  if (sx1 <= sx0 || sy1 <= sy0) return false;  // a stretched texel line: leave it to the triangles
+  out.SrcX = sx0, out.SrcY = sy0, out.SrcW = sx1 - sx0, out.SrcH = sy1 - sy0;
+  out.Flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
+  return true;
+}
+
+void SdlRenderBackend::DrawRectangle(SDL_Texture* handle, const RectCopy& rect) {
+  SDL_FRect dst{rect.X, rect.Y, rect.W, rect.H};
+  const std::uint8_t* c = rect.Color;
+  if (handle == nullptr) {
+    SDL_SetRenderDrawColor(_renderer, c[0], c[1], c[2], c[3]);
+    SDL_RenderFillRectF(_renderer, &dst);
+    return;
+  }
+  SDL_Rect src{rect.SrcX, rect.SrcY, rect.SrcW, rect.SrcH};
+  SDL_SetTextureColorMod(handle, c[0], c[1], c[2]);
+  SDL_SetTextureAlphaMod(handle, c[3]);
+  if (rect.Flip == 0) {
+    SDL_RenderCopyF(_renderer, handle, &src, &dst);
+  } else {
+    SDL_RenderCopyExF(_renderer, handle, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(rect.Flip));
+  }
+}
+
+bool SdlRenderBackend::PairCorners(const int* first, int* corners) const {
+  // Two triangles with four distinct vertices, the shared pair being a diagonal of the quad.
+  int shared = 0, count = 3;
+  corners[0] = first[0], corners[1] = first[1], corners[2] = first[2];
+  int sharedVertex[2] = {-1, -1};
+  for (int i = 3; i < 6; ++i) {
+    int k = first[i];
+    bool seen = false;
+    for (int j = 0; j < 3; ++j) seen |= first[j] == k;
+    if (seen) {
+      if (shared == 2) return false;
+      sharedVertex[shared++] = k;
+    } else {
+      if (count == 4) return false;
+      corners[count++] = k;
+    }
+  }
+  if (shared != 2 || count != 4 || sharedVertex[0] == sharedVertex[1]) return false;
+  // The diagonal's ends lie on opposite corners: neither shares an x nor a y with the other.
+  auto sx = static_cast<std::size_t>(sharedVertex[0]) * 2, sy = static_cast<std::size_t>(sharedVertex[1]) * 2;
+  return std::abs(_xy[sx] - _xy[sy]) > RECT_EPSILON && std::abs(_xy[sx + 1] - _xy[sy + 1]) > RECT_EPSILON;
+}
+
+void SdlRenderBackend::SubmitTriangles(const Texture* texture, SDL_Texture* handle, int firstIndex, int count) {
+  if (count <= 0) return;
+  if (_software && handle != nullptr && texture != nullptr) {
+    const int* indices = _indices.data() + firstIndex;
+    const int levels = SoftwareSplitLevels(_xy.data(), _uv.data(), indices, count, texture->Width(), texture->Height());
+    if (levels > 0) {
+      static SplitGeometry split;
+      SplitTriangles(_xy.data(), _uv.data(), _colors.data(), indices, count, levels, split);
+      SDL_RenderGeometryRaw(_renderer, handle, split.Xy.data(), 2 * sizeof(float),
+                            reinterpret_cast<const SDL_Color*>(split.Colors.data()), 4, split.Uv.data(),
+                            2 * sizeof(float), static_cast<int>(split.Xy.size() / 2), split.Indices.data(),
+                            static_cast<int>(split.Indices.size()), sizeof(int));
+      return;
+    }
+  }
+  SDL_RenderGeometryRaw(_renderer, handle, _xy.data(), 2 * sizeof(float), reinterpret_cast<const SDL_Color*>(_colors.data()),
+                        4, _uv.data(), 2 * sizeof(float), static_cast<int>(_xy.size() / 2),
+                        _indices.data() + firstIndex, count, sizeof(int));
 }
 
 void SdlRenderBackend::SetClip(const PixelRect* clip) {
@@ -145,6 +372,7 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
   _uv.resize(n * 2);
   _colors.resize(n * 4);
   float h = static_cast<float>(_height);
+  bool visible = false;
   for (std::size_t i = 0; i < n; ++i) {
     const DrawVertex& v = vertices[i];
     bool finite = std::isfinite(v.Position.x) && std::isfinite(v.Position.y);
@@ -157,16 +385,40 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
     _colors[i * 4 + 1] = ToByte(v.Tint.G);
     _colors[i * 4 + 2] = ToByte(v.Tint.B);
     _colors[i * 4 + 3] = ToByte(v.Tint.A);
+    visible |= _colors[i * 4 + 3] != 0;
   }
+  // Blending leaves the target as it was under fully transparent geometry (a raycast catcher
+  // over the whole screen, a faded-out image): skip the rasterising.
+  if (!visible) return;
   _indices.resize(static_cast<std::size_t>(indexCount));
   for (int i = 0; i < indexCount; ++i) {
     if (indices[i] >= n) return;  // a malformed list draws nothing rather than reading outside it
     _indices[static_cast<std::size_t>(i)] = static_cast<int>(indices[i]);
   }
   SetClip(clip);
-  SDL_RenderGeometryRaw(_renderer, handle, _xy.data(), 2 * sizeof(float),
-                        reinterpret_cast<const SDL_Color*>(_colors.data()), 4, _uv.data(), 2 * sizeof(float),
-                        vertexCount, _indices.data(), indexCount, sizeof(int));
+  if (!_software) {
+    SubmitTriangles(texture, handle, 0, indexCount - indexCount % 3);
+  } else {
+    // The software renderer rasterises triangles pixel by pixel but copies rectangles with its
+    // blitters: quads that are screen-aligned rectangles (sprites, UI images, text backgrounds)
+    // go as copies, in order with the triangles around them.
+    int run = 0, i = 0;
+    int corners[4];
+    RectCopy rect;
+    const int whole = indexCount - indexCount % 3;
+    while (i < whole) {
+      if (i + 6 <= whole && PairCorners(&_indices[static_cast<std::size_t>(i)], corners) &&
+          MatchRectangle(handle, corners, rect)) {
+        SubmitTriangles(texture, handle, run, i - run);
+        DrawRectangle(handle, rect);
+        i += 6;
+        run = i;
+        continue;
+      }
+      i += 3;
+    }
+    SubmitTriangles(texture, handle, run, whole - run);
+  }
   if (clip != nullptr) SDL_RenderSetClipRect(_renderer, nullptr);
 }
 

@@ -39,8 +39,15 @@ void UiSystem::RootCanvases(std::vector<Canvas*>& out) const {
   out.clear();
   for (Canvas* c : _canvases)
     if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
-  // Stable: ties keep activation order.
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+  // Insertion sort: a handful of canvases, nearly always in order already; stable (ties keep
+  // activation order) and, unlike std::stable_sort, without a temporary buffer every frame.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    Canvas* canvas = out[i];
+    const int order = canvas->SortOrder();
+    std::size_t j = i;
+    for (; j > 0 && out[j - 1]->SortOrder() > order; --j) out[j] = out[j - 1];
+    out[j] = canvas;
+  }
 }
 
 void UiSystem::DrawLists(std::vector<const DrawList*>& out) const {

@@ -1,6 +1,8 @@
 #include "game/inventory/UIInput.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +22,17 @@ InputType UIInput::GetInputType(Engine::Vec2 delta) {
 
 void UIInput::Drag(Engine::Vec2 delta) {
   const InputType type = GetInputType(delta);
+  const float cap = CapInWindowPixels();
   float magnitude = std::max(std::abs(delta.x), std::abs(delta.y));
-  if (!(magnitude <= _sensitivity)) magnitude = std::isnan(magnitude) ? 0.0f : _sensitivity;
+  if (!(magnitude <= cap)) magnitude = std::isnan(magnitude) ? 0.0f : cap;
   onDrag.Of(GetRuntime()).Raise(type, magnitude);
+}
+
+float UIInput::CapInWindowPixels() const {
+  const Engine::Ui::RectTransform* rect = Owner().GetComponent<Engine::Ui::RectTransform>();
+  const float scale = rect != nullptr ? rect->ScaleFactor() : 1.0f;
+  // A canvas without area (a window minimised to nothing) keeps the authored cap.
+  return std::isfinite(scale) && scale > 0 ? _sensitivity * scale : _sensitivity;
 }
 
 void UIInput::SetSensitivity(float sensitivity) {

@@ -3,6 +3,11 @@
 // game-wide events. Operations listen to them while they run. The events are class-level, so
 // every UIInput of the scene raises the same ones and listeners need no reference to it; their
 // handlers live in the runtime (see RuntimeEvent.h), so a new runtime starts with none.
+//
+// The drag cap is measured in the canvas's reference pixels (the canvas scaler's reference
+// resolution, 1080 × 1920), so a stroke at the cap cuts as fast on a small window as on a phone of
+// three times the pixels: on a 540-wide window a cap of 3 lets 1.5 window pixels through per step.
+// The raised magnitude stays in window pixels, the unit operations measure their paths in.
 
 #include "engine/core/RuntimeEvent.h"
 #include "engine/core/Component.h"
@@ -36,7 +41,8 @@ class UIInput : public Engine::Component,
  public:
   static inline const Engine::RuntimeEvent<UIInputEvents::PointerDown> onPointerDown;
   static inline const Engine::RuntimeEvent<UIInputEvents::PointerUp> onPointerUp;
-  // Direction class and magnitude (screen pixels, at most _sensitivity) of one drag step.
+  // Direction class and magnitude (window pixels, at most _sensitivity reference pixels) of one
+  // drag step.
   static inline const Engine::RuntimeEvent<UIInputEvents::Drag, InputType, float> onDrag;
 
   void OnPointerDown(const Engine::Ui::PointerEventData& data) override;
@@ -48,9 +54,13 @@ class UIInput : public Engine::Component,
   // Turns one drag step into its event arguments (direction, capped magnitude) and raises onDrag.
   void Drag(Engine::Vec2 delta);
 
-  // Cap of a drag step's magnitude in pixels; negative or non-finite values are rejected (logged).
+  // Cap of a drag step's magnitude in reference pixels; negative or non-finite values are rejected
+  // (logged).
   [[nodiscard]] float Sensitivity() const { return _sensitivity; }
   void SetSensitivity(float sensitivity);
+  // The cap in window pixels now: the sensitivity times the root canvas's scale factor (1 when
+  // the surface hangs under no canvas).
+  [[nodiscard]] float CapInWindowPixels() const;
 
   // The current runtime's events back to the do-nothing handler only (a new runtime needs none;
   // with no runtime alive there is nothing to reset).

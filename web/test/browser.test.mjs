@@ -1,6 +1,8 @@
 // The web build in a real browser: Debian's chromium, headless, at a phone's size with touch.
-// Serves build/web on 127.0.0.1, loads the page and checks that the game starts, that a tap
-// arrives as a click, that the picture fills the screen, and that a save survives a reload.
+// Serves build/web on 127.0.0.1, loads the page and checks that the game starts, that only the
+// page's files are downloaded (compressed), that log lines reach the console by level, that a tap
+// arrives as a click, that the picture fills the screen and shows a scene, and that a save
+// survives a reload.
 //
 // SCRUBIN_WEB_BUILD overrides the folder served; CHROMIUM the browser binary.
 import { test, before, after } from "node:test";
@@ -24,6 +26,8 @@ const START_TIMEOUT_MS = 90_000;
 
 let server, baseUrl, browser, context, page, profile;
 const consoleLines = [];
+const consoleMessages = [];  // { type, text }
+const responses = [];         // { url, status, encoding }
 
 function startServer() {
   return new Promise((resolve, reject) => {
@@ -79,7 +83,14 @@ before(async () => {
     viewport: VIEWPORT, deviceScaleFactor: SCALE, hasTouch: true, isMobile: true,
   });
   page = context.pages()[0] || (await context.newPage());
-  page.on("console", (msg) => consoleLines.push(msg.text()));
+  page.on("console", (msg) => {
+    consoleLines.push(msg.text());
+    consoleMessages.push({ type: msg.type(), text: msg.text() });
+  });
+  page.on("response", (response) => {
+    const headers = response.headers();
+    responses.push({ url: response.url(), status: response.status(), encoding: headers["content-encoding"] || "" });
+  });
   page.on("pageerror", (err) => consoleLines.push(`pageerror: ${err.message}`));
 });
 
@@ -93,6 +104,22 @@ test("the page reaches the game's first scene", async () => {
   const { line } = await openGame();
   assert.match(line, new RegExp(checks.sceneLine));
   assert.ok(!consoleLines.some((l) => l.startsWith("pageerror:")), consoleLines.join("\n"));
+});
+
+test("the page downloads only its own files, each compressed", () => {
+  const names = new Set(responses.filter((r) => r.url.startsWith(new URL(baseUrl).origin))
+                                 .map((r) => new URL(r.url).pathname));
+  assert.deepEqual([...names].sort(), ["/scrubin.data", "/scrubin.html", "/scrubin.js", "/scrubin.wasm"]);
+  for (const r of responses.filter((x) => x.url.startsWith(new URL(baseUrl).origin))) {
+    assert.equal(r.status, 200, r.url);
+    assert.equal(r.encoding, "gzip", `${r.url} was sent uncompressed`);
+  }
+});
+
+test("the log's info lines reach the console's log, not its error stream", () => {
+  const info = consoleMessages.filter((m) => /^(Scene '|Publisher: |Storage: )/.test(m.text) && !/cannot|not kept/.test(m.text));
+  assert.ok(info.length > 0, "no info line seen: " + consoleLines.slice(-10).join("\n"));
+  for (const m of info) assert.equal(m.type, "log", `'${m.text}' went to the console as ${m.type}`);
 });
 
 test("the canvas fills the phone's screen at device resolution and is not blank", async () => {
@@ -113,12 +140,12 @@ test("the canvas fills the phone's screen at device resolution and is not blank"
   const shot = decodePng(await page.screenshot({ type: "png" }));
   assert.equal(shot.width, VIEWPORT.width * SCALE);
   assert.equal(shot.height, VIEWPORT.height * SCALE);
-  // The page background behind the canvas is #10252b: a canvas that draws nothing shows it.
-  const centre = ((shot.height >> 1) * shot.width + (shot.width >> 1)) * shot.channels;
-  const centreColour = [shot.pixels[centre], shot.pixels[centre + 1], shot.pixels[centre + 2]];
+  // A canvas that draws nothing shows the page background, one that only clears shows the clear
+  // colour: either is one flat colour. A scene shows several colours over a good share of it.
   const spread = colourSpread(shot);
-  assert.ok(spread.distinct > 1 || String(centreColour) !== String([0x10, 0x25, 0x2b]),
-            `the screenshot is one flat colour ${centreColour}: nothing was drawn`);
+  assert.ok(spread.distinct >= 4 && spread.other >= 0.05,
+            `the screenshot shows ${spread.distinct} colours, ${Math.round(spread.other * 100)} % off the main one: ` +
+            "no scene was drawn");
 });
 
 test("a tap on the button arrives as a click", { skip: !checks.tap && "no button to tap in checks.json" }, async () => {

@@ -84,6 +84,8 @@ TEST_F(BootTest, TheProjectContainerHandsOutTheRuntimesSdkServices) {
 }
 
 TEST_F(BootTest, LoadingTheActiveSceneCallsBackAtOnceAndLoadsNothing) {
+  // The game scene needs its container, as in every real start.
+  ASSERT_TRUE(InstallProjectContext(*runtime));
   // The host survives loads, as the bootstrapper does: a task on a scene's object ends with it.
   auto& host = runtime->PersistentScene().CreateObject("Host").AddComponent<Engine::Component>();
   auto runner = std::make_shared<TestRunner>();

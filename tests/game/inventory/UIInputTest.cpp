@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/inventory/UIInput.h"
@@ -81,6 +82,48 @@ TEST_F(UIInputTest, TheCapIsTheAuthoredSensitivity) {
   ASSERT_EQ(drags.size(), 2u);
   EXPECT_FLOAT_EQ(drags[0].Magnitude, 8);
   EXPECT_FLOAT_EQ(drags[1].Magnitude, 10);
+}
+
+// With the game's canvas scaler the cap is in reference pixels: a quick stroke covers the same
+// share of the screen per step, so a path takes as many steps on a small window as on a phone.
+TEST_F(UIInputTest, TheCapIsInTheCanvasReferencePixelsOnEveryScreen) {
+  auto& input = AddSurface(3);
+  auto* canvas = input.Owner().GetComponentInParent<Engine::Ui::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  auto& scaler = canvas->Owner().AddComponent<Engine::Ui::CanvasScaler>();
+  scaler.SetScaleMode(Engine::Ui::ScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({1080, 1920});
+  scaler.SetMatchWidthOrHeight(0.5f);
+  Record();
+  struct Case {
+    int Width, Height;
+    float Cap;  // window pixels
+  };
+  const Case cases[] = {{540, 960, 1.5f}, {1080, 1920, 3}, {2160, 3840, 6}, {1170, 2532, 0}};
+  for (const Case& c : cases) {
+    runtime->Screen.Width = c.Width;
+    runtime->Screen.Height = c.Height;
+    const float scale = canvas->ScaleFactor();
+    if (c.Cap > 0) {
+      EXPECT_FLOAT_EQ(input.CapInWindowPixels(), c.Cap) << c.Width;
+    }
+    // A path 300 reference pixels long, swiped quickly (40 window pixels a step).
+    const float path = 300 * scale;
+    float covered = 0;
+    int steps = 0;
+    while (covered < path && steps < 1000) {
+      drags.clear();
+      input.Drag({40, 0});
+      ASSERT_EQ(drags.size(), 1u);
+      covered += drags[0].Magnitude;
+      ++steps;
+    }
+    EXPECT_EQ(steps, 100) << c.Width << " x " << c.Height;
+    // A slow stroke under the cap passes as it is.
+    drags.clear();
+    input.Drag({0, -0.5f});
+    EXPECT_FLOAT_EQ(drags[0].Magnitude, 0.5f);
+  }
 }
 
 TEST_F(UIInputTest, NonFiniteStepsNeverRaiseANonFiniteMagnitude) {

@@ -1,0 +1,177 @@
+// The executable's runs end to end, through App::Run with the real assets: how each kind of run
+// ends, what it writes and which status it returns.
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "game/inventory/UIInput.h"
+#include "tests/common/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Engine::Testing::TempDir;
+
+App::Options Parse(std::vector<std::string> args) {
+  App::ParseResult parsed = App::ParseCommandLine(args);
+  EXPECT_EQ(parsed.Error, "");
+  return parsed.Values;
+}
+
+// Runs with the log captured and standard output kept.
+struct RunResult {
+  int Status = -1;
+  std::string Out;
+  std::vector<Engine::LogEntry> Log;
+  [[nodiscard]] bool LogContains(const std::string& text, Engine::LogLevel level) const {
+    for (const auto& e : Log)
+      if (e.Level == level && e.Text.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+RunResult RunApp(const App::Options& options) {
+  RunResult result;
+  Engine::LogCapture capture;
+  testing::internal::CaptureStdout();
+  result.Status = App::Run(options);
+  result.Out = testing::internal::GetCapturedStdout();
+  result.Log = capture.Entries;
+  UIInput::ResetEvents();
+  return result;
+}
+
+std::optional<Engine::Texture> ReadPng(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  Engine::Texture decoded;
+  if (!decoded.DecodePng(bytes)) return std::nullopt;
+  return decoded;
+}
+
+// Clears the variables that point SDL at a display for the life of the object.
+class NoDisplay {
+ public:
+  NoDisplay() {
+    for (const char* name : NAMES) {
+      const char* value = std::getenv(name);
+      _saved.emplace_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+  }
+  ~NoDisplay() {
+    for (std::size_t i = 0; i < std::size(NAMES); ++i)
+      if (_saved[i]) setenv(NAMES[i], _saved[i]->c_str(), 1);
+  }
+  NoDisplay(const NoDisplay&) = delete;
+  NoDisplay& operator=(const NoDisplay&) = delete;
+
+ private:
+  static constexpr const char* NAMES[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  std::vector<std::optional<std::string>> _saved;
+};
+
+const std::string SANDBOX_LINES =
+    "completed ScalpelOperation 'Incision A'\ncompleted ShaderScalpelOperation 'Incision B'\n";
+
+TEST(RunTest, AScreenshotWithAutoplayIsTheLastFrameEvenWhenThePlayerFinishesFirst) {
+  TempDir dir;
+  const std::string shot = dir.Path() + "/end.png";
+  // Far more frames than the sandbox needs: the player ends the run, and the frame it ended on is
+  // the picture.
+  RunResult r = RunApp(Parse({"--screenshot", shot, "--frames", "100000", "--autoplay", "--scene", "sandbox/Scalpel",
+                              "--window", "270x480", "--data-dir", dir.Path()}));
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, SANDBOX_LINES);
+  std::optional<Engine::Texture> picture = ReadPng(shot);
+  ASSERT_TRUE(picture.has_value()) << "no PNG at " << shot;
+  EXPECT_EQ(picture->Width(), 270);
+  EXPECT_EQ(picture->Height(), 480);
+}
+
+TEST(RunTest, AScreenshotThatCannotBeWrittenHasItsOwnStatus) {
+  TempDir dir;
+  RunResult r = RunApp(Parse({"--screenshot", dir.Path() + "/missing-folder/x.png", "--frames", "2", "--scene",
+                              "sandbox/Scalpel", "--window", "128x128", "--data-dir", dir.Path()}));
+  EXPECT_EQ(r.Status, App::EXIT_SCREENSHOT_FAILED);
+  EXPECT_NE(r.Status, App::EXIT_AUTOPLAY_UNFINISHED);
+}
+
+TEST(RunTest, AnUnknownSceneListsTheScenesThereAre) {
+  TempDir dir;
+  RunResult r = RunApp(Parse({"--headless", "--frames", "1", "--scene", "sandbox/Scapel", "--data-dir", dir.Path()}));
+  EXPECT_EQ(r.Status, App::EXIT_BAD_ARGUMENTS);
+  EXPECT_TRUE(r.LogContains("there is no scene 'sandbox/Scapel'", Engine::LogLevel::Error));
+  EXPECT_TRUE(r.LogContains("sandbox/Scalpel", Engine::LogLevel::Error));
+  EXPECT_TRUE(r.LogContains("Showcase", Engine::LogLevel::Error));
+}
+
+TEST(RunTest, TheScenesAreTheJsonFilesUnderScenesWithoutTheBuildList) {
+  TempDir dir;
+  ASSERT_TRUE(Engine::Files::CreateDirectories(dir.Path() + "/scenes/levels"));
+  for (const char* file : {"/scenes/B.json", "/scenes/A.json", "/scenes/BuildList.json", "/scenes/levels/L1.json",
+                           "/scenes/notes.txt"}) {
+    std::ofstream(dir.Path() + file) << "{}";
+  }
+  EXPECT_EQ(App::AvailableScenes(dir.Path()), (std::vector<std::string>{"A", "B", "levels/L1"}));
+  EXPECT_TRUE(App::AvailableScenes(dir.Path() + "/nowhere").empty());
+}
+
+TEST(RunTest, AskingForAWindowWithoutADisplayPlaysTheScriptedDemoAndExitsZero) {
+  TempDir dir;
+  NoDisplay noDisplay;
+  RunResult r = RunApp(Parse({"--scene", "sandbox/Scalpel", "--data-dir", dir.Path()}));
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, SANDBOX_LINES) << "one line per completed piece of work";
+  EXPECT_TRUE(r.LogContains("Headless demo", Engine::LogLevel::Info));
+}
+
+TEST(RunTest, AskingForAWindowWithoutADisplayKeepsAnExplicitFrameCount) {
+  TempDir dir;
+  NoDisplay noDisplay;
+  RunResult r = RunApp(Parse({"--scene", "sandbox/Scalpel", "--frames", "3", "--data-dir", dir.Path()}));
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, "") << "no scripted player was asked for";
+  EXPECT_FALSE(r.LogContains("Headless demo", Engine::LogLevel::Info));
+}
+
+}  // namespace
+
+namespace {
+
+// The sandbox's table, torso and drape off screen at a phone's full resolution look like the same
+// scene at half that size: sampled on a grid, the pictures agree nearly everywhere (edges differ
+// by a pixel or so). Large textured triangles once came out shifted, doubled or notched there.
+TEST(RunPixelTest, TheSandboxAt1080x1920MatchesItsPictureAtHalfTheSize) {
+  TempDir dir;
+  const std::string small = dir.Path() + "/small.png", large = dir.Path() + "/large.png";
+  for (const auto& [file, size] : {std::pair{small, std::string("540x960")}, std::pair{large, std::string("1080x1920")}}) {
+    RunResult r = RunApp(Parse({"--screenshot", file, "--frames", "3", "--scene", "sandbox/Scalpel", "--window", size,
+                                "--seed", "1", "--data-dir", dir.Path()}));
+    ASSERT_EQ(r.Status, 0) << size;
+  }
+  std::optional<Engine::Texture> a = ReadPng(small), b = ReadPng(large);
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(b->Width(), 2 * a->Width());
+  int samples = 0, different = 0;
+  for (int y = 2; y < a->Height() - 2; y += 6) {
+    for (int x = 2; x < a->Width() - 2; x += 6) {
+      const Engine::Color p = a->GetPixel(x, y), q = b->GetPixel(2 * x + 1, 2 * y + 1);
+      ++samples;
+      if (std::abs(p.R - q.R) + std::abs(p.G - q.G) + std::abs(p.B - q.B) > 0.15f) ++different;
+    }
+  }
+  EXPECT_LT(different, samples / 100) << different << " of " << samples << " samples differ";
+}
+
+}  // namespace
