@@ -41,7 +41,8 @@ class Component : public Object {
   [[nodiscard]] SceneObject& Owner() const { return *_owner; }
   [[nodiscard]] Transform& GetTransform() const;
   // The runtime of the owner's scene: the one way a component reaches its module services, its
-  // clock and its random generator, whichever runtime is current. Asking from an object in no
+  // clock and its random generator, whichever runtime is current. During the OnDeactivate of an
+  // object that is leaving every scene, the runtime it was active in. Asking from an object in no
   // scene (a template, an object being built) is a programmer error: hooks never run there.
   [[nodiscard]] Runtime& GetRuntime() const;
   // The same, or null while the owner is in no scene.
@@ -83,6 +84,7 @@ class Component : public Object {
   friend class Lifecycle;
 
   SceneObject* _owner = nullptr;
+  Runtime* _activeIn = nullptr;  // the runtime whose frame lists it joined, while active
   bool _enabled = true;
   bool _created = false;
   bool _started = false;

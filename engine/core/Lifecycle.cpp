@@ -74,12 +74,13 @@ void Lifecycle::RefreshComponent(Component& c) {
   if (desired && !c._activeNow) {
     Activate(runtime, c);
   } else if (!desired && c._activeNow) {
-    Deactivate(runtime, c);
+    Deactivate(c);
   }
 }
 
 void Lifecycle::Activate(Runtime* runtime, Component& c) {
   c._activeNow = true;
+  c._activeIn = runtime;
   if (runtime) {
     for (int p = 0; p < PHASE_COUNT; ++p) {
       if (c._phaseUnused[p]) continue;
@@ -91,10 +92,10 @@ void Lifecycle::Activate(Runtime* runtime, Component& c) {
   c.OnActivate();
 }
 
-void Lifecycle::Deactivate(Runtime* runtime, Component& c) {
+void Lifecycle::Deactivate(Component& c) {
   c._activeNow = false;
   ++c._activationSerial;
-  if (runtime) {
+  if (Runtime* runtime = c._activeIn) {
     for (int p = 0; p < PHASE_COUNT; ++p) {
       std::int32_t slot = c._phaseSlot[p];
       if (slot < 0) continue;
@@ -104,6 +105,7 @@ void Lifecycle::Deactivate(Runtime* runtime, Component& c) {
     }
   }
   c.OnDeactivate();
+  if (!c._activeNow) c._activeIn = nullptr;  // unless the hook activated it again
 }
 
 void Lifecycle::DestroyTree(SceneObject& root) {
@@ -118,12 +120,11 @@ void Lifecycle::DestroyTree(SceneObject& root) {
     o->MarkDestroyed();
     for (auto& c : o->_components) c->MarkDestroyed();
   }
-  Runtime* runtime = RuntimeOf(root);
   for (SceneObject* o : objects) {
     o->_activeInHierarchy = false;
     for (std::size_t i = 0; i < o->_components.size(); ++i) {
       Component& c = *o->_components[i];
-      if (c._activeNow) Deactivate(runtime, c);
+      if (c._activeNow) Deactivate(c);
     }
   }
   for (SceneObject* o : objects) {
@@ -140,8 +141,7 @@ void Lifecycle::DestroyTree(SceneObject& root) {
 void Lifecycle::DestroyComponent(Component& c) {
   if (c.IsDestroyed()) return;
   c.MarkDestroyed();
-  Runtime* runtime = RuntimeOf(*c._owner);
-  if (c._activeNow) Deactivate(runtime, c);
+  if (c._activeNow) Deactivate(c);
   if (c._created && !c._destroyHookDone) {
     c._destroyHookDone = true;
     c.OnDestroy();

@@ -52,7 +52,9 @@ class Lifecycle {
  private:
   static Runtime* RuntimeOf(const SceneObject& object);
   static void Activate(Runtime* runtime, Component& component);
-  static void Deactivate(Runtime* runtime, Component& component);
+  // Leaves the frame lists of the runtime the component was activated in (its object may have
+  // left that runtime's scene since).
+  static void Deactivate(Component& component);
 };
 
 }  // namespace Engine

@@ -152,6 +152,11 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     return;
   }
   if (parent == _parent) return;
+  // An object's components sit in its runtime's frame lists: they cannot move to another runtime.
+  if (parent != nullptr && parent->_scene != nullptr && _scene != nullptr &&
+      !ENGINE_ASSERT(&parent->_scene->GetRuntime() == &_scene->GetRuntime(),
+                     "'{}' cannot move under '{}', which belongs to another runtime", _name, parent->_name))
+    return;
   if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
     Log::Error("SceneObject.SetParent: '{}' cannot become a child of itself or of its descendant '{}'", _name,
                parent->_name);
@@ -262,7 +267,7 @@ Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 
 Runtime* Component::FindRuntime() const {
   Scene* scene = _owner != nullptr ? _owner->GetScene() : nullptr;
-  return scene != nullptr ? &scene->GetRuntime() : nullptr;
+  return scene != nullptr ? &scene->GetRuntime() : _activeIn;
 }
 
 Runtime& Component::GetRuntime() const {

@@ -39,7 +39,10 @@ void Operation::Subscribe() {
 }
 
 void Operation::Unsubscribe() {
-  Engine::Runtime& runtime = GetRuntime();
+  // Out of every scene there is nothing to leave: the events drop a destroyed owner's handlers.
+  Engine::Runtime* found = FindRuntime();
+  if (found == nullptr) return;
+  Engine::Runtime& runtime = *found;
   UIInput::onPointerDown.Of(runtime).Remove(this, &Operation::HandlePointerDown);
   UIInput::onPointerUp.Of(runtime).Remove(this, &Operation::HandlePointerUp);
   UIInput::onDrag.Of(runtime).Remove(this, &Operation::HandleDrag);

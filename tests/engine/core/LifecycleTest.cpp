@@ -269,3 +269,22 @@ TEST_F(LifecycleTest, ObjectsOfALoadedSceneSeeEachOtherDuringCreation) {
   ASSERT_TRUE(runtime->LoadSceneNow("Any"));
   EXPECT_EQ(Take(), (Calls{"First.1:Create", "sees Second", "First.1:Activate"}));
 }
+
+TEST_F(LifecycleTest, AnObjectMovedOutOfEverySceneLeavesTheFrameListsOfItsRuntime) {
+  auto& o = ActiveScene().CreateObject("O");
+  Recorder& recorder = o.AddComponent<Recorder>();
+  Runtime* seenOnDeactivate = nullptr;
+  recorder.OnHook = [&](Recorder& r, const char* hook) {
+    if (std::string(hook) == "Deactivate") seenOnDeactivate = r.FindRuntime();
+  };
+  Frames(1);
+  {
+    auto holder = SceneObject::CreateDetached("Holder");
+    o.SetParent(holder.get());  // deactivates with no scene left to ask
+    EXPECT_EQ(seenOnDeactivate, runtime.get()) << "the hook still reaches the runtime it leaves";
+    EXPECT_EQ(recorder.FindRuntime(), nullptr);
+  }  // the object goes with its holder
+  g_calls.clear();
+  Frames(2);  // the update, physics and late lists must not hold it any more
+  EXPECT_TRUE(g_calls.empty());
+}

@@ -1,6 +1,8 @@
 // Components reach the runtime of their own scene, whichever runtime is current: two runtimes
 // alive at once (tests, a preview next to the game) never see each other's components.
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
@@ -10,6 +12,9 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "tests/common/TestRuntime.h"
@@ -89,6 +94,47 @@ TEST_F(TwoRuntimesTest, AnAudioSourcePlaysThroughItsOwnRuntime) {
   source.PlayOneShot(clip, 0.5f);
   EXPECT_EQ(runtime->Service<Audio>().RecordedPlays().size(), 1u);
   EXPECT_EQ(other->Service<Audio>().RecordedPlays().size(), 0u);
+}
+
+TEST_F(TwoRuntimesTest, ComponentsMovedOutOfEverySceneLeaveTheRegistriesTheyJoined) {
+  other.reset();
+  SceneObject& o = ActiveScene().CreateObject("Rig");
+  o.AddComponent<Camera>();
+  o.AddComponent<SpriteRenderer>();
+  o.AddComponent<SphereCollider>();
+  o.AddComponent<VirtualCamera>();
+  o.AddComponent<Animator>();
+  o.AddComponent<Ui::RectTransform>();
+  o.AddComponent<Ui::Canvas>();
+  Frames(1);
+  RenderSystem& render = runtime->Service<RenderSystem>();
+  ASSERT_EQ(render.RendererCount(), 1u);
+  ASSERT_EQ(AnimationSystem::Of(*runtime).Count(), 1u);
+  // Moved under a detached object: it leaves the scene (and deactivates) with no scene to ask.
+  {
+    auto holder = SceneObject::CreateDetached("Holder");
+    o.SetParent(holder.get());
+    EXPECT_FALSE(o.ActiveInHierarchy());
+  }  // freed with its holder, outside any frame
+  EXPECT_EQ(render.MainCamera(), nullptr);
+  EXPECT_EQ(render.RendererCount(), 0u);
+  EXPECT_TRUE(runtime->Service<PhysicsWorld>().Colliders().empty());
+  EXPECT_EQ(AnimationSystem::Of(*runtime).Count(), 0u);
+  std::vector<Ui::Canvas*> canvases;
+  runtime->Service<Ui::UiSystem>().RootCanvases(canvases);
+  EXPECT_TRUE(canvases.empty());
+  Frames(2);  // every system walks its list: a stale entry would be read after the free
+  EXPECT_EQ(CameraBrain::Of(*runtime).LiveCamera(), nullptr);
+}
+
+TEST_F(TwoRuntimesTest, AnObjectCannotMoveUnderAnObjectOfAnotherRuntime) {
+  ExpectAssertions();
+  SceneObject& mine = ActiveScene().CreateObject("Mine");
+  SceneObject& theirs = other->ActiveScene().CreateObject("Theirs");
+  mine.SetParent(&theirs);
+  EXPECT_EQ(mine.Parent(), nullptr);
+  EXPECT_EQ(mine.GetScene(), &ActiveScene());
+  EXPECT_EQ(assertions.Failures.size(), 1u);
 }
 
 }  // namespace
