@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run test test-sanitize bench fuzz clean web serve-web test-web
+.PHONY: deps run test test-sanitize bench fuzz fuzz-smoke clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,20 @@ bench: deps
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS seconds, from its seeds in fuzz/corpus (CI runs this). Inputs
+# it finds are kept in build/fuzz/corpus for the next run; a crash leaves its input in build/fuzz.
+FUZZ_SECONDS ?= 5
+FUZZ_TARGETS := save_decoder_fuzz scene_loader_fuzz
+fuzz-smoke: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p build/fuzz/corpus/$$t; \
+		if ! (cd build/fuzz && fuzz/$$t -max_total_time=$(FUZZ_SECONDS) corpus/$$t ../../fuzz/corpus/$$t >fuzz-$$t.log 2>&1); then \
+			tail -n 40 build/fuzz/fuzz-$$t.log; echo "fuzz: $$t failed (build/fuzz/fuzz-$$t.log)"; exit 1; fi; \
+		echo "fuzz: $$t $$(grep -o 'Done [0-9]* runs in [0-9]* second(s)' build/fuzz/fuzz-$$t.log)"; \
+	done
 
 # The game for phone browsers: build/web/scrubin.html (+ .js, .wasm, .data).
 web:

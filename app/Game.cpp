@@ -1,6 +1,5 @@
 #include "app/Game.h"
 
-#include "app/FramePacer.h"
 #include "app/Registration.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -8,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/WebHost.h"
 #include "game/autoplay/ScriptedPlayer.h"
@@ -129,6 +129,11 @@ int Run(const Options& requested) {
     }
     if (!runtime->LoadSceneNow(start)) return EXIT_BAD_ARGUMENTS;
     Autoplay::ScriptedPlayer* autoplay = options.Autoplay ? &runtime->Service<Autoplay::ScriptedPlayer>() : nullptr;
+    if (autoplay != nullptr && options.Levels) {
+      autoplay->LevelTarget = *options.Levels;
+      // About a minute and a half of play per level before the player gives up.
+      autoplay->FrameBudget = std::max<std::int64_t>(autoplay->FrameBudget, std::int64_t{*options.Levels} * 6000);
+    }
 
 #ifdef __EMSCRIPTEN__
     // In a browser the page's per-frame callback drives the frames and outlives this call, so the
@@ -147,7 +152,7 @@ int Run(const Options& requested) {
       const auto now = std::chrono::steady_clock::now();
       session->Runtime->Step(std::chrono::duration<double>(now - session->Last).count());
       session->Last = now;
-      session->Host->Present();
+      session->Host->Present(*session->Runtime);
       return !session->Runtime->QuitRequested();
     });
     return 0;
@@ -155,10 +160,11 @@ int Run(const Options& requested) {
     const int frames = options.Frames ? *options.Frames : (options.Screenshot ? 3 : -1);
     // A window keeps real time by its clock; a headless run with no end keeps it by sleeping.
     const bool realTimeHeadless = !windowed && !options.Frames && !options.Autoplay && !options.Screenshot;
-    const int fps = Engine::Application::TargetFrameRate();
-    FramePacer pacer(windowed ? (fps > 0 ? 1.0 / fps : 0.0) : (realTimeHeadless ? runtime->HeadlessFrameTime : 0.0));
+    // The window host paces itself; a real-time headless run sleeps to the fixed frame time.
+    Engine::Platform::FramePacer headlessPacer;
+    const auto headlessPeriod = std::chrono::duration_cast<Engine::Platform::FramePacer::Clock::duration>(
+        std::chrono::duration<double>(runtime->HeadlessFrameTime));
     auto last = std::chrono::steady_clock::now();
-    pacer.Start(last);
     int drawn = 0;
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
       if (!host->PumpEvents(*runtime)) break;
@@ -170,10 +176,14 @@ int Run(const Options& requested) {
                             (autoplay != nullptr && (autoplay->AllDone() || autoplay->OutOfFrames()));
       // The screenshot is the last frame drawn, however the run ended; Present comes after it.
       if (options.Screenshot && (finished || frame + 1 == frames)) break;
-      host->Present();
+      host->Present(*runtime);
       if (finished) break;
-      if (const auto sleep = pacer.Next(std::chrono::steady_clock::now()); sleep > sleep.zero())
-        std::this_thread::sleep_for(sleep);
+      if (realTimeHeadless) {
+        const auto wait = headlessPacer.WaitBeforeNextFrame(Engine::Platform::FramePacer::Clock::now(), headlessPeriod);
+        if (wait > wait.zero()) std::this_thread::sleep_for(wait);
+      } else {
+        host->WaitForNextFrame();
+      }
     }
     if (autoplay != nullptr && autoplay->OutOfFrames()) status = EXIT_AUTOPLAY_UNFINISHED;
     if (options.Screenshot) {

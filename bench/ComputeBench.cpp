@@ -1,13 +1,17 @@
-// A kernel dispatch over a 1024 × 1024 RGBA8 texture against a plain memory pass over the same
-// bytes: the ratio of the two is the cost of the compute layer (group scheduling, range checks,
-// dirty tracking) over the memory traffic itself.
+// Kernel dispatches over a 1024 × 1024 RGBA8 texture against what the same work costs written
+// plainly: Fill against a 32-bit std::fill of the same texels, CountAbove against a plain loop
+// that counts and sums the same red values, and each kernel on 4 threads against 1. The ratio is
+// the cost of the compute layer (group scheduling, range checks, dirty tracking, the workers'
+// hand-off) over the memory traffic itself.
 
+#include "bench/Ratio.h"
 #include "engine/compute/Compute.h"
 #include "engine/core/Runtime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,59 +25,113 @@ void EnsureKernels() {
   if (!KernelRegistry::Global().Find(SAMPLE_KERNEL_SET)) (void)RegisterSampleKernels(KernelRegistry::Global());
 }
 
-void BM_FillDispatch1024(benchmark::State& state) {
+struct FillSetup {
+  ComputeShader Shader{SAMPLE_KERNEL_SET};
+  int Kernel = Shader.FindKernel("Fill");
+  std::shared_ptr<ComputeTexture> Texture = std::make_shared<ComputeTexture>(SIZE, SIZE);
+  float Shade = 0;
+  FillSetup() { Shader.SetTexture(Kernel, "Result", Texture); }
+  void Run(ComputeDevice& device) {
+    Shade = Shade > 0.9f ? 0.0f : Shade + 0.1f;
+    Shader.SetVector("Color", Engine::Vec4(Shade, 0.5f, 0.25f, 1));
+    Shader.Dispatch(&device, Kernel, SIZE / 8, SIZE / 8, 1);
+    (void)Texture->TakeDirtyRect();
+    benchmark::DoNotOptimize(Texture->Pixels().data());
+    benchmark::ClobberMemory();
+  }
+};
+
+struct CountSetup {
+  ComputeShader Shader{SAMPLE_KERNEL_SET};
+  int Kernel = Shader.FindKernel("CountAbove");
+  std::shared_ptr<ComputeTexture> Texture = std::make_shared<ComputeTexture>(SIZE, SIZE);
+  ComputeBuffer Counter{2};
+  CountSetup() {
+    // A gradient, so the threshold splits the texture and the branch is not a constant.
+    for (int y = 0; y < SIZE; ++y)
+      for (int x = 0; x < SIZE; ++x) Texture->SetPixel(x, y, {static_cast<std::uint8_t>((x + y) & 255), 0, 0, 255});
+    Shader.SetTexture(Kernel, "Source", Texture);
+    Shader.SetBuffer(Kernel, "Count", Counter);
+    Shader.SetInt("Threshold", 100);
+  }
+  void Run(ComputeDevice& device) {
+    const std::int32_t zero[2] = {0, 0};
+    Counter.SetData(zero);
+    Shader.Dispatch(&device, Kernel, SIZE / 8, SIZE / 8, 1);
+    std::int32_t out[2];
+    Counter.GetData(out);
+    benchmark::DoNotOptimize(out);
+  }
+};
+
+void BM_FillDispatchAgainstStdFill(benchmark::State& state) {
   EnsureKernels();
   Engine::Runtime runtime;
   ComputeDevice& device = runtime.Service<ComputeDevice>();
-  device.SetThreadCount(static_cast<int>(state.range(0)));
-  ComputeShader shader(SAMPLE_KERNEL_SET);
-  int fill = shader.FindKernel("Fill");
-  auto texture = std::make_shared<ComputeTexture>(SIZE, SIZE);
-  shader.SetTexture(fill, "Result", texture);
-  float shade = 0;
-  for (auto _ : state) {
-    shade = shade > 0.9f ? 0.0f : shade + 0.1f;
-    shader.SetVector("Color", Engine::Vec4(shade, 0.5f, 0.25f, 1));
-    shader.Dispatch(&device, fill, SIZE / 8, SIZE / 8, 1);
-    benchmark::DoNotOptimize(texture->Pixels().data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * SIZE * SIZE * 4);
+  device.SetThreadCount(1);
+  FillSetup fill;
+  std::vector<std::uint32_t> texels(static_cast<std::size_t>(SIZE) * SIZE);
+  std::uint32_t shade = 0;
+  Bench::RunRatio(
+      state,
+      [&] {
+        shade += 0x19;
+        std::fill(texels.begin(), texels.end(), 0xff408000u | (shade & 0xff));
+        benchmark::DoNotOptimize(texels.data());
+        benchmark::ClobberMemory();
+      },
+      [&] { fill.Run(device); });
 }
-BENCHMARK(BM_FillDispatch1024)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillDispatchAgainstStdFill)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_MemoryPass1024(benchmark::State& state) {
-  std::vector<Rgba8> pixels(static_cast<std::size_t>(SIZE) * SIZE);
-  std::uint8_t shade = 0;
-  for (auto _ : state) {
-    shade = static_cast<std::uint8_t>(shade + 25);
-    std::fill(pixels.begin(), pixels.end(), Rgba8{shade, 128, 64, 255});
-    benchmark::DoNotOptimize(pixels.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * SIZE * SIZE * 4);
-}
-BENCHMARK(BM_MemoryPass1024)->Unit(benchmark::kMicrosecond);
-
-void BM_CountAboveDispatch1024(benchmark::State& state) {
+void BM_CountAboveDispatchAgainstPlainLoop(benchmark::State& state) {
   EnsureKernels();
   Engine::Runtime runtime;
   ComputeDevice& device = runtime.Service<ComputeDevice>();
-  device.SetThreadCount(static_cast<int>(state.range(0)));
-  ComputeShader shader(SAMPLE_KERNEL_SET);
-  int count = shader.FindKernel("CountAbove");
-  auto texture = std::make_shared<ComputeTexture>(SIZE, SIZE);
-  texture->Fill({200, 0, 0, 255});
-  ComputeBuffer counter(2);
-  shader.SetTexture(count, "Source", texture);
-  shader.SetBuffer(count, "Count", counter);
-  shader.SetInt("Threshold", 100);
-  for (auto _ : state) {
-    shader.Dispatch(&device, count, SIZE / 8, SIZE / 8, 1);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * SIZE * SIZE * 4);
+  device.SetThreadCount(1);
+  CountSetup count;
+  const std::span<const Rgba8> pixels = count.Texture->Pixels();
+  Bench::RunRatio(
+      state,
+      [&] {
+        std::int32_t above = 0, sum = 0;
+        for (const Rgba8& p : pixels) {
+          const int red = p.R;
+          if (red > 100) {
+            ++above;
+            sum += red;
+          }
+        }
+        benchmark::DoNotOptimize(above);
+        benchmark::DoNotOptimize(sum);
+      },
+      [&] { count.Run(device); });
 }
-BENCHMARK(BM_CountAboveDispatch1024)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountAboveDispatchAgainstPlainLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Ratio below 1 is a speed-up: 0.4 is 2.5 times faster on 4 threads than on 1.
+void BM_FillOn4ThreadsAgainst1(benchmark::State& state) {
+  EnsureKernels();
+  Engine::Runtime runtime;
+  ComputeDevice one(runtime);
+  one.SetThreadCount(1);
+  ComputeDevice four(runtime);
+  four.SetThreadCount(4);
+  FillSetup fill;
+  Bench::RunRatio(state, [&] { fill.Run(one); }, [&] { fill.Run(four); });
+}
+BENCHMARK(BM_FillOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CountAboveOn4ThreadsAgainst1(benchmark::State& state) {
+  EnsureKernels();
+  Engine::Runtime runtime;
+  ComputeDevice one(runtime);
+  one.SetThreadCount(1);
+  ComputeDevice four(runtime);
+  four.SetThreadCount(4);
+  CountSetup count;
+  Bench::RunRatio(state, [&] { count.Run(one); }, [&] { count.Run(four); });
+}
+BENCHMARK(BM_CountAboveOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

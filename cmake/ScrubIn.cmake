@@ -19,8 +19,11 @@ if(SCRUBIN_DEV_BUILD)
   target_compile_definitions(scrubin_options INTERFACE SCRUBIN_DEV_BUILD=1)
 endif()
 if(SCRUBIN_SANITIZE)
-  target_compile_options(scrubin_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(scrubin_options INTERFACE -fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": without it a float too large for its integer
+  # converts silently.
+  target_compile_options(scrubin_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(scrubin_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # Adds every direct sub-folder of the current source folder that has a CMakeLists.txt, so a new

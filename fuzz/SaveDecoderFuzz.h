@@ -18,33 +18,45 @@
 
 namespace GameFuzz {
 
+// One start of the game on the data folder `dir`: a runtime of its own, hence a fresh store.
+struct FuzzStart {
+  explicit FuzzStart(const std::string& dir) {
+    runtime.DataDir = dir;
+    GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
+  }
+  Engine::Runtime runtime;
+};
+
 inline int SaveDecoderFuzzOne(const std::uint8_t* data, std::size_t size) {
   static const std::string dir =
       (std::filesystem::temp_directory_path() / ("scrubin-save-fuzz-" + std::to_string(::getpid()))).string();
   const std::string input(reinterpret_cast<const char*>(data), size);
   for (int build = 0; build < 2; ++build) {  // release (scrambled), then development (plain)
     std::filesystem::remove_all(dir);
-    Engine::Runtime runtime;
-    runtime.DataDir = dir;
     Engine::LogCapture quiet;
     Engine::Application::SetDevelopmentBuildOverride(build);
-    GameSaver::ResetForTests();
-    GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
     const std::string path = dir + "/Prog/SData.json";
+    std::string written;
     if (!Engine::Files::WriteAtomic(path, input)) std::abort();
-    SaveGame& save = GameSaver::Save();
-    (void)save.LevelProgress.LevelIndex;
-    const bool damaged = Engine::Files::Exists(path + ".damaged");
-    if (damaged && Engine::Files::ReadAll(path + ".damaged").value_or("") != input) std::abort();  // lost
-    if (!damaged && !input.empty() && quiet.ContainsError("Decryption of json save failed")) std::abort();
+    {
+      FuzzStart start(dir);
+      SaveGame& save = GameSaver::Save();
+      (void)save.LevelProgress.LevelIndex;
+      const bool damaged = Engine::Files::Exists(path + ".damaged");
+      if (damaged && Engine::Files::ReadAll(path + ".damaged").value_or("") != input) std::abort();  // lost
+      if (!damaged && !input.empty() && quiet.ContainsError("Decryption of json save failed")) std::abort();
+      // What was read writes back and reads again as the same record.
+      if (!GameSaver::SaveChanged()) std::abort();
+      written = Brivan::GameSaver::JsonSaver::ToText(&save);
+    }
     // The store always leaves a readable record behind.
-    GameSaver::ResetForTests();
-    GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
     quiet.Clear();
-    GameSaver::Save();
-    if (quiet.ContainsError("Decryption of json save failed")) std::abort();
+    {
+      FuzzStart start(dir);
+      if (Brivan::GameSaver::JsonSaver::ToText(&GameSaver::Save()) != written) std::abort();
+      if (quiet.ContainsError("Decryption of json save failed")) std::abort();
+    }
   }
-  GameSaver::ResetForTests();
   Engine::Application::SetDevelopmentBuildOverride(-1);
   std::filesystem::remove_all(dir);
   return 0;

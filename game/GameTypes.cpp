@@ -7,11 +7,24 @@ void RegisterStrokeTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
+void RegisterControlTypes(Engine::TypeRegistry& registry);
+void RegisterFlowTypes(Engine::TypeRegistry& registry);
+void RegisterTweenTypes(Engine::TypeRegistry& registry);
+void RegisterToolkitTypes(Engine::TypeRegistry& registry);
+void RegisterScreenTypes(Engine::TypeRegistry& registry);
+void RegisterInventoryTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
+  // The UI control bases first: components of every other folder derive from them.
+  RegisterControlTypes(registry);
   RegisterOperationTypes(registry);
   RegisterStrokeTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);
+  RegisterFlowTypes(registry);
+  RegisterTweenTypes(registry);
+  RegisterToolkitTypes(registry);
+  RegisterScreenTypes(registry);
+  RegisterInventoryTypes(registry);
 }

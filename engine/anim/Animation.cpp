@@ -141,7 +141,7 @@ void Animation::OnCreate() {
 }
 
 void Animation::OnActivate() {
-  _system = &AnimationSystem::Of(Owner().GetScene() != nullptr ? Owner().GetScene()->GetRuntime() : Runtime::Current());
+  _system = &AnimationSystem::Of(GetRuntime());
   _system->Add(*this);
   if (PlayAutomatically && !_states.empty()) (void)Play();
 }

@@ -44,7 +44,7 @@ void Animator::Advance(double scaledDeltaTime, double unscaledDeltaTime) {
 }
 
 void Animator::OnActivate() {
-  _system = &AnimationSystem::Of(Owner().GetScene() != nullptr ? Owner().GetScene()->GetRuntime() : Runtime::Current());
+  _system = &AnimationSystem::Of(GetRuntime());
   _system->Add(*this);
 }
 

@@ -7,7 +7,7 @@ namespace Engine {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
   float own = std::isfinite(Volume) ? std::clamp(Volume, 0.0f, 1.0f) : 1.0f;
-  Runtime::Current().Service<Audio>().PlayOneShot(clip, volume * own);
+  GetRuntime().Service<Audio>().PlayOneShot(clip, volume * own);
 }
 
 }  // namespace Engine

@@ -15,9 +15,17 @@
 // A ReadbackRequest is shared by the device and the caller; poll Done() once per frame and read
 // GetData() then. The KernelGroup a kernel receives is valid only inside that call.
 //
+// Cost: a kernel reads its resources and values by slot (KernelGroup::Texture(0), Vector(0)),
+// resolved once per dispatch from the names it declares (Buffers, Textures, Values); the by-name
+// calls still work but search per group. Kernels that touch only their own threads' pixels
+// declare GroupRuns and are called once per run of up to 32 groups along x. Counters every group
+// adds to use BufferAccess::Add (summed per worker) rather than AtomicAdd.
+//
 // Asynchronous read-back: ComputeDevice::RequestReadback copies the buffer on a worker thread and
-// the request turns done at the start of a later frame (never the frame it was made in). Tests
-// inject failures with ComputeDevice::InjectReadbackError.
+// the request turns done at the start of a later frame (never the frame it was made in). The main
+// thread never waits for that thread: a write that comes first makes the copy itself. Tests
+// inject failures with ComputeDevice::InjectReadbackError and hold or finish the copies with
+// ComputeDevice::HoldCopies / FinishCopies.
 
 #include "engine/compute/ComputeBuffer.h"
 #include "engine/compute/ComputeDevice.h"

@@ -10,22 +10,30 @@ BufferStorage::BufferStorage(int count) : Data(new std::atomic<std::int32_t>[sta
   for (int i = 0; i < count; ++i) Data[i].store(0, std::memory_order_relaxed);
 }
 
-void BufferStorage::BeginRead() {
+void BufferStorage::CopyInto(PendingRead& read) const {
+  if (read.Taken.load(std::memory_order_acquire)) return;
+  std::vector<std::int32_t> copy(static_cast<std::size_t>(Count));
+  for (int i = 0; i < Count; ++i) copy[static_cast<std::size_t>(i)] = Data[i].load(std::memory_order_relaxed);
+  if (read.Taken.exchange(true, std::memory_order_acq_rel)) return;  // another copy won
+  read.Data = std::move(copy);
+  read.Ready.store(true, std::memory_order_release);
+}
+
+void BufferStorage::AddRead(std::shared_ptr<PendingRead> read) {
   std::lock_guard lock(_mutex);
-  ++_pendingReads;
+  // Copies already published need no protection from writers any more.
+  std::erase_if(_reads, [](const std::shared_ptr<PendingRead>& r) { return r->Taken.load(std::memory_order_acquire); });
+  _reads.push_back(std::move(read));
+  _readCount.store(static_cast<int>(_reads.size()), std::memory_order_release);
 }
 
-void BufferStorage::EndRead() {
-  {
-    std::lock_guard lock(_mutex);
-    --_pendingReads;
-  }
-  _readsDone.notify_all();
-}
-
-void BufferStorage::WaitForReads() {
-  std::unique_lock lock(_mutex);
-  _readsDone.wait(lock, [this] { return _pendingReads == 0; });
+void BufferStorage::BeforeWrite() {
+  if (_readCount.load(std::memory_order_acquire) == 0) return;
+  std::lock_guard lock(_mutex);
+  for (const auto& read : _reads) CopyInto(*read);
+  // Every copy is taken now; one still finishing on the copying thread only sets Ready.
+  _reads.clear();
+  _readCount.store(0, std::memory_order_release);
 }
 
 ComputeBuffer::ComputeBuffer(int count, int stride) {
@@ -49,7 +57,7 @@ void ComputeBuffer::SetData(std::span<const std::int32_t> data) {
     Log::Error("ComputeBuffer::SetData: {} elements do not fit in a buffer of {}", data.size(), _storage->Count);
     return;
   }
-  _storage->WaitForReads();
+  _storage->BeforeWrite();
   for (std::size_t i = 0; i < data.size(); ++i) _storage->Data[i].store(data[i], std::memory_order_relaxed);
 }
 

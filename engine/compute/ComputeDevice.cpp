@@ -14,6 +14,13 @@ constexpr bool HAS_THREADS = false;
 constexpr bool HAS_THREADS = true;
 #endif
 
+// The device and worker whose share this thread is running, for reentrant calls.
+struct RunningShare {
+  const ComputeDevice* Device = nullptr;
+  int Worker = 0;
+};
+thread_local RunningShare t_share;
+
 }  // namespace
 
 ComputeDevice::ComputeDevice(Runtime& runtime) : _runtime(runtime) {
@@ -80,22 +87,25 @@ void ComputeDevice::WorkerLoop(int worker, std::uint64_t seen) {
       if (_stopWorkers) return;
       seen = _jobSerial;
     }
-    RunShare(worker);
-    {
-      std::lock_guard lock(_jobMutex);
-      --_busyWorkers;
-    }
-    _jobDone.notify_all();
+    // A worker that wakes after the job's chunks are all taken stays out of it, so the caller
+    // never waits for a worker the scheduler has not run yet (a loaded machine may take a
+    // while to). Both sides use sequentially consistent order: either this worker sees the
+    // job closed, or the caller sees it active and waits for it.
+    _job.Active.fetch_add(1);
+    if (_job.Open.load()) RunShare(worker);
+    _job.Active.fetch_sub(1);
   }
 }
 
 void ComputeDevice::RunShare(int worker) {
+  const RunningShare outer = t_share;
+  t_share = {this, worker};
   try {
     for (;;) {
       int start = _job.Next.fetch_add(_job.Chunk, std::memory_order_relaxed);
-      if (start >= _job.Count) return;
+      if (start >= _job.Count) break;
       int end = std::min(start + _job.Chunk, _job.Count);
-      for (int i = start; i < end; ++i) _job.Fn(_job.Context, worker, i);
+      _job.Fn(_job.Context, worker, start, end);
     }
   } catch (const std::exception& e) {
     std::lock_guard lock(_errorMutex);
@@ -104,10 +114,19 @@ void ComputeDevice::RunShare(int worker) {
     std::lock_guard lock(_errorMutex);
     if (_jobError.empty()) _jobError = "unknown exception";
   }
+  t_share = outer;
 }
 
 void ComputeDevice::RunJob(int count, JobFunction fn, void* context) {
   if (count <= 0) return;
+  if (t_share.Device == this) {
+    // Called from inside a job of this device: the workers are busy with the outer job, so the
+    // inner one runs here, whole, as the worker this thread already is (an exception reaches the
+    // outer share, which logs it).
+    fn(context, t_share.Worker, 0, count);
+    return;
+  }
+  std::lock_guard run(_runMutex);
   _job.Fn = fn;
   _job.Context = context;
   _job.Count = count;
@@ -117,17 +136,18 @@ void ComputeDevice::RunJob(int count, JobFunction fn, void* context) {
   _jobError.clear();
   bool parallel = !_workers.empty() && count > 1;
   if (parallel) {
+    _job.Open.store(true);
     {
       std::lock_guard lock(_jobMutex);
-      _busyWorkers = static_cast<int>(_workers.size());
       ++_jobSerial;
     }
     _jobWake.notify_all();
   }
   RunShare(0);
   if (parallel) {
-    std::unique_lock lock(_jobMutex);
-    _jobDone.wait(lock, [this] { return _busyWorkers == 0; });
+    // Every chunk is taken; wait only for the workers still running one.
+    _job.Open.store(false);
+    while (_job.Active.load() != 0) std::this_thread::yield();
   }
   if (!_jobError.empty()) Log::Error("ComputeDevice: a kernel failed: {}", _jobError);
 }
@@ -142,23 +162,23 @@ std::shared_ptr<ReadbackRequest> ComputeDevice::RequestReadback(const ComputeBuf
   if (!_injectedErrors.empty()) {
     request->_error = std::move(_injectedErrors.front());
     _injectedErrors.pop_front();
-    request->_copied.store(true, std::memory_order_release);
     return request;
   }
   if (!buffer.IsValid()) {
     request->_error = "the buffer is released or invalid";
-    request->_copied.store(true, std::memory_order_release);
     return request;
   }
-  Copy copy{request, buffer.Storage()};
-  copy.Storage->BeginRead();
+  auto read = std::make_shared<PendingRead>();
+  request->_read = read;
+  const std::shared_ptr<BufferStorage>& storage = buffer.Storage();
   if (_threadCount <= 1) {
-    DoCopy(copy);
+    storage->CopyInto(*read);
     return request;
   }
+  storage->AddRead(read);
   {
     std::lock_guard lock(_copyMutex);
-    _copies.push_back(std::move(copy));
+    _copies.push_back({storage, std::move(read)});
   }
   if (!_copier.joinable()) _copier = std::thread([this] { CopierLoop(); });
   _copyWake.notify_one();
@@ -170,32 +190,50 @@ void ComputeDevice::InjectReadbackError(std::string message) {
   _injectedErrors.push_back(std::move(message));
 }
 
-void ComputeDevice::DoCopy(Copy& copy) {
-  BufferStorage& storage = *copy.Storage;
-  copy.Request->_data.resize(static_cast<std::size_t>(storage.Count));
-  for (int i = 0; i < storage.Count; ++i) copy.Request->_data[i] = storage.Data[i].load(std::memory_order_relaxed);
-  storage.EndRead();
-  copy.Request->_copied.store(true, std::memory_order_release);
-}
-
 void ComputeDevice::CopierLoop() {
   for (;;) {
     Copy copy;
     {
       std::unique_lock lock(_copyMutex);
-      _copyWake.wait(lock, [this] { return _stopCopier || !_copies.empty(); });
+      _copyWake.wait(lock, [this] { return _stopCopier || (!_copiesHeld && !_copies.empty()); });
       if (_copies.empty()) return;  // stopping, nothing left to copy
       copy = std::move(_copies.front());
       _copies.pop_front();
+      _copying = true;
     }
-    DoCopy(copy);
+    copy.Storage->CopyInto(*copy.Read);
+    {
+      std::lock_guard lock(_copyMutex);
+      _copying = false;
+    }
+    _copyIdle.notify_all();
   }
+}
+
+void ComputeDevice::HoldCopies(bool held) {
+  {
+    std::lock_guard lock(_copyMutex);
+    _copiesHeld = held;
+  }
+  _copyWake.notify_all();
+}
+
+void ComputeDevice::FinishCopies() {
+  std::deque<Copy> queued;
+  {
+    std::lock_guard lock(_copyMutex);
+    queued.swap(_copies);
+  }
+  for (Copy& copy : queued) copy.Storage->CopyInto(*copy.Read);
+  std::unique_lock lock(_copyMutex);
+  _copyIdle.wait(lock, [this] { return !_copying; });
 }
 
 void ComputeDevice::Poll() {
   std::uint64_t frame = _runtime.GetClock().FrameCount;
   std::erase_if(_pending, [frame](const std::shared_ptr<ReadbackRequest>& r) {
-    if (frame < r->_readyFrame || !r->_copied.load(std::memory_order_acquire)) return false;
+    if (frame < r->_readyFrame) return false;
+    if (r->_read && !r->_read->Ready.load(std::memory_order_acquire)) return false;
     r->_done = true;
     return true;
   });

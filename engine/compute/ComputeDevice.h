@@ -44,34 +44,58 @@ class ComputeDevice {
   // Calls fn(worker, index) for every index in [0, count), spread over the threads, and returns
   // when all calls are done. `worker` is in [0, ThreadCount()) and no two calls with the same
   // worker run at once. An exception from fn is logged as an error and ends that worker's share.
+  // Reentrant: a call from inside fn runs its whole range inline on that worker; a call from
+  // another thread while a job runs waits for it (jobs never interleave).
   template <class F>
   void ParallelFor(int count, F&& fn) {
     using Fn = std::remove_reference_t<F>;
-    RunJob(count, [](void* context, int worker, int index) { (*static_cast<Fn*>(context))(worker, index); },
-           const_cast<void*>(static_cast<const void*>(&fn)));
+    RunJob(
+        count,
+        [](void* context, int worker, int begin, int end) {
+          for (int i = begin; i < end; ++i) (*static_cast<Fn*>(context))(worker, i);
+        },
+        const_cast<void*>(static_cast<const void*>(&fn)));
+  }
+  // The same in consecutive ranges: fn(worker, begin, end), so per-call set-up is paid once per
+  // range instead of once per index.
+  template <class F>
+  void ParallelForRanges(int count, F&& fn) {
+    using Fn = std::remove_reference_t<F>;
+    RunJob(
+        count, [](void* context, int worker, int begin, int end) { (*static_cast<Fn*>(context))(worker, begin, end); },
+        const_cast<void*>(static_cast<const void*>(&fn)));
   }
 
   // Starts copying the buffer's current contents off the main thread. The request is done no
-  // earlier than the next frame, and only once the copy has finished; later writes to the buffer
-  // wait for the copy, so the data is the buffer as it was now. An invalid buffer, or an error
-  // injected with InjectReadbackError, completes the request with an error.
+  // earlier than the next frame, and only once the copy has finished; the data is the buffer as
+  // it was now. Nothing here or in later writes waits for the copying thread: a write (a
+  // dispatch, SetData) that comes before the copy was made makes it itself first. An invalid
+  // buffer, or an error injected with InjectReadbackError, completes the request with an error.
   [[nodiscard]] std::shared_ptr<ReadbackRequest> RequestReadback(const ComputeBuffer& buffer);
   // The next request fails with this message (tests of the error path). Several calls queue.
   void InjectReadbackError(std::string message);
   [[nodiscard]] std::size_t PendingReadbacks() const { return _pending.size(); }
 
+  // Test latches. While held, the copying thread starts no copy, so a test sees what happens
+  // when a copy is late. FinishCopies makes every queued copy on the calling thread and waits for
+  // one already running: it blocks, so it is for tests and tools, never the frame loop.
+  void HoldCopies(bool held);
+  void FinishCopies();
+
  private:
-  using JobFunction = void (*)(void* context, int worker, int index);
+  using JobFunction = void (*)(void* context, int worker, int begin, int end);
   struct Job {
     JobFunction Fn = nullptr;
     void* Context = nullptr;
     int Count = 0;
     int Chunk = 1;
     std::atomic<int> Next{0};
+    std::atomic<bool> Open{false};  // workers may still join
+    std::atomic<int> Active{0};     // workers inside (or deciding to join) the job
   };
   struct Copy {
-    std::shared_ptr<ReadbackRequest> Request;
     std::shared_ptr<BufferStorage> Storage;
+    std::shared_ptr<PendingRead> Read;
   };
 
   void RunJob(int count, JobFunction fn, void* context);
@@ -80,7 +104,6 @@ class ComputeDevice {
   void WorkerLoop(int worker, std::uint64_t seenSerial);
   void RunShare(int worker);
   void CopierLoop();
-  static void DoCopy(Copy& copy);
   void Poll();
 
   Runtime& _runtime;
@@ -90,18 +113,20 @@ class ComputeDevice {
   std::vector<std::thread> _workers;
   std::mutex _jobMutex;
   std::condition_variable _jobWake;
-  std::condition_variable _jobDone;
   Job _job;
   std::uint64_t _jobSerial = 0;
-  int _busyWorkers = 0;
   bool _stopWorkers = false;
+  std::mutex _runMutex;  // one job at a time when several threads dispatch
   std::mutex _errorMutex;
   std::string _jobError;
 
   std::thread _copier;
   std::mutex _copyMutex;
   std::condition_variable _copyWake;
+  std::condition_variable _copyIdle;
   std::deque<Copy> _copies;
+  bool _copying = false;
+  bool _copiesHeld = false;
   bool _stopCopier = false;
 
   std::vector<std::shared_ptr<ReadbackRequest>> _pending;

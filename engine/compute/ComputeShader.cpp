@@ -10,6 +10,12 @@
 
 namespace Engine::Compute {
 
+namespace {
+// Groups of a GroupRuns kernel handed to one call: enough to make the call's cost vanish next to
+// the pixels, few enough that the threads still get even shares.
+constexpr std::uint32_t MAX_GROUP_RUN = 32;
+}  // namespace
+
 ComputeShader::ComputeShader(std::string kernelSet) : _kernelSet(std::move(kernelSet)) { Resolve(); }
 
 void ComputeShader::OnLoaded() { Resolve(); }
@@ -113,6 +119,11 @@ bool ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ) 
 bool ComputeShader::Dispatch(ComputeDevice* device, int kernel, int groupsX, int groupsY, int groupsZ) {
   if (!CheckKernel(kernel, "Dispatch")) return false;
   const KernelDefinition& k = _set->Kernels()[kernel];
+  if (_dispatching) {
+    Log::Error("ComputeShader '{}'::Dispatch('{}'): called from inside a dispatch of the same shader; refused",
+               _kernelSet, k.Name);
+    return false;
+  }
   for (int n : {groupsX, groupsY, groupsZ}) {
     if (n < 0 || n > MAX_GROUPS) {
       Log::Error("ComputeShader '{}'::Dispatch('{}'): group counts {} x {} x {} outside [0, {}]", _kernelSet, k.Name,
@@ -153,8 +164,13 @@ bool ComputeShader::Dispatch(ComputeDevice* device, int kernel, int groupsX, int
     _lockedBuffers.clear();
     return true;
   }
-  // A read-back requested earlier copies the buffer as it was; writes wait for it.
-  for (BufferStorage* storage : _bufferPointers) storage->WaitForReads();
+  // A read-back requested earlier gets the buffer as it was (copied here if it was not yet).
+  for (BufferStorage* storage : _bufferPointers) storage->BeforeWrite();
+  // Values the kernel reads by slot, looked up once for the whole dispatch.
+  _declaredValues.assign(k.Values.size(), nullptr);
+  for (std::size_t i = 0; i < k.Values.size(); ++i)
+    for (const NamedValue& v : _values)
+      if (v.Name == k.Values[i]) _declaredValues[i] = &v.Value;
 
   int workers = device ? device->ThreadCount() : 1;
   // Per-worker written areas, merged into the textures afterwards (no locking while running).
@@ -167,35 +183,64 @@ bool ComputeShader::Dispatch(ComputeDevice* device, int kernel, int groupsX, int
 
   const UInt3 groups{static_cast<std::uint32_t>(groupsX), static_cast<std::uint32_t>(groupsY),
                      static_cast<std::uint32_t>(groupsZ)};
-  auto runGroup = [&](int worker, int index) {
+  // One range of consecutive groups: the group is set up once and its id stepped, not divided out.
+  auto runRange = [&](int worker, int begin, int end) {
+    WorkerWrites& writes = written[static_cast<std::size_t>(worker)];
+    struct FlushAdds {
+      DeferredAdds& Adds;
+      ~FlushAdds() { Adds.Flush(); }  // also when a kernel throws: its adds so far count
+    } flush{writes.Adds};
     KernelGroup group;
     group.Kernel = &k;
     group.GroupSize = k.ThreadGroupSize;
     group.Buffers = &_bufferPointers;
     group.Textures = &_texturePointers;
-    WorkerWrites& writes = written[worker];
     group.Written = &writes.Bounds;
     group.WroteInGroup = &writes.WroteInGroup;
     group.Values = &_values;
-    std::uint32_t i = static_cast<std::uint32_t>(index);
-    group.GroupId = {i % groups.X, (i / groups.X) % groups.Y, i / (groups.X * groups.Y)};
-    k.Run(group);
-    for (std::size_t t = 0; t < writes.WroteInGroup.size(); ++t) {
-      if (!writes.WroteInGroup[t]) continue;
-      writes.WroteInGroup[t] = 0;
-      int x0 = static_cast<int>(group.GroupId.X * group.GroupSize.X);
-      int y0 = static_cast<int>(group.GroupId.Y * group.GroupSize.Y);
-      // Clipped to the texture: the last group row or column may reach past its edge.
-      int x1 = std::min(x0 + static_cast<int>(group.GroupSize.X), _texturePointers[t]->Width()) - 1;
-      int y1 = std::min(y0 + static_cast<int>(group.GroupSize.Y), _texturePointers[t]->Height()) - 1;
-      writes.Bounds[t].Include(x0, y0);
-      writes.Bounds[t].Include(x1, y1);
+    group.DeclaredValues = &_declaredValues;
+    group.Adds = &writes.Adds;
+    const auto first = static_cast<std::uint32_t>(begin);
+    UInt3 id{first % groups.X, (first / groups.X) % groups.Y, first / (groups.X * groups.Y)};
+    for (int index = begin; index < end;) {
+      // A run of groups along x in one call, up to the row's end and the range's.
+      std::uint32_t run = 1;
+      if (k.GroupRuns)
+        run = std::min({MAX_GROUP_RUN, groups.X - id.X, static_cast<std::uint32_t>(end - index)});
+      group.GroupId = id;
+      group.GroupRun = run;
+      k.Run(group);
+      for (std::size_t t = 0; t < writes.WroteInGroup.size(); ++t) {
+        if (!writes.WroteInGroup[t]) continue;
+        writes.WroteInGroup[t] = 0;
+        int x0 = static_cast<int>(id.X * group.GroupSize.X);
+        int y0 = static_cast<int>(id.Y * group.GroupSize.Y);
+        // Clipped to the texture: the last group row or column may reach past its edge.
+        int x1 = std::min(x0 + static_cast<int>(group.GroupSize.X * run), _texturePointers[t]->Width()) - 1;
+        int y1 = std::min(y0 + static_cast<int>(group.GroupSize.Y), _texturePointers[t]->Height()) - 1;
+        writes.Bounds[t].Include(x0, y0);
+        writes.Bounds[t].Include(x1, y1);
+      }
+      index += static_cast<int>(run);
+      id.X += run;
+      if (id.X == groups.X) {
+        id.X = 0;
+        if (++id.Y == groups.Y) {
+          id.Y = 0;
+          ++id.Z;
+        }
+      }
     }
   };
+  struct Running {
+    bool& Flag;
+    explicit Running(bool& flag) : Flag(flag) { Flag = true; }
+    ~Running() { Flag = false; }
+  } running(_dispatching);
   if (device) {
-    device->ParallelFor(static_cast<int>(total), runGroup);
+    device->ParallelForRanges(static_cast<int>(total), runRange);
   } else {
-    for (int i = 0; i < static_cast<int>(total); ++i) runGroup(0, i);
+    runRange(0, 0, static_cast<int>(total));
   }
 
   for (std::size_t t = 0; t < _texturePointers.size(); ++t) {

@@ -46,7 +46,8 @@ class ComputeShader : public Asset {
   // Runs groupsX × groupsY × groupsZ thread groups of the kernel on the current runtime's
   // ComputeDevice (inline when there is no runtime) and returns when all are done. Counts must
   // be in [0, MAX_GROUPS] (0 runs nothing); every declared resource must be bound. False, with
-  // an error logged and nothing run, otherwise.
+  // an error logged and nothing run, otherwise; also for a dispatch of this shader from inside
+  // one of its own kernels (its bindings are in use).
   static constexpr int MAX_GROUPS = 65535;
   bool Dispatch(int kernel, int groupsX, int groupsY, int groupsZ);
   // The same on a given device (benchmarks and tests that own one).
@@ -75,8 +76,11 @@ class ComputeShader : public Asset {
   struct WorkerWrites {
     std::vector<WrittenBounds> Bounds;     // per texture slot
     std::vector<std::uint8_t> WroteInGroup;  // per texture slot, reset for every group
+    DeferredAdds Adds;
   };
   std::vector<WorkerWrites> _written;  // per worker
+  std::vector<const ShaderValue*> _declaredValues;  // the running kernel's, by value slot
+  bool _dispatching = false;
 };
 
 }  // namespace Engine::Compute

@@ -10,17 +10,40 @@ int SlotOf(const std::vector<std::string>& names, std::string_view name) {
   return -1;
 }
 
-BufferAccess KernelGroup::Buffer(std::string_view name) const {
-  int slot = SlotOf(Kernel->Buffers, name);
-  return slot < 0 ? BufferAccess{} : BufferAccess{(*Buffers)[slot]};
+BufferAccess KernelGroup::Buffer(std::string_view name) const { return Buffer(SlotOf(Kernel->Buffers, name)); }
+
+TextureAccess KernelGroup::Texture(std::string_view name) const { return Texture(SlotOf(Kernel->Textures, name)); }
+
+BufferAccess KernelGroup::Buffer(int slot) const {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= Buffers->size()) return BufferAccess{};
+  return BufferAccess{(*Buffers)[static_cast<std::size_t>(slot)], Adds};
 }
 
-TextureAccess KernelGroup::Texture(std::string_view name) const {
-  int slot = SlotOf(Kernel->Textures, name);
-  if (slot < 0) return TextureAccess{};
+const ShaderValue* KernelGroup::DeclaredValue(int slot) const {
+  if (DeclaredValues == nullptr || slot < 0 || static_cast<std::size_t>(slot) >= DeclaredValues->size()) return nullptr;
+  return (*DeclaredValues)[static_cast<std::size_t>(slot)];
+}
+
+int KernelGroup::Int(int slot) const {
+  const ShaderValue* v = DeclaredValue(slot);
+  return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : 0;
+}
+
+float KernelGroup::Float(int slot) const {
+  const ShaderValue* v = DeclaredValue(slot);
+  return v && std::holds_alternative<float>(*v) ? std::get<float>(*v) : 0.0f;
+}
+
+Vec4 KernelGroup::Vector(int slot) const {
+  const ShaderValue* v = DeclaredValue(slot);
+  return v && std::holds_alternative<Vec4>(*v) ? std::get<Vec4>(*v) : Vec4(0);
+}
+
+TextureAccess KernelGroup::Texture(int slot) const {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= Textures->size()) return TextureAccess{};
   // The pixels of the group's own threads (z = 0 layer): what a kernel normally writes.
   PixelRect area{static_cast<int>(GroupId.X * GroupSize.X), static_cast<int>(GroupId.Y * GroupSize.Y),
-                 static_cast<int>(GroupSize.X), static_cast<int>(GroupSize.Y)};
+                 static_cast<int>(GroupSize.X * GroupRun), static_cast<int>(GroupSize.Y)};
   return TextureAccess{(*Textures)[slot], area, &(*WroteInGroup)[slot], &(*Written)[slot]};
 }
 

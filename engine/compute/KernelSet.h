@@ -12,8 +12,10 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -96,6 +98,27 @@ class TextureAccess {
   void ReadEachOwnPixel(F&& fn) const {
     VisitOwnPixels([&](int x, int y, const Rgba8* row) { fn(x, y, row[x]); });
   }
+  // Calls fn(y, x0, pixels) once per row of the group's own area inside the texture, with that
+  // row's pixels from column x0 on, read only: a plain loop over `pixels` is one the compiler
+  // turns into vector code, which a per-pixel call seldom is.
+  template <class F>
+  void ReadEachOwnRow(F&& fn) const {
+    VisitOwnRows([&](int y, int x0, int x1, const Rgba8* row) {
+      fn(y, x0, std::span<const Rgba8>(row + x0, static_cast<std::size_t>(x1 - x0)));
+    });
+  }
+  // Sets every pixel of the group's own area inside the texture to `color` (a fill at memory
+  // speed: whole rows of 32-bit stores).
+  void FillOwnPixels(Rgba8 color) const {
+    std::uint32_t packed;
+    std::memcpy(&packed, &color, sizeof packed);
+    bool wrote = false;
+    VisitOwnRows([&](int, int x0, int x1, Rgba8* row) {
+      for (int x = x0; x < x1; ++x) std::memcpy(static_cast<void*>(&row[x]), &packed, sizeof packed);
+      wrote = true;
+    });
+    if (wrote) *_wroteInGroup = 1;
+  }
 
   void Write(int x, int y, Rgba8 color) const {
     if (!InRange(x, y)) return;
@@ -108,6 +131,17 @@ class TextureAccess {
   }
 
  private:
+  template <class F>
+  void VisitOwnRows(F&& visit) const {
+    const int x0 = _groupArea.X < 0 ? 0 : _groupArea.X;
+    const int y0 = _groupArea.Y < 0 ? 0 : _groupArea.Y;
+    const int x1 = _groupArea.X + _groupArea.Width < _width ? _groupArea.X + _groupArea.Width : _width;
+    const int y1 = _groupArea.Y + _groupArea.Height < _height ? _groupArea.Y + _groupArea.Height : _height;
+    if (x0 >= x1 || y0 >= y1 || _pixels == nullptr) return;
+    Rgba8* const pixels = _pixels;
+    const auto width = static_cast<std::size_t>(_width);
+    for (int y = y0; y < y1; ++y) visit(y, x0, x1, pixels + static_cast<std::size_t>(y) * width);
+  }
   template <class F>
   void VisitOwnPixels(F&& visit) const {
     const int x0 = _groupArea.X < 0 ? 0 : _groupArea.X;
@@ -142,6 +176,9 @@ class KernelGroup {
  public:
   UInt3 GroupId;
   UInt3 GroupSize;
+  // Groups this call covers, GroupId and the next ones along x: 1, unless the kernel declares
+  // GroupRuns. The own-pixel helpers and ForEachThread cover the whole run.
+  std::uint32_t GroupRun = 1;
 
   // Resources by the names the kernel declared (an undeclared name gives an empty access and
   // reads 0).
@@ -152,13 +189,24 @@ class KernelGroup {
   [[nodiscard]] float Float(std::string_view name) const;
   [[nodiscard]] Vec4 Vector(std::string_view name) const;
 
+  // The same by slot, resolved once per dispatch instead of once per group: a resource's slot is
+  // the index of its name in the kernel's Buffers or Textures, a value's the index of its name in
+  // the kernel's Values. A slot out of range reads like an undeclared name.
+  [[nodiscard]] BufferAccess Buffer(int slot) const;
+  [[nodiscard]] TextureAccess Texture(int slot) const;
+  [[nodiscard]] int Int(int slot) const;
+  [[nodiscard]] float Float(int slot) const;
+  [[nodiscard]] Vec4 Vector(int slot) const;
+
   // Calls fn(dispatchThreadId, groupThreadId) for every thread of the group, x fastest.
   template <class F>
   void ForEachThread(F&& fn) const {
+    const std::uint32_t width = GroupSize.X * GroupRun;
     for (std::uint32_t z = 0; z < GroupSize.Z; ++z)
       for (std::uint32_t y = 0; y < GroupSize.Y; ++y)
-        for (std::uint32_t x = 0; x < GroupSize.X; ++x)
-          fn(UInt3{GroupId.X * GroupSize.X + x, GroupId.Y * GroupSize.Y + y, GroupId.Z * GroupSize.Z + z}, UInt3{x, y, z});
+        for (std::uint32_t x = 0; x < width; ++x)
+          fn(UInt3{GroupId.X * GroupSize.X + x, GroupId.Y * GroupSize.Y + y, GroupId.Z * GroupSize.Z + z},
+             UInt3{x % GroupSize.X, y, z});
   }
 
   // Set up by the dispatcher.
@@ -168,9 +216,14 @@ class KernelGroup {
   std::vector<WrittenBounds>* Written = nullptr;
   std::vector<std::uint8_t>* WroteInGroup = nullptr;
   const std::vector<NamedValue>* Values = nullptr;
+  // The kernel's declared values, looked up once per dispatch (null: not set on the shader).
+  const std::vector<const ShaderValue*>* DeclaredValues = nullptr;
+  // Where BufferAccess::Add sums this worker's adds (null: added at once).
+  DeferredAdds* Adds = nullptr;
 
  private:
   [[nodiscard]] const ShaderValue* FindValue(std::string_view name) const;
+  [[nodiscard]] const ShaderValue* DeclaredValue(int slot) const;
 };
 
 struct KernelDefinition {
@@ -180,6 +233,14 @@ struct KernelDefinition {
   // Resource names the kernel uses; each must be bound before a dispatch.
   std::vector<std::string> Buffers;
   std::vector<std::string> Textures;
+  // True when a call may cover a run of consecutive groups along x (KernelGroup::GroupRun): for
+  // kernels that touch only their own threads' pixels and elements, through ForEachThread or the
+  // own-pixel helpers, and never use GroupId otherwise. Small groups then cost one call per run
+  // instead of one per group. A texture's dirty area grows by whole runs.
+  bool GroupRuns = false;
+  // Names of the shader values the kernel reads by slot (KernelGroup::Int(int) and so on); they
+  // need not be set (an unset value reads 0).
+  std::vector<std::string> Values = {};
   // Runs one thread group; may be called from several threads at once.
   std::function<void(KernelGroup& group)> Run;
 };

@@ -1,7 +1,10 @@
 #pragma once
 // An asynchronous read-back of a ComputeBuffer (see Compute.h and ComputeDevice::RequestReadback).
 
+#include "engine/compute/ComputeBuffer.h"
+
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,16 +22,16 @@ class ReadbackRequest {
   [[nodiscard]] const std::string& Error() const { return _error; }
   // The elements as they were when the request was made; empty until done, and on error.
   [[nodiscard]] std::span<const std::int32_t> GetData() const {
-    if (!_done || !_error.empty()) return {};
-    return _data;
+    if (!_done || !_error.empty() || !_read) return {};
+    return _read->Data;
   }
 
  private:
   friend class ComputeDevice;
-  std::vector<std::int32_t> _data;
+  // The copy (null for a request that failed at once).
+  std::shared_ptr<PendingRead> _read;
   std::string _error;
   std::uint64_t _readyFrame = 0;
-  std::atomic<bool> _copied{false};  // set by the copying thread
   bool _done = false;
 };
 

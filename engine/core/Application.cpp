@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Engine {
 
 namespace {
@@ -43,7 +46,26 @@ int Width() { return Runtime::Current().Screen.Width; }
 int Height() { return Runtime::Current().Screen.Height; }
 SafeRect SafeArea() {
   const auto& s = Runtime::Current().Screen;
-  return {0, 0, static_cast<float>(s.Width), static_cast<float>(s.Height)};
+  const float w = static_cast<float>(std::max(s.Width, 0));
+  const float h = static_cast<float>(std::max(s.Height, 0));
+  const float x = std::min(s.SafeInsetLeft, w);
+  const float y = std::min(s.SafeInsetBottom, h);
+  return {x, y, std::max(0.0f, w - x - s.SafeInsetRight), std::max(0.0f, h - y - s.SafeInsetTop)};
+}
+
+void SetSafeAreaInsets(float left, float bottom, float right, float top) {
+  for (float v : {left, bottom, right, top}) {
+    if (!std::isfinite(v) || v < 0) {
+      Log::Error("Screen.SetSafeAreaInsets: ({}, {}, {}, {}) are not insets; kept the previous ones", left, bottom,
+                 right, top);
+      return;
+    }
+  }
+  auto& s = Runtime::Current().Screen;
+  s.SafeInsetLeft = left;
+  s.SafeInsetBottom = bottom;
+  s.SafeInsetRight = right;
+  s.SafeInsetTop = top;
 }
 
 }  // namespace Screen

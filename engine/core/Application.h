@@ -30,8 +30,14 @@ struct SafeRect {
 
 [[nodiscard]] int Width();
 [[nodiscard]] int Height();
+// The part of the screen no notch, rounded corner or system bar covers: the screen minus the
+// safe-area insets, clamped to the screen (an inset larger than the screen leaves an empty rect).
 // The whole screen on desktop and in browsers without insets.
 [[nodiscard]] SafeRect SafeArea();
+// Sets the insets in pixels from each edge (y up: bottom is the lower edge). Negative or
+// non-finite values are rejected with an error and the previous insets kept. The host calls it
+// when the device reports its insets; tests call it to stand in for a notched phone.
+void SetSafeAreaInsets(float left, float bottom, float right, float top);
 
 }  // namespace Screen
 

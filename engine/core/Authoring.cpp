@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 
 namespace Engine {
@@ -223,11 +224,13 @@ void ReadFloats(const nlohmann::json& value, float* out, std::size_t count, Load
       FieldScope scope(context, i);
       context.FailKind("a number", value[i]);
     }
-    out[i] = static_cast<float>(value[i].get<double>());
-    if (!std::isfinite(out[i])) {
+    // Checked as a double: converting one beyond the float range is undefined.
+    const double d = value[i].get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
       FieldScope scope(context, i);
       context.Fail("number out of range");
     }
+    out[i] = static_cast<float>(d);
   }
 }
 

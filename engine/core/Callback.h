@@ -10,6 +10,13 @@
 // Handlers are identified either by the HandlerId that Add returns, or, for member functions, by
 // the (object, member function) pair, so that `Remove(this, &T::Handle)` undoes
 // `Add(this, &T::Handle)` as it reads. Removing an absent handler is a no-op.
+//
+// A member handler whose owner is an engine object (a component, a scene object: anything a Ref
+// can point at) is dropped once that owner is destroyed, so a component that forgets to
+// unsubscribe from a longer-lived event never leaves a dangling handler behind. Other owners must
+// remove their handlers themselves before they go.
+
+#include "engine/core/Ref.h"
 
 #include <cstdint>
 #include <cstring>
@@ -52,6 +59,9 @@ class Callback {
     Entry& e = _entries.back();
     e.Owner = owner;
     e.Key = MakeKey(method);
+    if constexpr (Referable<T>) {
+      if (owner != nullptr) e.OwnerLife = LifeWatch(owner->GetLifeBlock());
+    }
     return id;
   }
 
@@ -66,23 +76,31 @@ class Callback {
     return false;
   }
 
-  // Removes the first live handler added as Add(owner, method).
+  // Removes the first live handler added as Add(owner, method). Handlers left by a destroyed
+  // owner at the same address are dropped on the way and never count as the one removed.
   template <class T, class M>
   bool Remove(T* owner, M method) {
     MethodKey key = MakeKey(method);
+    bool removed = false;
     for (auto& e : _entries) {
-      if (!e.Removed && e.Owner == static_cast<const void*>(owner) && e.Key == key) {
-        MarkRemoved(e);
-        return true;
+      if (e.Removed || e.Owner != static_cast<const void*>(owner) || !(e.Key == key)) continue;
+      bool stale = e.OwnerLife.Expired();
+      MarkRemovedDeferred(e);
+      if (!stale) {
+        removed = true;
+        break;
       }
     }
-    return false;
+    CompactUnlessRaising();
+    return removed;
   }
 
   // Removes every member-function handler of `owner`.
   void RemoveAllOf(const void* owner) {
+    if (owner == nullptr) return;
     for (auto& e : _entries)
-      if (!e.Removed && owner != nullptr && e.Owner == owner) MarkRemoved(e);
+      if (!e.Removed && e.Owner == owner) MarkRemovedDeferred(e);
+    CompactUnlessRaising();
   }
 
   void Raise(Args... args) {
@@ -91,16 +109,21 @@ class Callback {
     // A deque keeps element addresses stable while handlers add more.
     for (std::size_t i = 0; i < count; ++i) {
       Entry& e = _entries[i];
-      if (!e.Removed) e.Fn(args...);
+      if (e.Removed) continue;
+      if (e.OwnerLife.Expired()) {
+        MarkRemoved(e);
+        continue;
+      }
+      e.Fn(args...);
     }
     if (--_raising == 0 && _dirty) Compact();
   }
   void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
 
-  // Live handlers, the do-nothing one included.
+  // Live handlers, the do-nothing one included (handlers of destroyed owners do not count).
   [[nodiscard]] std::size_t Count() const {
     std::size_t n = 0;
-    for (const auto& e : _entries) n += e.Removed ? 0 : 1;
+    for (const auto& e : _entries) n += e.Removed || e.OwnerLife.Expired() ? 0 : 1;
     return n;
   }
 
@@ -125,6 +148,7 @@ class Callback {
     std::uint64_t Id = 0;
     const void* Owner = nullptr;
     MethodKey Key;
+    LifeWatch OwnerLife;
     Function Fn;
     bool Removed = false;
   };
@@ -138,12 +162,16 @@ class Callback {
   }
 
   void MarkRemoved(Entry& e) {
+    MarkRemovedDeferred(e);
+    CompactUnlessRaising();
+  }
+  // For loops over the entries: compacting would move them under the loop.
+  void MarkRemovedDeferred(Entry& e) {
     e.Removed = true;
-    if (_raising > 0) {
-      _dirty = true;
-    } else {
-      Compact();
-    }
+    _dirty = true;
+  }
+  void CompactUnlessRaising() {
+    if (_raising == 0 && _dirty) Compact();
   }
 
   void Compact() {

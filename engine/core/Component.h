@@ -40,6 +40,12 @@ class Component : public Object {
 
   [[nodiscard]] SceneObject& Owner() const { return *_owner; }
   [[nodiscard]] Transform& GetTransform() const;
+  // The runtime of the owner's scene: the one way a component reaches its module services, its
+  // clock and its random generator, whichever runtime is current. Asking from an object in no
+  // scene (a template, an object being built) is a programmer error: hooks never run there.
+  [[nodiscard]] Runtime& GetRuntime() const;
+  // The same, or null while the owner is in no scene.
+  [[nodiscard]] Runtime* FindRuntime() const;
   [[nodiscard]] const std::string& Name() const;
 
   [[nodiscard]] bool Enabled() const { return _enabled; }

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Engine::Files {
@@ -39,16 +40,34 @@ std::optional<std::string> ReadAll(const std::string& path) {
   return ss.str();
 }
 
+namespace {
+
+// Flushes the folder entry of a rename, so the new name survives a power cut.
+void SyncFolderOf(const std::filesystem::path& target) {
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // The file itself is in place and flushed; a folder that cannot be flushed is only said.
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    Log::Info("Files.WriteAtomic: flushing the folder '{}' failed: {}", folder, std::strerror(errno));
+  ::close(fd);
+}
+
+}  // namespace
+
 bool WriteAtomic(const std::string& path, std::string_view bytes) {
   std::error_code ec;
   std::filesystem::path target(path);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A temporary name of this write alone, created exclusively: two writers never share one, and a
+  // link planted under a temporary name is never followed.
+  std::string temp = path + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
-    Log::Error("Files.WriteAtomic: cannot create '{}': {}", temp, std::strerror(errno));
+    Log::Error("Files.WriteAtomic: cannot create a temporary file beside '{}': {}", path, std::strerror(errno));
     return false;
   }
+  ::fchmod(fd, 0644);  // mkostemp makes it 0600; saved files are ordinary files
   std::size_t written = 0;
   const std::size_t limit = g_failAfter ? std::min(*g_failAfter, bytes.size()) : bytes.size();
   while (written < bytes.size()) {
@@ -79,6 +98,7 @@ bool WriteAtomic(const std::string& path, std::string_view bytes) {
     ::unlink(temp.c_str());
     return false;
   }
+  SyncFolderOf(target);
   OnDataWritten().Raise(path);
   return true;
 }

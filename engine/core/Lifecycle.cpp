@@ -16,11 +16,18 @@ bool ParentActive(const SceneObject& o) {
   return s != nullptr && s->IsLoaded();
 }
 
+// Pre-order from an explicit stack (a deep chain must not exhaust the call stack).
 void CollectPreOrder(SceneObject& o, std::vector<Ref<SceneObject>>& out) {
   out.emplace_back(&o);
-  for (std::size_t i = 0; i < o.ChildCount(); ++i) {
-    SceneObject& c = o.GetChild(i);
-    if (!c.IsDestroyed()) CollectPreOrder(c, out);
+  if (o.ChildCount() == 0) return;
+  std::vector<SceneObject*> pending;
+  for (std::size_t i = o.ChildCount(); i-- > 0;) pending.push_back(&o.GetChild(i));
+  while (!pending.empty()) {
+    SceneObject* c = pending.back();
+    pending.pop_back();
+    if (c->IsDestroyed()) continue;
+    out.emplace_back(c);
+    for (std::size_t i = c->ChildCount(); i-- > 0;) pending.push_back(&c->GetChild(i));
   }
 }
 

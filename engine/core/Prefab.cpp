@@ -7,7 +7,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -32,7 +34,7 @@ struct CloneBuild {
   std::vector<std::string> Unclonable;
 };
 
-void CopyObject(const SceneObject& from, SceneObject& to, CloneBuild& build) {
+void CopyOne(const SceneObject& from, SceneObject& to, CloneBuild& build) {
   build.Context.Map(from, to);
   to.SetTag(from.Tag());
   to.SetLayer(from.Layer());
@@ -53,11 +55,22 @@ void CopyObject(const SceneObject& from, SceneObject& to, CloneBuild& build) {
     build.Context.Map(component, clone);
     build.Components.push_back({&component, &clone, type});
   }
-  for (std::size_t i = 0; i < from.ChildCount(); ++i) {
-    const SceneObject& child = from.GetChild(i);
-    if (child.IsDestroyed()) continue;
-    SceneObject& childClone = to.AddChild(SceneObject::CreateDetached(child.Name()));
-    CopyObject(child, childClone, build);
+}
+
+// The whole subtree, pre-order, from an explicit stack (a deep chain must not exhaust the stack).
+void CopyObject(const SceneObject& from, SceneObject& to, CloneBuild& build) {
+  std::vector<std::pair<const SceneObject*, SceneObject*>> pending{{&from, &to}};
+  while (!pending.empty()) {
+    auto [original, clone] = pending.back();
+    pending.pop_back();
+    CopyOne(*original, *clone, build);
+    const std::size_t first = pending.size();
+    for (std::size_t i = 0; i < original->ChildCount(); ++i) {
+      const SceneObject& child = original->GetChild(i);
+      if (child.IsDestroyed()) continue;
+      pending.emplace_back(&child, &clone->AddChild(SceneObject::CreateDetached(child.Name())));
+    }
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());  // first child next
   }
 }
 

@@ -8,6 +8,12 @@
 //
 // Lifetime is tracked through a small shared LifeBlock. The engine is single-threaded, so the
 // counts are plain integers: do not copy Refs on worker threads.
+//
+// Identity is the LifeBlock, which every Ref keeps alive: a dead Ref never compares equal to a
+// Ref to a new object that happens to sit at the same address (the way generation-checked ids
+// tell a reused slot apart).
+
+#include "engine/core/Assert.h"
 
 #include <concepts>
 #include <cstdint>
@@ -75,9 +81,14 @@ class Ref {
 
   // The target while it is alive, otherwise null.
   [[nodiscard]] T* Get() const { return _life != nullptr && _life->Alive ? _ptr : nullptr; }
-  // Callers check the Ref (or use Get) first; dereferencing a dead Ref is a programming error.
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Callers check the Ref (or use Get) first: dereferencing an empty or destroyed Ref is a
+  // programming error (asserted; a release build gets null).
+  T* operator->() const {
+    T* target = Get();
+    (void)ENGINE_ASSERT(target != nullptr, "dereferenced {} Ref", IsEmpty() ? "an empty" : "a destroyed");
+    return target;
+  }
+  T& operator*() const { return *operator->(); }
 
   // True while the target is alive: the usual "is it there" test.
   explicit operator bool() const { return Get() != nullptr; }
@@ -90,10 +101,13 @@ class Ref {
     Swap(empty);
   }
 
-  // Identity comparison: two Refs are equal when they were pointed at the same target.
+  // Identity comparison: two Refs are equal when they were pointed at the same target (the same
+  // life, and the same object within it: a transform shares its scene object's life). Two empty
+  // Refs are equal.
   template <class U>
   bool operator==(const Ref<U>& other) const {
-    return static_cast<const void*>(_ptr) == static_cast<const void*>(other.RawUnchecked());
+    return _life == other.Block() &&
+           static_cast<const void*>(_ptr) == static_cast<const void*>(other.RawUnchecked());
   }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
   bool operator==(const T* other) const { return Get() == other && other != nullptr; }
@@ -129,5 +143,29 @@ class Ref {
 
 template <class T>
 Ref(T*) -> Ref<T>;
+
+// Watches the life of an object without pointing at it (event lists use it for handler owners).
+// Empty watches never expire.
+class LifeWatch {
+ public:
+  LifeWatch() = default;
+  explicit LifeWatch(LifeBlock* life) : _life(life) {
+    if (_life) _life->Retain();
+  }
+  LifeWatch(const LifeWatch& other) : LifeWatch(other._life) {}
+  LifeWatch(LifeWatch&& other) noexcept : _life(std::exchange(other._life, nullptr)) {}
+  LifeWatch& operator=(LifeWatch other) noexcept {
+    std::swap(_life, other._life);
+    return *this;
+  }
+  ~LifeWatch() {
+    if (_life) _life->Release();
+  }
+  // True once the watched object has been destroyed.
+  [[nodiscard]] bool Expired() const { return _life != nullptr && !_life->Alive; }
+
+ private:
+  LifeBlock* _life = nullptr;
+};
 
 }  // namespace Engine

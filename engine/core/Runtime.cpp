@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Engine {
 
@@ -48,12 +51,18 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-  if (g_current == nullptr) {
-    Log::Error("Runtime.Current: no runtime exists; creating one");
-    static Runtime fallback;
-    return fallback;
-  }
-  return *g_current;
+  if (g_current != nullptr) return *g_current;
+  (void)ENGINE_ASSERT(g_current != nullptr, "Runtime::Current() with no runtime alive");
+  // A release build carries on with a spare runtime that never becomes current, so the next
+  // call asserts again instead of silently running on it.
+  static Runtime* spare = [] {
+    auto* r = new Runtime();  // never freed: it may be handed out until exit
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), r), live.end());
+    g_current = nullptr;
+    return r;
+  }();
+  return *spare;
 }
 
 bool Runtime::HasCurrent() { return g_current != nullptr; }
@@ -135,10 +144,8 @@ void Runtime::RunPhysicsSteps() {
 }
 
 void Runtime::Step(double realDeltaSeconds) {
-  if (_inFrame) {
-    Log::Error("Runtime.Step: called from inside a frame; ignored");
-    return;
-  }
+  if (!ENGINE_ASSERT(!_inFrame, "Runtime.Step called from inside a frame; ignored")) return;
+  if (!ENGINE_ASSERT(OnOwnThread(), "Runtime.Step called from another thread; ignored")) return;
   Runtime* saved = g_current;
   g_current = this;
   _inFrame = true;
@@ -305,12 +312,23 @@ void Runtime::EndOfFrameFree() {
     }
     std::vector<SceneObject*> objs;
     objs.swap(_graveyard);
-    for (SceneObject* o : objs) {
-      std::vector<std::unique_ptr<SceneObject>>* list = o->OwningList();
-      if (list == nullptr) continue;
-      auto it = std::find_if(list->begin(), list->end(), [o](const auto& p) { return p.get() == o; });
-      if (it != list->end()) list->erase(it);
+    // Each list that loses objects is compacted once (a scene of many roots must not be searched
+    // once per root). Everything is taken out before anything is freed: a freed object may own a
+    // list that still holds another dead object.
+    std::unordered_map<const SceneObject*, std::size_t> dead;  // object -> its place in the graveyard
+    dead.reserve(objs.size());
+    for (std::size_t i = 0; i < objs.size(); ++i) dead.emplace(objs[i], i);
+    std::unordered_set<std::vector<std::unique_ptr<SceneObject>>*> lists;
+    for (SceneObject* o : objs)
+      if (auto* list = o->OwningList()) lists.insert(list);
+    std::vector<std::unique_ptr<SceneObject>> freed(objs.size());
+    for (auto* list : lists) {
+      auto keep = std::stable_partition(list->begin(), list->end(),
+                                        [&dead](const auto& p) { return dead.count(p.get()) == 0; });
+      for (auto it = keep; it != list->end(); ++it) freed[dead[it->get()]] = std::move(*it);
+      list->erase(keep, list->end());
     }
+    for (auto& f : freed) f.reset();  // in the order they were destroyed
   }
   _endedScenes.clear();
 }

@@ -13,7 +13,12 @@
 //   7. end of frame: memory of destroyed objects is freed, then a pending scene load is applied
 //
 // Tests construct a Runtime of their own; the most recently constructed live one is Current(),
-// which the static facades (Time, Random, SceneManager, Resources) use. The runtime never blocks:
+// which the static facades (Time, Random, SceneManager, Resources) use. Components never need
+// it: they reach the runtime of their own scene (Component::GetRuntime). Asking for Current()
+// when no runtime exists is a programmer error.
+//
+// A runtime, its scenes and their objects belong to the thread that built the runtime: editing
+// them from another thread is a programmer error (asserted at the edits). The runtime never blocks:
 // its host calls Step once per frame (a loop on the desktop, the browser's frame callback on the
 // web).
 
@@ -27,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -96,6 +102,8 @@ class Runtime {
   [[nodiscard]] Clock& GetClock() { return _clock; }
   [[nodiscard]] const Clock& GetClock() const { return _clock; }
   [[nodiscard]] bool InFrame() const { return _inFrame; }
+  // True on the thread that built this runtime, the only one that may edit its scenes.
+  [[nodiscard]] bool OnOwnThread() const { return std::this_thread::get_id() == _thread; }
 
   // Module systems: called every frame in their phase, ascending `order`, then insertion order.
   PhaseHandlerId AddPhaseHandler(FramePhase phase, std::function<void()> handler, int order = 0);
@@ -116,6 +124,14 @@ class Runtime {
     T& ref = *owned;
     _services.push_back({std::type_index(typeid(T)), std::move(owned)});
     return ref;
+  }
+  // The same instance as Service<T>(), shared (for handing to a dependency container).
+  template <class T>
+  std::shared_ptr<T> SharedService() {
+    (void)Service<T>();
+    for (const auto& s : _services)
+      if (s.Type == std::type_index(typeid(T))) return std::static_pointer_cast<T>(s.Instance);
+    return nullptr;
   }
   template <class T>
   T* FindService() const {
@@ -174,6 +190,9 @@ class Runtime {
   struct ScreenSize {
     int Width = 540;
     int Height = 960;
+    // Pixels that notches, rounded corners and system bars take from each edge (zero on desktop;
+    // set through Screen::SetSafeAreaInsets). Kept as insets so a resize keeps them right.
+    float SafeInsetLeft = 0, SafeInsetBottom = 0, SafeInsetRight = 0, SafeInsetTop = 0;
   } Screen;
 
   // --- misc ------------------------------------------------------------------------------------
@@ -209,6 +228,7 @@ class Runtime {
   bool SwapScene(const std::string& name);
   void EndScene(Scene& scene);
 
+  std::thread::id _thread = std::this_thread::get_id();
   Clock _clock;
   RandomGenerator _random;
   bool _inFrame = false;

@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Runtime.h"
 
@@ -26,7 +27,14 @@ SceneObject& Scene::AttachRoot(std::unique_ptr<SceneObject> object) {
   return o;
 }
 
+SceneObject& Scene::GetRoot(std::size_t index) const {
+  if (!ENGINE_ASSERT(index < _roots.size(), "root {} of scene '{}', which has {}", index, _name, _roots.size()))
+    return SceneObject::Inert();
+  return *_roots[index];
+}
+
 SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
+  (void)ENGINE_ASSERT(_runtime->OnOwnThread(), "scene '{}' edited from another thread", _name);
   SceneObject& o = AttachRoot(std::move(object));
   if (!o.IsDestroyed()) Lifecycle::Refresh(o);
   return o;

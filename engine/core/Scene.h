@@ -34,7 +34,8 @@ class Scene {
   SceneObject& AddRoot(std::unique_ptr<SceneObject> object);
 
   [[nodiscard]] std::size_t RootCount() const { return _roots.size(); }
-  [[nodiscard]] SceneObject& GetRoot(std::size_t index) const { return *_roots[index]; }
+  // An index past the end is a programmer error (see SceneObject::GetChild).
+  [[nodiscard]] SceneObject& GetRoot(std::size_t index) const;
   // A live object by a '/'-separated path from a root ("Canvas/Panel/Button"), or null.
   [[nodiscard]] SceneObject* Find(std::string_view path) const;
 

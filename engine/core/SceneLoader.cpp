@@ -173,12 +173,41 @@ std::string MakeId(const std::string& name, std::unordered_map<std::string, int>
   }
 }
 
-void CollectIds(const SceneObject& object, SaveContext& context, std::unordered_map<std::string, int>& used,
+// Pre-order over the subtree, from an explicit stack (a deep chain must not exhaust the stack).
+void CollectIds(const SceneObject& root, SaveContext& context, std::unordered_map<std::string, int>& used,
                 std::vector<const SceneObject*>& order) {
-  if (object.IsDestroyed()) return;
-  context.AddObject(object, MakeId(object.Name(), used));
-  order.push_back(&object);
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectIds(object.GetChild(i), context, used, order);
+  std::vector<const SceneObject*> pending{&root};
+  while (!pending.empty()) {
+    const SceneObject* object = pending.back();
+    pending.pop_back();
+    if (object->IsDestroyed()) continue;
+    context.AddObject(*object, MakeId(object->Name(), used));
+    order.push_back(object);
+    for (std::size_t i = object->ChildCount(); i-- > 0;) pending.push_back(&object->GetChild(i));
+  }
+}
+
+// Refuses nesting deeper than MAX_DEPTH in one pass over the text, before the parser builds
+// anything (brackets inside strings do not count).
+void CheckNesting(std::string_view text, const std::string& file) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > MAX_DEPTH) throw AuthoringError(fmt::format("{}: nesting deeper than {} levels", file, MAX_DEPTH));
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
 }
 
 json WriteObject(const SceneObject& object, SaveContext& context) {
@@ -222,13 +251,10 @@ json WriteObject(const SceneObject& object, SaveContext& context) {
 }  // namespace
 
 json Parse(std::string_view text, const std::string& file) {
+  // Refusing deep nesting before parsing keeps hostile input from exhausting the stack later.
+  CheckNesting(text, file);
   try {
-    // Refusing deep nesting while parsing keeps hostile input from exhausting the stack later.
-    json::parser_callback_t limit = [&file](int depth, json::parse_event_t, json&) {
-      if (depth > MAX_DEPTH) throw AuthoringError(fmt::format("{}: nesting deeper than {} levels", file, MAX_DEPTH));
-      return true;
-    };
-    return json::parse(text.begin(), text.end(), limit);
+    return json::parse(text.begin(), text.end());
   } catch (const json::exception& e) {
     throw AuthoringError(fmt::format("{}: invalid JSON: {}", file, e.what()));
   }
@@ -260,18 +286,32 @@ std::vector<std::unique_ptr<SceneObject>> Build(const json& document, LoadContex
       if (it == ids.end()) context.Fail(fmt::format("parent '{}' is not an object of this file", entries[i].Parent));
       parentOf[i] = it->second;
     }
+    // Depths come with the check: each object's depth is known once its parent's is.
     std::vector<unsigned char> state(count, 0);  // 0 unvisited, 1 on the current walk, 2 checked
+    std::vector<std::size_t> depth(count, 0);
+    std::vector<std::size_t> walk;
     for (std::size_t i = 0; i < count; ++i) {
       std::size_t at = i;
+      walk.clear();
       while (at != NONE && state[at] == 0) {
         state[at] = 1;
+        walk.push_back(at);
         at = parentOf[at];
       }
       if (at != NONE && state[at] == 1) {
         context.SetObject(entries[at].Label, entries[at].Object->Name());
         context.Fail("the parent links form a cycle");
       }
-      for (at = i; at != NONE && state[at] == 1; at = parentOf[at]) state[at] = 2;
+      std::size_t d = at == NONE ? 0 : depth[at] + 1;
+      for (std::size_t k = walk.size(); k-- > 0; ++d) {
+        const std::size_t o = walk[k];
+        state[o] = 2;
+        depth[o] = d;
+        if (d >= MAX_HIERARCHY_DEPTH) {
+          context.SetObject(entries[o].Label, entries[o].Object->Name());
+          context.Fail(fmt::format("the object is nested deeper than {} levels of parents", MAX_HIERARCHY_DEPTH));
+        }
+      }
     }
     context.ClearObject();
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ namespace SceneLoader {
 
 // Parses JSON text (nesting deeper than MAX_DEPTH is refused); throws AuthoringError naming `file`.
 inline constexpr int MAX_DEPTH = 64;
+// A file's parent links may nest objects at most this deep (a root is at depth 0); a deeper object
+// is refused with an AuthoringError naming it. Real scenes are a few dozen levels deep at most.
+inline constexpr std::size_t MAX_HIERARCHY_DEPTH = 1000;
 [[nodiscard]] nlohmann::json Parse(std::string_view text, const std::string& file);
 
 // The detached roots of a parsed scene or template document, in file order.

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +34,12 @@ void KeepAcrossLoads(SceneObject& object);
 
 // Active objects' components of type T in the loaded scenes: active scene first, then the
 // persistent one, each in hierarchy order.
+// Neither builds a list of scenes: both are called every frame by game code. FindAll appends to
+// `out` (clear it first for a fresh list; its capacity is reused).
 template <class T>
 T* FindFirst(bool includeInactive = false) {
-  std::vector<Scene*> scenes;
-  Runtime::Current().LoadedScenes(scenes);
-  for (Scene* s : scenes)
+  const Runtime& runtime = Runtime::Current();
+  for (const Scene* s : {&runtime.ActiveScene(), &runtime.PersistentScene()})
     for (std::size_t i = 0; i < s->RootCount(); ++i)
       if (T* t = s->GetRoot(i).GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
@@ -45,10 +47,10 @@ T* FindFirst(bool includeInactive = false) {
 
 template <class T>
 void FindAll(std::vector<T*>& out, bool includeInactive = false) {
-  std::vector<Scene*> scenes;
-  Runtime::Current().LoadedScenes(scenes);
-  for (Scene* s : scenes)
-    for (std::size_t i = 0; i < s->RootCount(); ++i) s->GetRoot(i).GetComponentsInChildren<T>(out, includeInactive);
+  const Runtime& runtime = Runtime::Current();
+  for (const Scene* s : {&runtime.ActiveScene(), &runtime.PersistentScene()})
+    for (std::size_t i = 0; i < s->RootCount(); ++i)
+      s->GetRoot(i).GetComponentsInChildren<T>(out, includeInactive);
 }
 
 }  // namespace Engine::SceneManager

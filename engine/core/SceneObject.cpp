@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -10,10 +11,31 @@
 
 namespace Engine {
 
+namespace {
+// Objects in a scene are edited on their runtime's thread only (detached ones are anyone's).
+bool OnSceneThread(const SceneObject& o, const char* edit) {
+  const Scene* scene = o.GetScene();
+  return scene == nullptr ||
+         ENGINE_ASSERT(scene->GetRuntime().OnOwnThread(), "'{}': {} from another thread", o.Name(), edit);
+}
+}  // namespace
+
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-  _children.clear();
+  // Descendants are freed from a flat list, deepest first, rather than through nested destructors,
+  // so a deep chain cannot exhaust the stack; each object still goes after everything under it.
+  if (!_children.empty()) {
+    std::vector<std::unique_ptr<SceneObject>*> slots;
+    for (auto& c : _children)
+      if (c) slots.push_back(&c);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      for (auto& c : (*slots[i])->_children)
+        if (c) slots.push_back(&c);
+    }
+    for (auto it = slots.rbegin(); it != slots.rend(); ++it) (*it)->reset();
+    _children.clear();
+  }
   _components.clear();
 }
 
@@ -23,34 +45,82 @@ std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
 
 SceneObject& SceneObject::CreateChild(std::string name) { return AddChild(std::make_unique<SceneObject>(std::move(name))); }
 
+SceneObject& SceneObject::Inert() {
+  static SceneObject* inert = [] {
+    auto* o = new SceneObject("(no object)");  // never freed: guarded lookups may hand it out until exit
+    o->_activeSelf = false;
+    o->MarkDestroyed();
+    return o;
+  }();
+  return *inert;
+}
+
+Component& SceneObject::InertComponent() {
+  static Component* inert = [] {
+    auto* c = new Component();  // never freed, as Inert()
+    c->_owner = &Inert();
+    c->_enabled = false;
+    c->MarkDestroyed();
+    return c;
+  }();
+  return *inert;
+}
+
+SceneObject& SceneObject::GetChild(std::size_t index) const {
+  if (!ENGINE_ASSERT(index < _children.size(), "child {} of '{}', which has {}", index, _name, _children.size()))
+    return Inert();
+  return *_children[index];
+}
+
+Component& SceneObject::GetComponentAt(std::size_t index) const {
+  if (!ENGINE_ASSERT(index < _components.size(), "component {} of '{}', which has {}", index, _name,
+                     _components.size()))
+    return InertComponent();
+  return *_components[index];
+}
+
 void SceneObject::AssignScene(Scene* scene) {
-  _scene = scene;
-  for (auto& child : _children) child->AssignScene(scene);
+  // A subtree is always in one scene: a walk of the whole subtree, from a list (no recursion).
+  if (_children.empty()) {
+    _scene = scene;
+    return;
+  }
+  std::vector<SceneObject*> pending{this};
+  while (!pending.empty()) {
+    SceneObject* o = pending.back();
+    pending.pop_back();
+    o->_scene = scene;
+    for (auto& child : o->_children) pending.push_back(child.get());
+  }
 }
 
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
+  (void)OnSceneThread(*this, "AddChild");
   SceneObject& c = *child;
   c._parent = this;
   _children.push_back(std::move(child));
   c._transform.MarkDirty();
-  c.AssignScene(_scene);
+  if (c._scene != _scene) c.AssignScene(_scene);
   if (IsDestroyed()) {
     Log::Error("SceneObject.AddChild: '{}' is destroyed; its new child '{}' goes with it", _name, c._name);
     Lifecycle::DestroyTree(c);
-  } else {
+  } else if (_scene != nullptr || c._activeInHierarchy) {
+    // A dormant subtree joining a detached parent stays dormant: nothing to refresh (building a
+    // file's objects attaches each one once, and must not walk the subtrees again and again).
     Lifecycle::Refresh(c);
   }
   return c;
 }
 
 void SceneObject::Destroy(SceneObject* object) {
-  if (object == nullptr || object->IsDestroyed()) return;
+  if (object == nullptr || object->IsDestroyed() || !OnSceneThread(*object, "Destroy")) return;
   Lifecycle::DestroyTree(*object);
   if (object->_scene != nullptr) object->_scene->GetRuntime()._graveyard.push_back(object);
 }
 
 void SceneObject::DestroyComponent(Component* component) {
-  if (component == nullptr || component->IsDestroyed()) return;
+  if (component == nullptr || component->IsDestroyed() || !OnSceneThread(component->Owner(), "DestroyComponent"))
+    return;
   Lifecycle::DestroyComponent(*component);
   if (Scene* s = component->_owner->_scene) s->GetRuntime()._componentGraveyard.push_back(component);
 }
@@ -64,7 +134,7 @@ void SceneObject::SetLayer(int layer) {
 }
 
 void SceneObject::SetActive(bool active) {
-  if (IsDestroyed() || _activeSelf == active) return;
+  if (IsDestroyed() || _activeSelf == active || !OnSceneThread(*this, "SetActive")) return;
   _activeSelf = active;
   Lifecycle::Refresh(*this);
 }
@@ -76,6 +146,7 @@ std::vector<std::unique_ptr<SceneObject>>* SceneObject::OwningList() {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+  if (!OnSceneThread(*this, "SetParent") || (parent != nullptr && !OnSceneThread(*parent, "SetParent"))) return;
   if (IsDestroyed() || (parent != nullptr && parent->IsDestroyed())) {
     Log::Error("SceneObject.SetParent: '{}' or its new parent is destroyed", _name);
     return;
@@ -172,6 +243,7 @@ SceneObject& SceneObject::Root() {
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+  (void)OnSceneThread(*this, "AddComponent");
   Component& c = *component;
   c._owner = this;
   _components.push_back(std::move(component));
@@ -187,6 +259,20 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 // --- Component members that need SceneObject ---------------------------------------------------
 
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+
+Runtime* Component::FindRuntime() const {
+  Scene* scene = _owner != nullptr ? _owner->GetScene() : nullptr;
+  return scene != nullptr ? &scene->GetRuntime() : nullptr;
+}
+
+Runtime& Component::GetRuntime() const {
+  Runtime* runtime = FindRuntime();
+  if (!ENGINE_ASSERT(runtime != nullptr, "a component of '{}' asked for its runtime outside any scene",
+                     _owner != nullptr ? _owner->Name() : std::string("(no owner)"))) {
+    return Runtime::Current();
+  }
+  return *runtime;
+}
 const std::string& Component::Name() const { return _owner->Name(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -69,7 +69,9 @@ class SceneObject : public Object {
   // or one of its descendants, or when either is destroyed.
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
   [[nodiscard]] std::size_t ChildCount() const { return _children.size(); }
-  [[nodiscard]] SceneObject& GetChild(std::size_t index) const { return *_children[index]; }
+  // An index past the end is a programmer error (asserted; a release build gets an inert,
+  // destroyed stand-in object that refuses every edit).
+  [[nodiscard]] SceneObject& GetChild(std::size_t index) const;
   // Index among its siblings (or among the scene's roots).
   [[nodiscard]] std::size_t SiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
@@ -90,7 +92,8 @@ class SceneObject : public Object {
   static void DestroyComponent(Component* component);
 
   [[nodiscard]] std::size_t ComponentCount() const { return _components.size(); }
-  [[nodiscard]] Component& GetComponentAt(std::size_t index) const { return *_components[index]; }
+  // Same rule as GetChild for an index past the end.
+  [[nodiscard]] Component& GetComponentAt(std::size_t index) const;
 
   // First live component that is a T (base classes and interfaces included), or null.
   template <class T>
@@ -115,6 +118,9 @@ class SceneObject : public Object {
   friend class Transform;
 
   void AssignScene(Scene* scene);
+  // The destroyed stand-ins that guarded index lookups return (see GetChild).
+  static SceneObject& Inert();
+  static Component& InertComponent();
   std::vector<std::unique_ptr<SceneObject>>* OwningList();
   template <class T>
   void AddRequired();
@@ -213,14 +219,30 @@ T* SceneObject::GetComponentInParent(bool includeInactive) const {
   return nullptr;
 }
 
+namespace Detail {
+// Scratch stack of the depth-first searches below: walked from a list, not by recursion, so a
+// deep chain cannot exhaust the stack; reused, so a search allocates nothing once warm.
+inline std::vector<const SceneObject*>& SearchStack() {
+  thread_local std::vector<const SceneObject*> stack;
+  return stack;
+}
+}  // namespace Detail
+
 template <class T>
 T* SceneObject::FindInChildren(const SceneObject& o, bool includeInactive) {
-  if (o.IsDestroyed() || (!includeInactive && !o._activeInHierarchy)) return nullptr;
-  if (T* t = FindIn<T>(o)) return t;
-  for (const auto& child : o._children) {
-    if (T* t = FindInChildren<T>(*child, includeInactive)) return t;
+  std::vector<const SceneObject*>& stack = Detail::SearchStack();
+  const std::size_t base = stack.size();
+  stack.push_back(&o);
+  T* found = nullptr;
+  while (stack.size() > base) {
+    const SceneObject* at = stack.back();
+    stack.pop_back();
+    if (at->IsDestroyed() || (!includeInactive && !at->_activeInHierarchy)) continue;
+    if ((found = FindIn<T>(*at)) != nullptr) break;
+    for (auto it = at->_children.rbegin(); it != at->_children.rend(); ++it) stack.push_back(it->get());
   }
-  return nullptr;
+  stack.resize(base);
+  return found;
 }
 
 template <class T>
@@ -230,9 +252,16 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 
 template <class T>
 void SceneObject::CollectInChildren(const SceneObject& o, std::vector<T*>& out, bool includeInactive) {
-  if (o.IsDestroyed() || (!includeInactive && !o._activeInHierarchy)) return;
-  o.GetComponents<T>(out);
-  for (const auto& child : o._children) CollectInChildren<T>(*child, out, includeInactive);
+  std::vector<const SceneObject*>& stack = Detail::SearchStack();
+  const std::size_t base = stack.size();
+  stack.push_back(&o);
+  while (stack.size() > base) {
+    const SceneObject* at = stack.back();
+    stack.pop_back();
+    if (at->IsDestroyed() || (!includeInactive && !at->_activeInHierarchy)) continue;
+    at->GetComponents<T>(out);
+    for (auto it = at->_children.rbegin(); it != at->_children.rend(); ++it) stack.push_back(it->get());
+  }
 }
 
 template <class T>

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <vector>
+
 namespace Engine {
 
 LifeBlock* Transform::GetLifeBlock() const { return _owner->GetLifeBlock(); }
@@ -12,10 +14,39 @@ LifeBlock* Transform::GetLifeBlock() const { return _owner->GetLifeBlock(); }
 void Transform::MarkDirty() const {
   if (_dirty) return;  // descendants of a dirty transform are dirty already
   _dirty = true;
-  for (std::size_t i = 0; i < _owner->ChildCount(); ++i) _owner->GetChild(i).GetTransform().MarkDirty();
+  if (_owner->ChildCount() == 0) return;
+  // From a list, not by recursion: a deep chain must not exhaust the stack. The list is reused.
+  thread_local std::vector<const Transform*> pending;
+  const std::size_t base = pending.size();
+  for (std::size_t i = 0; i < _owner->ChildCount(); ++i) pending.push_back(&_owner->GetChild(i).GetTransform());
+  while (pending.size() > base) {
+    const Transform* t = pending.back();
+    pending.pop_back();
+    if (t->_dirty) continue;
+    t->_dirty = true;
+    for (std::size_t i = 0; i < t->_owner->ChildCount(); ++i) pending.push_back(&t->_owner->GetChild(i).GetTransform());
+  }
 }
 
 void Transform::Recompute() const {
+  const SceneObject* parent = _owner->Parent();
+  if (parent != nullptr && parent->GetTransform()._dirty) {
+    // Dirty ancestors are brought up to date top-down from a list, not by recursion, so a deep
+    // chain cannot exhaust the stack. The list is reused: no allocation once warm.
+    thread_local std::vector<const Transform*> chain;
+    const std::size_t base = chain.size();
+    for (const SceneObject* p = parent; p != nullptr && p->GetTransform()._dirty; p = p->Parent())
+      chain.push_back(&p->GetTransform());
+    while (chain.size() > base) {
+      const Transform* t = chain.back();
+      chain.pop_back();
+      t->RecomputeFromCleanParent();
+    }
+  }
+  RecomputeFromCleanParent();
+}
+
+void Transform::RecomputeFromCleanParent() const {
   Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                glm::scale(Mat4(1.0f), _localScale);
   if (const SceneObject* parent = _owner->Parent()) {

@@ -90,6 +90,7 @@ class Transform {
   friend class Scene;
   void MarkDirty() const;
   void Recompute() const;
+  void RecomputeFromCleanParent() const;
 
   SceneObject* _owner;
   Vec3 _localPosition{0, 0, 0};

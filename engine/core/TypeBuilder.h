@@ -26,6 +26,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -135,9 +136,10 @@ struct FieldTraits<X> {
       }
       out = static_cast<X>(i);
     } else if (v.is_number_float()) {
-      double d = v.get<double>();
-      if (d != static_cast<double>(static_cast<std::int64_t>(d)) || d < -9.2e18 || d > 9.2e18)
-        c.FailKind("an integer", v);
+      // The range first: converting a double outside 64 bits is undefined.
+      const double d = v.get<double>();
+      if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18) c.Fail(fmt::format("{} is out of range", d));
+      if (d != std::trunc(d)) c.FailKind("an integer", v);
       nlohmann::json asInteger = static_cast<std::int64_t>(d);
       Read(out, asInteger, c);
     } else {
@@ -153,7 +155,11 @@ template <class X>
 struct FieldTraits<X> {
   static void Read(X& out, const nlohmann::json& v, LoadContext& c) {
     if (!v.is_number()) c.FailKind("a number", v);
-    out = static_cast<X>(v.get<double>());
+    const double d = v.get<double>();
+    // A value the field cannot hold (1e308 for a float) is refused, not stored as infinity.
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<X>::max()))
+      c.Fail(fmt::format("{} is out of range", d));
+    out = static_cast<X>(d);
   }
   static void Copy(const X& from, X& to, CloneContext&) { to = from; }
   static nlohmann::json Write(const X& v, SaveContext&) { return v; }

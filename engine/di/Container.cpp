@@ -11,23 +11,18 @@ namespace Engine::Di {
 
 namespace {
 
-// The bindings being built right now, innermost last: a binding met again is a cycle. One stack
-// for every container, since a chain may pass from a child into its parent.
-struct BuildFrame {
-  const Detail::Binding* Binding;
-  std::string Name;
-};
-std::vector<BuildFrame>& BuildStack() {
-  static std::vector<BuildFrame> stack;
-  return stack;
-}
-
+template <class Frame>
 class BuildGuard {
  public:
-  BuildGuard(const Detail::Binding* binding, std::string name) { BuildStack().push_back({binding, std::move(name)}); }
-  ~BuildGuard() { BuildStack().pop_back(); }
+  BuildGuard(std::vector<Frame>& stack, const Detail::Binding* binding, std::string name) : _stack(stack) {
+    _stack.push_back({binding, std::move(name)});
+  }
+  ~BuildGuard() { _stack.pop_back(); }
   BuildGuard(const BuildGuard&) = delete;
   BuildGuard& operator=(const BuildGuard&) = delete;
+
+ private:
+  std::vector<Frame>& _stack;
 };
 
 }  // namespace
@@ -105,18 +100,19 @@ std::shared_ptr<void> Container::Provide(Detail::Binding& binding, std::string_v
     throw ResolveError(fmt::format("'{}' is bound to no instance (asked by '{}')", name, requester));
   if (_disposed)
     throw ResolveError(fmt::format("'{}' asked for after container '{}' ended (asked by '{}')", name, _name, requester));
-  for (const BuildFrame& frame : BuildStack()) {
+  std::vector<BuildFrame>& building = BuildStack();
+  for (const BuildFrame& frame : building) {
     if (frame.Binding != &binding) continue;
     std::string chain;
     bool inCycle = false;
-    for (const BuildFrame& f : BuildStack()) {
+    for (const BuildFrame& f : building) {
       inCycle = inCycle || f.Binding == &binding;
       if (inCycle) chain += f.Name + " -> ";
     }
     chain += name;
     throw ResolveError(fmt::format("Dependency cycle: {} (asked by '{}')", chain, requester));
   }
-  BuildGuard guard(&binding, name);
+  BuildGuard<BuildFrame> guard(building, &binding, name);
   std::shared_ptr<void> made =
       binding.From == Detail::Binding::Source::Method ? binding.Method(*this) : binding.Create(*this, binding.Args);
   if (!made) throw ResolveError(fmt::format("The method bound for '{}' made nothing (asked by '{}')", name, requester));

@@ -22,6 +22,7 @@
 // container never outlives its parent.
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Resolver.h"
 #include "engine/di/Arguments.h"
 #include "engine/di/Lifetime.h"
@@ -42,6 +43,7 @@
 #include <vector>
 
 namespace Engine {
+class Component;
 class TypeRegistry;
 }
 
@@ -152,6 +154,16 @@ class Container final : public IResolver {
 
   std::shared_ptr<void> ResolveRaw(std::type_index type, std::string_view requester) override;
 
+  // Components injected ahead of their creation (Injection.h), kept by the root container so each
+  // run of the engine has its own. The Ref tells a live entry from a freed component whose
+  // address was reused.
+  using EarlyInjections = std::unordered_map<const Component*, Ref<Component>>;
+  [[nodiscard]] EarlyInjections& EarlyInjected() { return Root()._earlyInjected; }
+  // The container of the innermost Instantiator::Within call running under this root, or null.
+  [[nodiscard]] Container* InstantiationScope() { return Root()._instantiationScope; }
+  // Sets it; returns the previous one (Instantiator's scope guard restores it).
+  Container* SetInstantiationScope(Container* scope) { return std::exchange(Root()._instantiationScope, scope); }
+
  private:
   template <class TImpl, class... TContracts>
   friend class Binder;
@@ -183,6 +195,21 @@ class Container final : public IResolver {
   std::vector<std::unique_ptr<Detail::Binding>> _bindings;
   std::unordered_map<std::type_index, IndexEntry> _index;
   std::vector<Detail::Binding*> _created;  // in creation order
+  EarlyInjections _earlyInjected;
+  // The bindings being built right now, innermost last: a binding met again is a cycle. Kept by
+  // the root container, since a chain may pass from a child into its parent.
+  struct BuildFrame {
+    const Detail::Binding* Binding;
+    std::string Name;
+  };
+  std::vector<BuildFrame> _building;
+  std::vector<BuildFrame>& BuildStack() { return Root()._building; }
+  Container* _instantiationScope = nullptr;
+  Container& Root() {
+    Container* root = this;
+    while (root->_parent != nullptr) root = root->_parent;
+    return *root;
+  }
   std::unique_ptr<Instantiator> _instantiator;
 };
 

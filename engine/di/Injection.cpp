@@ -8,35 +8,34 @@
 #include "engine/di/Container.h"
 
 #include <exception>
+#include <vector>
 #include <unordered_map>
 
 namespace Engine::Di {
 
 namespace {
 
-// Injected ahead of their creation. The Ref tells a live entry from a freed component whose
-// address was reused.
-std::unordered_map<const Component*, Ref<Component>>& EarlyInjected() {
-  static std::unordered_map<const Component*, Ref<Component>> injected;
-  return injected;
-}
-
-void PruneDead() {
-  auto& injected = EarlyInjected();
+void PruneDead(Container::EarlyInjections& injected) {
   for (auto it = injected.begin(); it != injected.end();) {
     it = it->second.Get() == nullptr ? injected.erase(it) : std::next(it);
   }
 }
 
-void InjectSubtree(SceneObject& object, Container& container) {
-  if (!object.ActiveSelf() || object.IsDestroyed()) return;
-  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-    Component& c = object.GetComponentAt(i);
-    if (c.IsDestroyed()) continue;
-    InjectComponent(c, container);
-    EarlyInjected()[&c] = Ref<Component>(&c);
+// Pre-order from an explicit stack: a deep chain must not exhaust the stack.
+void InjectSubtree(SceneObject& root, Container& container, Container::EarlyInjections& injected) {
+  std::vector<SceneObject*> pending{&root};
+  while (!pending.empty()) {
+    SceneObject& object = *pending.back();
+    pending.pop_back();
+    if (!object.ActiveSelf() || object.IsDestroyed()) continue;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+      Component& c = object.GetComponentAt(i);
+      if (c.IsDestroyed()) continue;
+      InjectComponent(c, container);
+      injected[&c] = Ref<Component>(&c);
+    }
+    for (std::size_t i = object.ChildCount(); i-- > 0;) pending.push_back(&object.GetChild(i));
   }
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) InjectSubtree(object.GetChild(i), container);
 }
 
 }  // namespace
@@ -53,12 +52,13 @@ bool InjectComponent(Component& component, Container& container) {
 }
 
 void InjectTree(SceneObject& root, Container& container) {
-  PruneDead();
-  InjectSubtree(root, container);
+  Container::EarlyInjections& injected = container.EarlyInjected();
+  PruneDead(injected);
+  InjectSubtree(root, container, injected);
 }
 
-bool TakeEarlyInjection(Component& component) {
-  auto& injected = EarlyInjected();
+bool TakeEarlyInjection(Component& component, Container& container) {
+  auto& injected = container.EarlyInjected();
   auto it = injected.find(&component);
   if (it == injected.end()) return false;
   bool same = it->second.Get() == &component;

@@ -24,7 +24,8 @@ bool InjectComponent(Component& component, Container& container);
 // whose objects are all active), in creation order, and remembers them so their creation does not
 // inject them again.
 void InjectTree(SceneObject& root, Container& container);
-// True (once) when `component` was already injected by InjectTree.
-[[nodiscard]] bool TakeEarlyInjection(Component& component);
+// True (once) when `component` was already injected by InjectTree with `container` or another
+// container of the same root (the project container of its runtime).
+[[nodiscard]] bool TakeEarlyInjection(Component& component, Container& container);
 
 }  // namespace Engine::Di

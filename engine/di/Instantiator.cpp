@@ -9,14 +9,11 @@
 
 namespace Engine::Di {
 
-namespace {
-Container* g_scope = nullptr;  // the engine runs injection on its main thread only
+Instantiator::Scope::Scope(Container* container)
+    : _container(container), _previous(container != nullptr ? container->SetInstantiationScope(container) : nullptr) {}
+Instantiator::Scope::~Scope() {
+  if (_container != nullptr) _container->SetInstantiationScope(_previous);
 }
-
-Instantiator::Scope::Scope(Container* container) : _previous(g_scope) { g_scope = container; }
-Instantiator::Scope::~Scope() { g_scope = _previous; }
-
-Container* Instantiator::CurrentScope() { return g_scope; }
 
 SceneObject* Instantiator::Instantiate(const Prefab& prefab, SceneObject* parent, const InstantiateOptions& options) {
   if (prefab.Root() == nullptr) {

@@ -58,8 +58,8 @@ class Instantiator {
     Scope scope(_container);
     return std::forward<F>(fn)();
   }
-  // The container of the innermost Within call running now, or null.
-  [[nodiscard]] static Container* CurrentScope();
+  // The container of the innermost Within call running now is the InstantiationScope of the
+  // containers' root (each run of the engine has its own).
 
  private:
   class Scope {
@@ -70,6 +70,7 @@ class Instantiator {
     Scope& operator=(const Scope&) = delete;
 
    private:
+    Container* _container;
     Container* _previous;
   };
 

@@ -44,7 +44,7 @@ Container* ProjectContext::SceneContainerOf(const Scene& scene) {
 }
 
 Container& ProjectContext::ContainerFor(const Component& component) {
-  if (Container* scoped = Instantiator::CurrentScope()) return *scoped;
+  if (Container* scoped = _container->InstantiationScope()) return *scoped;
   if (const Scene* scene = component.Owner().GetScene()) {
     if (Container* own = SceneContainerOf(*scene)) return *own;
   }
@@ -73,7 +73,7 @@ void ProjectContext::OnSceneBuilding(Scene& scene, std::vector<std::unique_ptr<S
 }
 
 void ProjectContext::OnBeforeCreate(Component& component) {
-  if (TakeEarlyInjection(component)) return;
+  if (TakeEarlyInjection(component, *_container)) return;
   if (!_container->IsStarted()) Start();
   InjectComponent(component, ContainerFor(component));
 }

@@ -28,9 +28,7 @@ bool Collider::RefreshWorldShape() const {
 void Collider::OnActivate() {
   PrepareShape();
   MarkShapeDirty();
-  Scene* scene = Owner().GetScene();
-  Runtime& runtime = scene != nullptr ? scene->GetRuntime() : Runtime::Current();
-  runtime.Service<PhysicsWorld>().Add(*this);
+  GetRuntime().Service<PhysicsWorld>().Add(*this);
 }
 
 void Collider::OnDeactivate() {

@@ -1,6 +1,7 @@
 #pragma once
 // Physics queries: box, sphere and triangle-mesh colliders, and ray, sphere and box casts against
-// them, plus the per-step callback of the fixed physics step. There are no rigid-body dynamics.
+// them, plus the per-step callback of the fixed physics step. There are no rigid-body dynamics;
+// pairs marked with IgnoreCollision are kept for a contact pass and never affect casts.
 //
 // Who owns what: colliders are components owned by their scene objects. Each runtime has one
 // PhysicsWorld service (runtime.Service<PhysicsWorld>()) that lists the active and enabled
@@ -47,6 +48,7 @@
 namespace Engine {
 
 class PhysicsWorld;
+class Collider;
 
 namespace Physics {
 
@@ -97,6 +99,9 @@ std::size_t SphereCastAll(const SphereCastDef& def, std::vector<RaycastHit>& hit
 
 // The current runtime's world.
 [[nodiscard]] PhysicsWorld& World();
+
+// Marks the pair of colliders as never colliding with each other (see PhysicsWorld).
+void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
 
 }  // namespace Physics
 }  // namespace Engine

@@ -233,9 +233,40 @@ std::optional<RaycastHit> PhysicsWorld::BoxCast(const Physics::BoxCastDef& def) 
 
 // --- free functions over the current runtime -------------------------------------------------------
 
+namespace {
+bool IsPair(const std::pair<Ref<Collider>, Ref<Collider>>& p, const Collider& a, const Collider& b) {
+  return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a);
+}
+}  // namespace
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) {
+    Log::Error("Physics.IgnoreCollision: '{}' cannot be paired with itself", a.Name());
+    return;
+  }
+  // Forget pairs whose colliders are gone, so the list stays as long as the live pairs.
+  std::erase_if(_ignoredPairs, [&](const auto& p) { return !p.first || !p.second || IsPair(p, a, b); });
+  if (ignore) _ignoredPairs.emplace_back(&a, &b);
+}
+
+bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) const {
+  for (const auto& p : _ignoredPairs)
+    if (p.first && p.second && IsPair(p, a, b)) return true;
+  return false;
+}
+
+std::size_t PhysicsWorld::IgnoredPairCount() const {
+  std::size_t count = 0;
+  for (const auto& p : _ignoredPairs)
+    if (p.first && p.second) ++count;
+  return count;
+}
+
 namespace Physics {
 
 PhysicsWorld& World() { return Runtime::Current().Service<PhysicsWorld>(); }
+
+void IgnoreCollision(Collider& a, Collider& b, bool ignore) { World().IgnoreCollision(a, b, ignore); }
 
 std::optional<RaycastHit> Raycast(const RaycastDef& def) { return World().Raycast(def); }
 std::optional<RaycastHit> SphereCast(const SphereCastDef& def) { return World().SphereCast(def); }

@@ -4,11 +4,13 @@
 // see Physics.h for the query rules.
 
 #include "engine/core/Callback.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -34,6 +36,15 @@ class PhysicsWorld {
   // Active and enabled colliders, in registration order (for the current call only).
   [[nodiscard]] const std::vector<Collider*>& Colliders() const { return _colliders; }
 
+  // Pairs of colliders that must never collide with each other (parts of one body). There is no
+  // contact simulation, so queries are unaffected; the pairs are what a contact pass must skip.
+  // The pair is unordered; a collider paired with itself is refused with an error. Pairs of which
+  // one collider is destroyed are forgotten.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  [[nodiscard]] bool IsCollisionIgnored(const Collider& a, const Collider& b) const;
+  // Live ignored pairs.
+  [[nodiscard]] std::size_t IgnoredPairCount() const;
+
   struct Query;  // one cast's parameters (internal)
 
  private:
@@ -48,6 +59,7 @@ class PhysicsWorld {
   Runtime* _runtime;
   PhaseHandlerId _stepHandler;
   std::vector<Collider*> _colliders;
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> _ignoredPairs;
 };
 
 }  // namespace Engine

@@ -1,11 +1,13 @@
 #include "engine/platform/Host.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerInput.h"
 #include "engine/platform/WebHost.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureLibrary.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace Engine::Platform {
 
@@ -245,6 +248,9 @@ void Host::UpdateScreenSize(Runtime& runtime) {
 void Host::Install(Runtime& runtime) {
   auto& render = runtime.Service<RenderSystem>();
   (void)runtime.Service<PointerInput>();
+  // Headless runs draw nothing and screenshots little of what a scene loads: pictures are
+  // rasterised when first drawn.
+  runtime.Service<TextureLibrary>().DecodeOnFirstUse = _kind != Kind::Windowed;
   switch (_kind) {
     case Kind::Windowed:
       render.SetBackend(std::make_unique<SdlRenderBackend>(_renderer, false));
@@ -288,6 +294,11 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
         UpdateScreenSize(runtime);
+      // The window's pixels may be gone: the next frame is drawn and presented in full.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED ||
+          event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN)
+        runtime.Service<RenderSystem>().Invalidate();
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         input.ReleaseAll();
         _mouseDown = false;
@@ -331,7 +342,25 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
 }
 
 void Host::Present() {
-  if (_kind == Kind::Windowed && _renderer != nullptr) SDL_RenderPresent(_renderer);
+  if (_kind == Kind::Windowed && _renderer != nullptr) {
+    SDL_RenderPresent(_renderer);
+    ++_presents;
+  }
+}
+
+void Host::Present(Runtime& runtime) {
+  const RenderSystem* render = runtime.FindService<RenderSystem>();
+  const std::uint64_t drawn = render != nullptr ? render->FramesDrawn() : 0;
+  if (drawn == _presentedFrame) return;
+  _presentedFrame = drawn;
+  Present();
+}
+
+void Host::WaitForNextFrame() {
+  if (_kind != Kind::Windowed) return;
+  const auto now = FramePacer::Clock::now();
+  const auto wait = _pacer.WaitBeforeNextFrame(now, FramePacer::PeriodFor(Application::TargetFrameRate()));
+  if (wait > FramePacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
 }
 
 bool Host::SaveScreenshot(Runtime& runtime, const std::string& path) {
@@ -341,9 +370,7 @@ bool Host::SaveScreenshot(Runtime& runtime, const std::string& path) {
     Log::Error("Screenshot: this run draws no pixels (headless); nothing written to '{}'", path);
     return false;
   }
-  Texture frame(w, h);
-  if (frame.IsEmpty() || !frame.SetBytes(rgba)) return false;
-  if (!frame.SavePng(path)) return false;
+  if (!Texture::SavePng(path, rgba, w, h)) return false;
   Log::Info("Screenshot: wrote {} x {} to '{}'", w, h, path);
   return true;
 }

@@ -15,6 +15,9 @@
 //   CreateOffscreen  SDL's software renderer on a surface of the given size: real pixels with no
 //                    display, for --screenshot and pixel tests.
 //
+// A window is presented only after a frame was drawn (RenderSystem skips unchanged frames), and
+// redrawn in full when the system says its contents were lost (exposed, resized).
+//
 // Pointer coordinates: SDL's window coordinates (y down, in window points) and touch coordinates
 // (normalised 0..1) become drawable pixels with y up. The mouse is pointer 0; a new finger takes
 // the lowest free pointer id. SDL's mouse events synthesised from touches (and the reverse) are
@@ -26,6 +29,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/FramePacer.h"
 
 #include <cstdint>
 #include <memory>
@@ -104,6 +108,13 @@ class Host {
   void HandleEvent(Runtime& runtime, const SDL_Event& event);
   // Shows the frame just drawn (windowed); nothing otherwise.
   void Present();
+  // Shows the runtime's last frame only when one was drawn since the last present: a frame the
+  // renderer skipped as unchanged is not presented again (the window keeps showing it).
+  void Present(Runtime& runtime);
+  // Windowed: sleeps until the next frame should start (FramePacer: at most 60 frames a
+  // second, or Application::TargetFrameRate when lower). Other kinds return at once.
+  void WaitForNextFrame();
+  [[nodiscard]] std::uint64_t PresentCount() const { return _presents; }
   // Writes the last drawn frame as PNG; false (logged) when there are no pixels (headless) or
   // the file cannot be written. Call after a frame was drawn and before Present.
   bool SaveScreenshot(Runtime& runtime, const std::string& path);
@@ -134,6 +145,9 @@ class Host {
   int _width = 540;
   int _height = 960;
   FingerSlots _fingers;
+  FramePacer _pacer;
+  std::uint64_t _presentedFrame = 0;  // RenderSystem::FramesDrawn() at the last present
+  std::uint64_t _presents = 0;
 };
 
 }  // namespace Engine::Platform

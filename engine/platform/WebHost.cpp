@@ -1,9 +1,11 @@
 #include "engine/platform/WebHost.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/FramePacer.h"
 
 #include <cstdlib>
 #include <utility>
@@ -64,6 +66,10 @@ void EndLoop() {
 void BrowserFrame() {
   LoopState& loop = Loop();
   if (!loop.Running || !loop.Frame) return;
+  // The animation callback comes at the display's rate (120 Hz on many phones); frames run at
+  // most at 60.
+  static FramePacer pacer;
+  if (!pacer.FrameDue(FramePacer::Clock::now(), FramePacer::PeriodFor(Application::TargetFrameRate()))) return;
   if (!loop.Frame()) {
     emscripten_cancel_main_loop();
     EndLoop();

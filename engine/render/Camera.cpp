@@ -43,8 +43,9 @@ void Camera::SetClipPlanes(float nearPlane, float farPlane) {
 }
 
 Vec2 Camera::ScreenSize() const {
-  if (!Runtime::HasCurrent()) return {540, 960};
-  const auto& s = Runtime::Current().Screen;
+  const Runtime* runtime = FindRuntime();
+  if (runtime == nullptr) return {540, 960};
+  const auto& s = runtime->Screen;
   return {static_cast<float>(s.Width), static_cast<float>(s.Height)};
 }
 
@@ -111,11 +112,13 @@ Ray Camera::ScreenPointToRay(Vec2 pixel) const {
 }
 
 void Camera::OnActivate() {
-  Runtime::Current().Service<RenderSystem>().AddCamera(*this);
+  _system = &GetRuntime().Service<RenderSystem>();
+  _system->AddCamera(*this);
 }
 
 void Camera::OnDeactivate() {
-  if (auto* system = Runtime::Current().FindService<RenderSystem>()) system->RemoveCamera(*this);
+  if (_system != nullptr) _system->RemoveCamera(*this);
+  _system = nullptr;
 }
 
 }  // namespace Engine

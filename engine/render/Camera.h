@@ -16,6 +16,8 @@
 
 namespace Engine {
 
+class RenderSystem;
+
 struct Ray {
   Vec3 Origin{0};
   Vec3 Direction{0, 0, 1};  // unit length
@@ -78,6 +80,8 @@ class Camera : public Component {
 
  private:
   [[nodiscard]] Vec3 ViewPoint(Vec2 pixel, float depth) const;
+
+  RenderSystem* _system = nullptr;  // the one it registered with while active
 
   bool _orthographic = false;
   float _fieldOfView = 60;

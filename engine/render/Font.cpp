@@ -2,6 +2,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <SDL2/SDL_ttf.h>
 
@@ -13,22 +14,6 @@
 namespace Engine {
 
 namespace {
-
-struct FontState {
-  std::string Regular;
-  std::string Bold;
-  std::map<std::pair<int, bool>, TTF_Font*> Faces;
-  bool Reported = false;
-  ~FontState() {
-    for (auto& [key, face] : Faces) TTF_CloseFont(face);
-    if (TTF_WasInit()) TTF_Quit();
-  }
-};
-
-FontState& State() {
-  static FontState state;
-  return state;
-}
 
 std::string DefaultFile(bool bold) {
   std::string name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
@@ -47,44 +32,55 @@ float LineWidth(TTF_Font* face, const std::string& line) {
 
 }  // namespace
 
-void Font::SetFontFiles(std::string regular, std::string bold) {
-  FontState& s = State();
-  for (auto& [key, face] : s.Faces) TTF_CloseFont(face);
-  s.Faces.clear();
-  s.Regular = std::move(regular);
-  s.Bold = std::move(bold);
-  s.Reported = false;
+FontLibrary::~FontLibrary() {
+  CloseFaces();
+  if (_ttfStarted) TTF_Quit();  // SDL_ttf counts its starts: other runtimes keep theirs
 }
 
-void* Font::Face(float size, bool bold) {
-  FontState& s = State();
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    if (!s.Reported) Log::Error("Font: SDL_ttf cannot start: {}", TTF_GetError());
-    s.Reported = true;
-    return nullptr;
+void FontLibrary::CloseFaces() {
+  for (auto& [key, face] : _faces) TTF_CloseFont(static_cast<TTF_Font*>(face));
+  _faces.clear();
+}
+
+void FontLibrary::SetFontFiles(std::string regular, std::string bold) {
+  CloseFaces();
+  _regular = std::move(regular);
+  _bold = std::move(bold);
+  _reported = false;
+}
+
+void* FontLibrary::Face(float size, bool bold) {
+  if (!_ttfStarted) {
+    if (TTF_Init() != 0) {
+      if (!_reported) Log::Error("Font: SDL_ttf cannot start: {}", TTF_GetError());
+      _reported = true;
+      return nullptr;
+    }
+    _ttfStarted = true;
   }
   auto key = std::make_pair(PixelSize(size), bold);
-  auto it = s.Faces.find(key);
-  if (it != s.Faces.end()) return it->second;
-  std::string& file = bold ? s.Bold : s.Regular;
+  auto it = _faces.find(key);
+  if (it != _faces.end()) return it->second;
+  std::string& file = bold ? _bold : _regular;
   if (file.empty()) file = DefaultFile(bold);
   TTF_Font* face = TTF_OpenFont(file.c_str(), key.first);
   if (face == nullptr) {
-    if (!s.Reported) Log::Error("Font: cannot open '{}': {}", file, TTF_GetError());
-    s.Reported = true;
+    if (!_reported) Log::Error("Font: cannot open '{}': {}", file, TTF_GetError());
+    _reported = true;
     return nullptr;
   }
-  s.Faces.emplace(key, face);
+  _faces.emplace(key, face);
   return face;
 }
 
-float Font::LineHeight(float size, bool bold) {
+float FontLibrary::LineHeight(float size, bool bold) {
   if (!std::isfinite(size) || size <= 0) return 0;
   auto* face = static_cast<TTF_Font*>(Face(size, bold));
   return face ? static_cast<float>(TTF_FontLineSkip(face)) : size * 1.2f;
 }
 
-void Font::WrapLines(std::string_view text, float size, float maxWidth, bool bold, std::vector<std::string>& lines) {
+void FontLibrary::WrapLines(std::string_view text, float size, float maxWidth, bool bold,
+                            std::vector<std::string>& lines) {
   lines.clear();
   auto* face = static_cast<TTF_Font*>(Face(size, bold));
   std::size_t start = 0;
@@ -116,7 +112,7 @@ void Font::WrapLines(std::string_view text, float size, float maxWidth, bool bol
   }
 }
 
-Vec2 Font::MeasureText(std::string_view text, float size, float maxWidth, bool bold) {
+Vec2 FontLibrary::MeasureText(std::string_view text, float size, float maxWidth, bool bold) {
   if (!std::isfinite(size) || size <= 0) {
     Log::Error("Font::MeasureText: size {} is not a positive number", size);
     return {0, 0};
@@ -129,5 +125,21 @@ Vec2 Font::MeasureText(std::string_view text, float size, float maxWidth, bool b
   for (const std::string& line : lines) width = std::max(width, LineWidth(face, line));
   return {width, static_cast<float>(TTF_FontLineSkip(face)) * static_cast<float>(lines.size())};
 }
+
+// --- the facade over the current runtime's library ----------------------------------------------
+
+namespace {
+FontLibrary& Library() { return Runtime::Current().Service<FontLibrary>(); }
+}  // namespace
+
+Vec2 Font::MeasureText(std::string_view text, float size, float maxWidth, bool bold) {
+  return Library().MeasureText(text, size, maxWidth, bold);
+}
+void Font::WrapLines(std::string_view text, float size, float maxWidth, bool bold, std::vector<std::string>& lines) {
+  Library().WrapLines(text, size, maxWidth, bold, lines);
+}
+float Font::LineHeight(float size, bool bold) { return Library().LineHeight(size, bold); }
+void Font::SetFontFiles(std::string regular, std::string bold) { Library().SetFontFiles(std::move(regular), std::move(bold)); }
+void* Font::Face(float size, bool bold) { return Library().Face(size, bold); }
 
 }  // namespace Engine

@@ -103,7 +103,7 @@ Vec3 TrailRenderer::GetPosition(int index) const {
 }
 
 void TrailRenderer::OnLateUpdate() {
-  double now = Runtime::Current().GetClock().Time;
+  double now = GetRuntime().GetClock().Time;
   float life = Time > 0 && std::isfinite(Time) ? Time : 0.0f;
   std::size_t expired = 0;
   while (expired < _points.size() && now - _points[expired].BornAt >= life) ++expired;
@@ -119,7 +119,7 @@ void TrailRenderer::OnLateUpdate() {
 
 void TrailRenderer::BuildGeometry(WorldBuilder& builder) {
   if (_points.empty()) return;
-  double now = Runtime::Current().GetClock().Time;
+  double now = GetRuntime().GetClock().Time;
   float life = Time > 0 ? Time : 1.0f;
   Vec3 head = GetTransform().Position();
   bool withHead = glm::length(head - _points.back().Position) > 1e-5f && Emitting;

@@ -98,7 +98,9 @@ void ParticleEffect::Emit(int count) {
   if (count <= 0) return;
   if (!_seeded) {
     _seeded = true;
-    _random.Seed(Seed != 0 ? Seed : Runtime::Current().GetRandom().Next());
+    // Unseeded effects draw their seed from their runtime (or from the current one while detached).
+    Runtime* runtime = FindRuntime();
+    _random.Seed(Seed != 0 ? Seed : (runtime != nullptr ? *runtime : Runtime::Current()).GetRandom().Next());
   }
   const Transform& t = GetTransform();
   Vec3 origin = t.Position();
@@ -132,7 +134,8 @@ void ParticleEffect::EmitBurstsBetween(float from, float to) {
 void ParticleEffect::Simulate(float seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return;
   // Age and move the live particles first, so the ones emitted below start at age 0.
-  const auto* system = Runtime::Current().FindService<RenderSystem>();
+  const Runtime* runtime = FindRuntime();
+  const auto* system = runtime != nullptr ? runtime->FindService<RenderSystem>() : nullptr;
   for (std::size_t i = 0; i < _particles.size();) {
     Particle& p = _particles[i];
     p.Age += seconds;
@@ -217,15 +220,19 @@ void ParticleEffect::BuildGeometry(WorldBuilder& builder) {
   WorldBuilder::TriangleOptions options;
   options.Tint = _material.Color;
   builder.BeginItem(SoftDisc(), _sortingOrder, builder.ViewDepth(centre));
-  for (std::size_t i = 0; i < _indices.size(); i += 3)
-    builder.AddTriangle(_vertices[_indices[i]], _vertices[_indices[i + 1]], _vertices[_indices[i + 2]], options);
+  for (std::size_t i = 0; i + 3 < _vertices.size(); i += 4)
+    builder.AddQuad(_vertices[i], _vertices[i + 1], _vertices[i + 2], _vertices[i + 3], options);
   builder.EndItem();
 }
 
-void ParticleForceField::OnActivate() { Runtime::Current().Service<RenderSystem>().AddForceField(*this); }
+void ParticleForceField::OnActivate() {
+  _system = &GetRuntime().Service<RenderSystem>();
+  _system->AddForceField(*this);
+}
 
 void ParticleForceField::OnDeactivate() {
-  if (auto* system = Runtime::Current().FindService<RenderSystem>()) system->RemoveForceField(*this);
+  if (_system != nullptr) _system->RemoveForceField(*this);
+  _system = nullptr;
 }
 
 }  // namespace Engine

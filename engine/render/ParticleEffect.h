@@ -21,6 +21,8 @@ namespace Engine {
 
 enum class ParticleStopBehavior : std::uint8_t { StopEmitting, StopEmittingAndClear };
 
+class RenderSystem;
+
 struct ParticleBurst {
   float Time = 0;  // seconds into the cycle
   int Count = 10;
@@ -136,6 +138,9 @@ class ParticleForceField : public Component {
  protected:
   void OnActivate() override;
   void OnDeactivate() override;
+
+ private:
+  RenderSystem* _system = nullptr;  // the one it registered with while active
 };
 
 }  // namespace Engine

@@ -9,6 +9,14 @@
 // by ascending SortOrder (ties: submission order). The null backend (the default) draws nothing
 // and RenderSystem then builds no geometry at all; simulation (particles, trails) runs regardless.
 //
+// Redraw skipping: a frame whose picture would be the same as the last drawn one is not sent to
+// the backend at all (and the host does not present it). The comparison is exact: each frame's
+// draw stream (clear colour, output size, every vertex, index, clip and text run, and the identity
+// and revision of every texture drawn) is recorded and compared with the last drawn frame's, so
+// whatever changes the picture (a transform, a material value, a texture's pixels, a UI element,
+// the camera, a particle) makes the frame drawn, and nothing else does. Invalidate() forces the
+// next frame (the window was exposed or resized, the backend changed).
+//
 // Ownership: the system owns its backend. It never owns renderers, cameras or submitted draw
 // lists; a submitted list must stay alive until this frame's Render phase has run, and the
 // submission is forgotten after it.
@@ -19,6 +27,7 @@
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/WorldBuilder.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +55,17 @@ class RenderSystem {
   // Queues a screen-space list for this frame's drawing (see the ownership note above).
   void SubmitOverlay(const DrawList& list);
 
-  // Builds and draws one frame now (the Render phase calls it; screenshots may call it again).
+  // Builds and draws one frame now, changed or not (screenshots and tools).
   void Draw();
+  // Builds the frame and draws it when its picture differs from the last drawn one (the Render
+  // phase calls this). True when it was drawn.
+  bool DrawIfChanged();
+  // The next DrawIfChanged draws whatever it finds.
+  void Invalidate() { _invalid = true; }
+  // Off: every frame is drawn (for measuring the renderer itself).
+  bool SkipUnchangedFrames = true;
+  // Frames sent to the backend since the start (the host presents only when this moved).
+  [[nodiscard]] std::uint64_t FramesDrawn() const { return _framesDrawn; }
 
   [[nodiscard]] Camera* MainCamera() const;
   // Clear colour when there is no camera.
@@ -57,6 +75,7 @@ class RenderSystem {
     int WorldItems = 0;
     int WorldTriangles = 0;
     int Overlays = 0;
+    bool Drawn = false;  // false when the frame was skipped as unchanged (or nothing draws)
   };
   [[nodiscard]] const FrameStats& LastFrame() const { return _stats; }
   // The world geometry of the last drawn frame (for tests and tools).
@@ -73,7 +92,15 @@ class RenderSystem {
   [[nodiscard]] std::size_t RendererCount() const { return _renderers.size(); }
 
  private:
+  // Draw in three steps: build the world and order the overlays, record the frame's draw
+  // stream, send it to the backend.
+  void Build();
+  void Record();
+  void Submit();
   void DrawOverlays();
+  template <class T>
+  void Put(const T& value);
+  void PutBytes(const void* data, std::size_t size);
 
   Runtime& _runtime;
   std::unique_ptr<IRenderBackend> _backend;
@@ -84,6 +111,11 @@ class RenderSystem {
   std::vector<const DrawList*> _overlays;
   WorldBuilder _world;
   FrameStats _stats;
+  Camera* _frameCamera = nullptr;  // during one Draw only
+  std::vector<std::uint8_t> _record;      // this frame's draw stream
+  std::vector<std::uint8_t> _lastDrawn;   // the last drawn frame's
+  bool _invalid = true;
+  std::uint64_t _framesDrawn = 0;
 };
 
 }  // namespace Engine

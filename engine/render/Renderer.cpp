@@ -14,10 +14,14 @@ void Renderer::OnCreate() {
   if (_sharedMaterial) _material = *_sharedMaterial;
 }
 
-void Renderer::OnActivate() { Runtime::Current().Service<RenderSystem>().AddRenderer(*this); }
+void Renderer::OnActivate() {
+  _system = &GetRuntime().Service<RenderSystem>();
+  _system->AddRenderer(*this);
+}
 
 void Renderer::OnDeactivate() {
-  if (auto* system = Runtime::Current().FindService<RenderSystem>()) system->RemoveRenderer(*this);
+  if (_system != nullptr) _system->RemoveRenderer(*this);
+  _system = nullptr;
 }
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class RenderSystem;
 class WorldBuilder;
 
 class Renderer : public Component {
@@ -39,6 +40,9 @@ class Renderer : public Component {
   // The authored material; copied into the instance on creation.
   std::shared_ptr<Engine::Material> _sharedMaterial;
   Engine::Material _material;
+
+ private:
+  RenderSystem* _system = nullptr;  // the one it registered with while active
 };
 
 }  // namespace Engine

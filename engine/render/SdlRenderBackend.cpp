@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -21,6 +22,14 @@ std::uint8_t ToByte(float v) {
   if (v >= 1) return 255;
   return static_cast<std::uint8_t>(std::lround(v * 255.0f));
 }
+
+// Surfaces and textures are kept in the layout the software renderer copies fastest; every SDL
+// renderer takes it.
+constexpr Uint32 TARGET_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+
+// How far (in pixels) a corner may be from the rectangle's edge and still count as on it: the
+// projection of an axis-aligned quad lands a few ulps off the exact corners.
+constexpr float RECT_EPSILON = 1.0f / 64.0f;
 
 // Cached resources not drawn for this many frames are released.
 constexpr std::uint64_t EVICT_AFTER_FRAMES = 120;
@@ -125,15 +134,13 @@ void SplitTriangles(const float* xy, const float* uv, const std::uint8_t* colors
   for (std::size_t i = 0; i < out.Indices.size(); ++i) out.Indices[i] = static_cast<int>(i);
 }
 
-bool IsSoftwareRenderer(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool owns) : _renderer(renderer), _owns(owns) {
-  if (_renderer != nullptr) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  if (_renderer == nullptr) return;
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(_renderer, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, int height) {
@@ -141,7 +148,9 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
     Log::Error("SdlRenderBackend: off-screen size {} x {} is outside 1..{}", width, height, Texture::MAX_SIZE);
     return nullptr;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // The software renderer's fast blitters are written for this layout (the usual window format);
+  // an RGBA target sends every copy through the generic, per-channel path.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, TARGET_FORMAT);
   if (surface == nullptr) {
     Log::Error("SdlRenderBackend: cannot create a {} x {} surface: {}", width, height, SDL_GetError());
     return nullptr;
@@ -193,7 +202,7 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
   if (entry.Handle == nullptr || entry.Id != texture.Id() || entry.Width != texture.Width() ||
       entry.Height != texture.Height()) {
     if (entry.Handle != nullptr) SDL_DestroyTexture(entry.Handle);
-    entry.Handle = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.Width(),
+    entry.Handle = SDL_CreateTexture(_renderer, TARGET_FORMAT, SDL_TEXTUREACCESS_STATIC, texture.Width(),
                                      texture.Height());
     if (entry.Handle == nullptr) {
       Log::Error("SdlRenderBackend: cannot create a {} x {} texture: {}", texture.Width(), texture.Height(),
@@ -205,21 +214,142 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
     entry.Id = texture.Id();
     entry.Width = texture.Width();
     entry.Height = texture.Height();
-    SDL_UpdateTexture(entry.Handle, nullptr, texture.Bytes().data(), texture.Width() * 4);
+    UpdateTexture(entry.Handle, texture, {0, 0, texture.Width(), texture.Height()});
     (void)mutableTexture.TakeDirtyRect();
     entry.Revision = texture.Revision();
     return entry.Handle;
   }
   if (entry.Revision != texture.Revision()) {
     TextureRect dirty = mutableTexture.TakeDirtyRect();
-    if (!dirty.Empty()) {
-      SDL_Rect rect{dirty.X, dirty.Y, dirty.W, dirty.H};
-      const std::uint8_t* start = texture.Bytes().data() + (static_cast<std::size_t>(dirty.Y) * texture.Width() + dirty.X) * 4;
-      SDL_UpdateTexture(entry.Handle, &rect, start, texture.Width() * 4);
-    }
+    if (!dirty.Empty()) UpdateTexture(entry.Handle, texture, dirty);
     entry.Revision = texture.Revision();
   }
   return entry.Handle;
+}
+
+void SdlRenderBackend::UpdateTexture(SDL_Texture* handle, const Texture& texture, const TextureRect& area) {
+  const std::size_t rowBytes = static_cast<std::size_t>(area.W) * 4;
+  _converted.resize(rowBytes * static_cast<std::size_t>(area.H));
+  const std::uint8_t* start =
+      texture.Bytes().data() + (static_cast<std::size_t>(area.Y) * texture.Width() + area.X) * 4;
+  if (SDL_ConvertPixels(area.W, area.H, SDL_PIXELFORMAT_RGBA32, start, texture.Width() * 4, TARGET_FORMAT,
+                        _converted.data(), static_cast<int>(rowBytes)) != 0) {
+    Log::Error("SdlRenderBackend: cannot convert a texture: {}", SDL_GetError());
+    return;
+  }
+  SDL_Rect rect{area.X, area.Y, area.W, area.H};
+  SDL_UpdateTexture(handle, &rect, _converted.data(), static_cast<int>(rowBytes));
+}
+
+bool SdlRenderBackend::MatchRectangle(SDL_Texture* handle, const int* corners, RectCopy& out) const {
+  // The four distinct corners of two triangles that share a diagonal, with one uniform colour and
+  // texture coordinates that follow the axes: exactly what a (possibly flipped) copy draws.
+  float x0 = _xy[static_cast<std::size_t>(corners[0]) * 2], x1 = x0;
+  float y0 = _xy[static_cast<std::size_t>(corners[0]) * 2 + 1], y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    float x = _xy[static_cast<std::size_t>(corners[i]) * 2], y = _xy[static_cast<std::size_t>(corners[i]) * 2 + 1];
+    x0 = std::min(x0, x), x1 = std::max(x1, x);
+    y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  if (!(x1 - x0 > RECT_EPSILON) || !(y1 - y0 > RECT_EPSILON)) return false;
+  // Per corner class (bit 0: right, bit 1: bottom) the vertex standing there.
+  int at[4] = {-1, -1, -1, -1};
+  for (int i = 0; i < 4; ++i) {
+    auto k = static_cast<std::size_t>(corners[i]);
+    float x = _xy[k * 2], y = _xy[k * 2 + 1];
+    int column = std::abs(x - x0) <= RECT_EPSILON ? 0 : (std::abs(x - x1) <= RECT_EPSILON ? 1 : -1);
+    int row = std::abs(y - y0) <= RECT_EPSILON ? 0 : (std::abs(y - y1) <= RECT_EPSILON ? 1 : -1);
+    if (column < 0 || row < 0) return false;
+    int cls = column | (row << 1);
+    if (at[cls] >= 0) return false;
+    at[cls] = corners[i];
+  }
+  std::uint32_t colour;
+  std::memcpy(&colour, &_colors[static_cast<std::size_t>(at[0]) * 4], 4);
+  for (int i = 1; i < 4; ++i)
+    if (std::memcmp(&colour, &_colors[static_cast<std::size_t>(at[i]) * 4], 4) != 0) return false;
+  std::memcpy(out.Color, &_colors[static_cast<std::size_t>(at[0]) * 4], 4);
+  // Pixel centres inside the edges are the ones the triangles would cover.
+  out.X = std::round(x0), out.Y = std::round(y0);
+  out.W = std::round(x1) - out.X, out.H = std::round(y1) - out.Y;
+  out.Flip = 0;
+  if (handle == nullptr) return true;
+  auto u = [this](int k) { return _uv[static_cast<std::size_t>(k) * 2]; };
+  auto v = [this](int k) { return _uv[static_cast<std::size_t>(k) * 2 + 1]; };
+  if (u(at[0]) != u(at[2]) || u(at[1]) != u(at[3]) || v(at[0]) != v(at[1]) || v(at[2]) != v(at[3])) return false;
+  int texW = 0, texH = 0;
+  SDL_QueryTexture(handle, nullptr, nullptr, &texW, &texH);
+  float uLeft = u(at[0]), uRight = u(at[1]), vTop = v(at[0]), vBottom = v(at[2]);
+  int sx0 = static_cast<int>(std::lround(std::min(uLeft, uRight) * static_cast<float>(texW)));
+  int sx1 = static_cast<int>(std::lround(std::max(uLeft, uRight) * static_cast<float>(texW)));
+  int sy0 = static_cast<int>(std::lround(std::min(vTop, vBottom) * static_cast<float>(texH)));
+  int sy1 = static_cast<int>(std::lround(std::max(vTop, vBottom) * static_cast<float>(texH)));
+  if (sx1 <= sx0 || sy1 <= sy0) return false;  // a stretched texel line: leave it to the triangles
+  out.SrcX = sx0, out.SrcY = sy0, out.SrcW = sx1 - sx0, out.SrcH = sy1 - sy0;
+  out.Flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
+  return true;
+}
+
+void SdlRenderBackend::DrawRectangle(SDL_Texture* handle, const RectCopy& rect) {
+  SDL_FRect dst{rect.X, rect.Y, rect.W, rect.H};
+  const std::uint8_t* c = rect.Color;
+  if (handle == nullptr) {
+    SDL_SetRenderDrawColor(_renderer, c[0], c[1], c[2], c[3]);
+    SDL_RenderFillRectF(_renderer, &dst);
+    return;
+  }
+  SDL_Rect src{rect.SrcX, rect.SrcY, rect.SrcW, rect.SrcH};
+  SDL_SetTextureColorMod(handle, c[0], c[1], c[2]);
+  SDL_SetTextureAlphaMod(handle, c[3]);
+  if (rect.Flip == 0) {
+    SDL_RenderCopyF(_renderer, handle, &src, &dst);
+  } else {
+    SDL_RenderCopyExF(_renderer, handle, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(rect.Flip));
+  }
+}
+
+bool SdlRenderBackend::PairCorners(const int* first, int* corners) const {
+  // Two triangles with four distinct vertices, the shared pair being a diagonal of the quad.
+  int shared = 0, count = 3;
+  corners[0] = first[0], corners[1] = first[1], corners[2] = first[2];
+  int sharedVertex[2] = {-1, -1};
+  for (int i = 3; i < 6; ++i) {
+    int k = first[i];
+    bool seen = false;
+    for (int j = 0; j < 3; ++j) seen |= first[j] == k;
+    if (seen) {
+      if (shared == 2) return false;
+      sharedVertex[shared++] = k;
+    } else {
+      if (count == 4) return false;
+      corners[count++] = k;
+    }
+  }
+  if (shared != 2 || count != 4 || sharedVertex[0] == sharedVertex[1]) return false;
+  // The diagonal's ends lie on opposite corners: neither shares an x nor a y with the other.
+  auto sx = static_cast<std::size_t>(sharedVertex[0]) * 2, sy = static_cast<std::size_t>(sharedVertex[1]) * 2;
+  return std::abs(_xy[sx] - _xy[sy]) > RECT_EPSILON && std::abs(_xy[sx + 1] - _xy[sy + 1]) > RECT_EPSILON;
+}
+
+void SdlRenderBackend::SubmitTriangles(SDL_Texture* handle, int firstIndex, int count) {
+  if (count <= 0) return;
+  int texW = 0, texH = 0;
+  if (_software && handle != nullptr && SDL_QueryTexture(handle, nullptr, nullptr, &texW, &texH) == 0) {
+    const int* indices = _indices.data() + firstIndex;
+    const int levels = SoftwareSplitLevels(_xy.data(), _uv.data(), indices, count, texW, texH);
+    if (levels > 0) {
+      static SplitGeometry split;
+      SplitTriangles(_xy.data(), _uv.data(), _colors.data(), indices, count, levels, split);
+      SDL_RenderGeometryRaw(_renderer, handle, split.Xy.data(), 2 * sizeof(float),
+                            reinterpret_cast<const SDL_Color*>(split.Colors.data()), 4, split.Uv.data(),
+                            2 * sizeof(float), static_cast<int>(split.Indices.size()), split.Indices.data(),
+                            static_cast<int>(split.Indices.size()), sizeof(int));
+      return;
+    }
+  }
+  SDL_RenderGeometryRaw(_renderer, handle, _xy.data(), 2 * sizeof(float), reinterpret_cast<const SDL_Color*>(_colors.data()),
+                        4, _uv.data(), 2 * sizeof(float), static_cast<int>(_xy.size() / 2),
+                        _indices.data() + firstIndex, count, sizeof(int));
 }
 
 void SdlRenderBackend::SetClip(const PixelRect* clip) {
@@ -243,6 +373,7 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
   _uv.resize(n * 2);
   _colors.resize(n * 4);
   float h = static_cast<float>(_height);
+  bool visible = false;
   for (std::size_t i = 0; i < n; ++i) {
     const DrawVertex& v = vertices[i];
     bool finite = std::isfinite(v.Position.x) && std::isfinite(v.Position.y);
@@ -255,30 +386,40 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
     _colors[i * 4 + 1] = ToByte(v.Tint.G);
     _colors[i * 4 + 2] = ToByte(v.Tint.B);
     _colors[i * 4 + 3] = ToByte(v.Tint.A);
+    visible |= _colors[i * 4 + 3] != 0;
   }
+  // Blending leaves the target as it was under fully transparent geometry (a raycast catcher
+  // over the whole screen, a faded-out image): skip the rasterising.
+  if (!visible) return;
   _indices.resize(static_cast<std::size_t>(indexCount));
   for (int i = 0; i < indexCount; ++i) {
     if (indices[i] >= n) return;  // a malformed list draws nothing rather than reading outside it
     _indices[static_cast<std::size_t>(i)] = static_cast<int>(indices[i]);
   }
   SetClip(clip);
-  if (handle != nullptr && IsSoftwareRenderer(_renderer)) {
-    const int levels = SoftwareSplitLevels(_xy.data(), _uv.data(), _indices.data(), indexCount, texture->Width(),
-                                           texture->Height());
-    if (levels > 0) {
-      static SplitGeometry split;
-      SplitTriangles(_xy.data(), _uv.data(), _colors.data(), _indices.data(), indexCount, levels, split);
-      SDL_RenderGeometryRaw(_renderer, handle, split.Xy.data(), 2 * sizeof(float),
-                            reinterpret_cast<const SDL_Color*>(split.Colors.data()), 4, split.Uv.data(),
-                            2 * sizeof(float), static_cast<int>(split.Indices.size()), split.Indices.data(),
-                            static_cast<int>(split.Indices.size()), sizeof(int));
-      if (clip != nullptr) SDL_RenderSetClipRect(_renderer, nullptr);
-      return;
+  if (!_software) {
+    SubmitTriangles(handle, 0, indexCount - indexCount % 3);
+  } else {
+    // The software renderer rasterises triangles pixel by pixel but copies rectangles with its
+    // blitters: quads that are screen-aligned rectangles (sprites, UI images, text backgrounds)
+    // go as copies, in order with the triangles around them.
+    int run = 0, i = 0;
+    int corners[4];
+    RectCopy rect;
+    const int whole = indexCount - indexCount % 3;
+    while (i < whole) {
+      if (i + 6 <= whole && PairCorners(&_indices[static_cast<std::size_t>(i)], corners) &&
+          MatchRectangle(handle, corners, rect)) {
+        SubmitTriangles(handle, run, i - run);
+        DrawRectangle(handle, rect);
+        i += 6;
+        run = i;
+        continue;
+      }
+      i += 3;
     }
+    SubmitTriangles(handle, run, whole - run);
   }
-  SDL_RenderGeometryRaw(_renderer, handle, _xy.data(), 2 * sizeof(float),
-                        reinterpret_cast<const SDL_Color*>(_colors.data()), 4, _uv.data(), 2 * sizeof(float),
-                        vertexCount, _indices.data(), indexCount, sizeof(int));
   if (clip != nullptr) SDL_RenderSetClipRect(_renderer, nullptr);
 }
 

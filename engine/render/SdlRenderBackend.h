@@ -4,6 +4,13 @@
 // pixel tests, no display needed). Textures are uploaded when their revision changes, only their
 // dirty rectangle once they exist; text runs are rendered with SDL2_ttf and cached for as long as
 // they keep being drawn.
+//
+// Speed on the software renderer: it rasterises triangles pixel by pixel but copies rectangles
+// with its blitters, so two triangles that make a screen-aligned rectangle of one colour (a
+// sprite, a UI image, a quad of a flat colour) are sent as one copy or fill, in order with the
+// triangles around them. Textures and the off-screen surface are ARGB8888, the layout those
+// blitters are written for (RGBA sends every copy down the generic per-channel path); pixels are
+// converted from the textures' RGBA on upload, and ReadPixels still returns RGBA.
 
 #include "engine/render/IRenderBackend.h"
 
@@ -16,6 +23,10 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+
+namespace Engine {
+struct TextureRect;
+}
 
 namespace Engine {
 
@@ -68,6 +79,19 @@ class SdlRenderBackend final : public IRenderBackend {
   };
 
   SDL_Texture* Upload(const Texture& texture);
+  void UpdateTexture(SDL_Texture* handle, const Texture& texture, const TextureRect& area);
+  // Software renderers: whether the six indices at `first` make a quad split on a diagonal (its
+  // four vertices into `corners`), and drawing such a quad as one copy when it is a rectangle.
+  struct RectCopy {
+    float X = 0, Y = 0, W = 0, H = 0;  // destination, SDL pixels (y down)
+    int SrcX = 0, SrcY = 0, SrcW = 0, SrcH = 0;
+    int Flip = 0;
+    std::uint8_t Color[4] = {};
+  };
+  bool PairCorners(const int* first, int* corners) const;
+  bool MatchRectangle(SDL_Texture* handle, const int* corners, RectCopy& out) const;
+  void DrawRectangle(SDL_Texture* handle, const RectCopy& rect);
+  void SubmitTriangles(SDL_Texture* handle, int firstIndex, int count);
   TextEntry* TextRun(const Engine::DrawText& text);
   void SetClip(const PixelRect* clip);
   void Evict();
@@ -75,6 +99,7 @@ class SdlRenderBackend final : public IRenderBackend {
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;  // off-screen target, owned
   bool _owns = false;
+  bool _software = false;  // SDL's software renderer: rectangles go as copies
   int _height = 0;  // output height of the current frame, for the y flip
   std::uint64_t _frame = 0;
   std::unordered_map<const Texture*, TextureEntry> _textures;
@@ -84,6 +109,7 @@ class SdlRenderBackend final : public IRenderBackend {
   std::vector<float> _uv;
   std::vector<int> _indices;
   std::vector<std::string> _lines;
+  std::vector<std::uint8_t> _converted;  // texture uploads in the target format
 };
 
 }  // namespace Engine

@@ -23,8 +23,7 @@ void SpriteRenderer::BuildGeometry(WorldBuilder& builder) {
                                    {world(lo.x, hi.y), {uv0.x, uv1.y}, tint}}};
   WorldBuilder::TriangleOptions options;
   builder.BeginItem(_sprite->Texture.get(), _sortingOrder, builder.ViewDepth(t.Position()));
-  builder.AddTriangle(v[0], v[1], v[2], options);
-  builder.AddTriangle(v[0], v[2], v[3], options);
+  builder.AddQuad(v[0], v[1], v[2], v[3], options);
   builder.EndItem();
 }
 

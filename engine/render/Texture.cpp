@@ -1,15 +1,24 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#if SCRUBIN_ZLIB_PNG
+#include <zlib.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace Engine {
 
@@ -25,6 +34,108 @@ bool ValidSize(int width, int height) {
   return width >= 1 && height >= 1 && width <= Texture::MAX_SIZE && height <= Texture::MAX_SIZE;
 }
 
+// --- declared sizes, read before any decoding (a small file may declare a huge picture) ----------
+
+struct DeclaredSize {
+  double Width = 0;
+  double Height = 0;
+  bool InPixels = false;  // plain numbers (or px): what the rasteriser itself would use
+};
+
+bool ValidDeclaredSize(double width, double height) {
+  return std::isfinite(width) && std::isfinite(height) && width <= Texture::MAX_SIZE && height <= Texture::MAX_SIZE;
+}
+
+// The size in a PNG's header, when the bytes start like a PNG.
+std::optional<DeclaredSize> PngDeclaredSize(const std::uint8_t* data, std::size_t size) {
+  static const std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < 24 || std::memcmp(data, SIGNATURE, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return std::nullopt;
+  const auto be32 = [data](std::size_t at) {
+    return static_cast<double>((std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+                               (std::uint32_t{data[at + 2]} << 8) | std::uint32_t{data[at + 3]});
+  };
+  return DeclaredSize{be32(16), be32(20), true};
+}
+
+// The value of attribute `name` in an element's attribute text (a name preceded by white space).
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    std::size_t i = at + name.size();
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    const std::size_t end = tag.find(tag[i], i + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return tag.substr(i + 1, end - i - 1);
+  }
+  return std::nullopt;
+}
+
+// A length in pixels at 96 dots per inch; `plain` tells whether it had no unit (or px).
+std::optional<double> Length(std::string_view text, bool& plain) {
+  const std::string copy(text);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end == copy.c_str()) return std::nullopt;
+  std::string_view unit(end);
+  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
+  plain = unit.empty() || unit == "px";
+  if (plain) return value;
+  if (unit == "pt") return value * 96.0 / 72.0;
+  if (unit == "pc") return value * 16.0;
+  if (unit == "mm") return value * 96.0 / 25.4;
+  if (unit == "cm") return value * 96.0 / 2.54;
+  if (unit == "in") return value * 96.0;
+  if (unit == "em" || unit == "ex") return value * 16.0;
+  return std::nullopt;  // percentages: the view box decides
+}
+
+// The size an SVG's root element declares (width and height, else its view box), when it is an
+// SVG with a size the text states.
+std::optional<DeclaredSize> SvgDeclaredSize(std::string_view text) {
+  const std::size_t open = text.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = text.find('>', open);
+  const std::string_view tag = text.substr(open + 4, close == std::string_view::npos ? std::string_view::npos : close - open - 4);
+  DeclaredSize size;
+  std::optional<double> boxWidth;
+  std::optional<double> boxHeight;
+  if (auto box = Attribute(tag, "viewBox")) {
+    std::string numbers(*box);
+    std::replace(numbers.begin(), numbers.end(), ',', ' ');
+    double v[4] = {0, 0, 0, 0};
+    const char* at = numbers.c_str();
+    int read = 0;
+    for (; read < 4; ++read) {
+      char* end = nullptr;
+      v[read] = std::strtod(at, &end);
+      if (end == at) break;
+      at = end;
+    }
+    if (read == 4) {
+      boxWidth = v[2];
+      boxHeight = v[3];
+    }
+  }
+  bool plainWidth = false;
+  bool plainHeight = false;
+  std::optional<double> width;
+  std::optional<double> height;
+  if (auto w = Attribute(tag, "width")) width = Length(*w, plainWidth);
+  if (auto h = Attribute(tag, "height")) height = Length(*h, plainHeight);
+  if (!width && !boxWidth) return std::nullopt;
+  if (!height && !boxHeight) return std::nullopt;
+  size.Width = width ? *width : *boxWidth;
+  size.Height = height ? *height : *boxHeight;
+  size.InPixels = width && height && plainWidth && plainHeight && size.Width == std::floor(size.Width) &&
+                  size.Height == std::floor(size.Height);
+  return size;
+}
+
+#if !SCRUBIN_ZLIB_PNG
 // An SDL_RWops that appends to a byte vector (SDL's memory streams have a fixed size).
 struct VectorStream {
   std::vector<std::uint8_t>* Out;
@@ -45,6 +156,7 @@ int VectorClose(SDL_RWops* context) {
   SDL_FreeRW(context);
   return 0;
 }
+#endif
 
 }  // namespace
 
@@ -66,6 +178,7 @@ bool Texture::Resize(int width, int height, Color fill) {
     Log::Error("Texture: size {} x {} is outside 1..{}", width, height, MAX_SIZE);
     return false;
   }
+  _pendingPath.clear();  // replaced, never decoded
   _width = width;
   _height = height;
   _pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
@@ -76,12 +189,14 @@ bool Texture::Resize(int width, int height, Color fill) {
 
 Color Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
+  EnsureDecoded();
   const std::uint8_t* p = &_pixels[(static_cast<std::size_t>(_height - 1 - y) * _width + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+  EnsureDecoded();
   int row = _height - 1 - y;
   std::uint8_t* p = &_pixels[(static_cast<std::size_t>(row) * _width + x) * 4];
   p[0] = ToByte(color.R);
@@ -99,12 +214,16 @@ Color Texture::Sample(Vec2 uv) const {
 }
 
 void Texture::Fill(Color color) {
+  _pendingPath.clear();  // every pixel replaced: no need to decode
+  if (_pixels.size() != static_cast<std::size_t>(_width) * _height * 4)
+    _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
   std::uint8_t c[4] = {ToByte(color.R), ToByte(color.G), ToByte(color.B), ToByte(color.A)};
   for (std::size_t i = 0; i < _pixels.size(); i += 4) std::memcpy(&_pixels[i], c, 4);
   MarkAllDirty();
 }
 
 bool Texture::SetBytes(std::span<const std::uint8_t> rgba) {
+  EnsureDecoded();
   if (rgba.size() != _pixels.size()) {
     Log::Error("Texture::SetBytes: {} bytes given, {} expected", rgba.size(), _pixels.size());
     return false;
@@ -115,6 +234,7 @@ bool Texture::SetBytes(std::span<const std::uint8_t> rgba) {
 }
 
 void Texture::CopyRegion(std::span<const std::uint8_t> rgba, TextureRect rect) {
+  EnsureDecoded();
   if (rgba.size() != _pixels.size()) {
     Log::Error("Texture::CopyRegion: {} bytes given, {} expected", rgba.size(), _pixels.size());
     return;
@@ -175,6 +295,7 @@ bool Texture::AdoptSurface(void* surfacePtr, const std::string& what) {
                   static_cast<std::size_t>(_width) * 4);
     SDL_UnlockSurface(rgba);
     _placeholder = false;
+    _pendingPath.clear();
     _dirty = {};
     MarkAllDirty();
   }
@@ -187,18 +308,108 @@ bool Texture::DecodePng(std::span<const std::uint8_t> bytes) {
     Log::Error("Texture::DecodePng: no bytes");
     return false;
   }
+  if (auto declared = PngDeclaredSize(bytes.data(), bytes.size());
+      declared && !ValidDeclaredSize(declared->Width, declared->Height)) {
+    Log::Error("Texture: PNG data declares {} x {}, beyond {}; not decoded", declared->Width, declared->Height, MAX_SIZE);
+    return false;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   return AdoptSurface(IMG_LoadTyped_RW(rw, 1, "PNG"), "PNG data");
 }
 
+#if SCRUBIN_ZLIB_PNG
+namespace {
+
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
+  PutBigEndian(out, static_cast<std::uint32_t>(size));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  if (size > 0) out.insert(out.end(), data, data + size);
+  // The CRC covers the type and the data.
+  PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(size + 4))));
+}
+
+// An RGBA8 PNG with no row filters, deflated at zlib's fastest level straight from the rows:
+// several times quicker to write than the library's default settings, for files a few tens of
+// percent larger, and without a filtered copy of the picture.
+bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out) {
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
+  const uLong bound = deflateBound(&z, static_cast<uLong>((rowBytes + 1) * static_cast<std::size_t>(height)));
+  static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::uint8_t header[13];
+  for (int i = 0; i < 4; ++i) {
+    header[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (24 - 8 * i));
+    header[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (24 - 8 * i));
+  }
+  header[8] = 8;   // bits per channel
+  header[9] = 6;   // RGBA
+  header[10] = 0;  // deflate
+  header[11] = 0;  // adaptive filtering (each row says "none")
+  header[12] = 0;  // not interlaced
+  out.assign(SIGNATURE, SIGNATURE + 8);
+  PutChunk(out, "IHDR", header, sizeof header);
+  // The IDAT chunk is deflated in place after its length and type, which are filled in after.
+  const std::size_t idat = out.size();
+  out.resize(idat + 8 + bound);
+  z.next_out = out.data() + idat + 8;
+  z.avail_out = static_cast<uInt>(bound);
+  std::uint8_t filter = 0;  // none
+  bool ok = true;
+  for (int y = 0; y < height && ok; ++y) {
+    z.next_in = &filter;
+    z.avail_in = 1;
+    ok = deflate(&z, Z_NO_FLUSH) == Z_OK;
+    z.next_in = const_cast<std::uint8_t*>(rgba + rowBytes * static_cast<std::size_t>(y));
+    z.avail_in = static_cast<uInt>(rowBytes);
+    ok = ok && deflate(&z, Z_NO_FLUSH) == Z_OK;
+  }
+  ok = ok && deflate(&z, Z_FINISH) == Z_STREAM_END;
+  const std::size_t deflated = z.total_out;
+  deflateEnd(&z);
+  if (!ok) return false;
+  out.resize(idat + 8 + deflated);
+  for (int i = 0; i < 4; ++i) out[idat + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(deflated) >> (24 - 8 * i));
+  std::memcpy(&out[idat + 4], "IDAT", 4);
+  PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, out.data() + idat + 4, static_cast<uInt>(deflated + 4))));
+  PutChunk(out, "IEND", nullptr, 0);
+  return true;
+}
+
+}  // namespace
+#endif
+
 bool Texture::EncodePng(std::vector<std::uint8_t>& out) const {
   out.clear();
+  EnsureDecoded();
   if (IsEmpty()) {
     Log::Error("Texture::EncodePng: the texture is empty");
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(_pixels.data()), _width, _height,
-                                                            32, _width * 4, SDL_PIXELFORMAT_RGBA32);
+  return EncodePng(_pixels, _width, _height, out);
+}
+
+bool Texture::EncodePng(std::span<const std::uint8_t> rgba, int width, int height, std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (!ValidSize(width, height) || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+    Log::Error("Texture::EncodePng: {} bytes are not a {} x {} picture", rgba.size(), width, height);
+    return false;
+  }
+#if SCRUBIN_ZLIB_PNG
+  if (!WritePng(rgba.data(), width, height, out)) {
+    Log::Error("Texture::EncodePng: compressing {} x {} pixels failed", width, height);
+    out.clear();
+    return false;
+  }
+  return true;
+#else
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) {
     Log::Error("Texture::EncodePng: {}", SDL_GetError());
     return false;
@@ -219,36 +430,197 @@ bool Texture::EncodePng(std::vector<std::uint8_t>& out) const {
     return false;
   }
   return true;
+#endif
 }
 
 bool Texture::LoadFile(const std::string& path, float svgScale) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (rw == nullptr) {
-    Log::Error("Texture: cannot open '{}': {}", path, SDL_GetError());
+  std::optional<std::string> bytes = Files::ReadAll(path);
+  if (!bytes) {
+    Log::Error("Texture: cannot open '{}'", path);
     return false;
   }
-  bool svg = path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
-  if (svg && std::isfinite(svgScale) && svgScale > 0 && svgScale != 1) {
-    // Rasterise once at nominal size to learn it, then again at the scaled size.
-    SDL_Surface* nominal = IMG_LoadSizedSVG_RW(rw, 0, 0);
-    if (nominal == nullptr) {
-      SDL_RWclose(rw);
-      return AdoptSurface(nullptr, "'" + path + "'");
+  const std::string what = "'" + path + "'";
+  const bool svg = path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+  const bool scaled = svg && std::isfinite(svgScale) && svgScale > 0 && svgScale != 1;
+  // The declared size is checked before anything is decoded or rasterised.
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  std::optional<DeclaredSize> declared = svg ? SvgDeclaredSize(*bytes) : PngDeclaredSize(data, bytes->size());
+  if (declared) {
+    const double scale = scaled ? svgScale : 1.0;
+    if (!ValidDeclaredSize(declared->Width * scale, declared->Height * scale) ||
+        (!declared->InPixels && !ValidDeclaredSize(declared->Width, declared->Height))) {
+      Log::Error("Texture: {} declares {} x {} (at scale {}), beyond {}; not decoded", what, declared->Width,
+                 declared->Height, scale, MAX_SIZE);
+      return false;
     }
-    int w = std::max(1, static_cast<int>(std::lround(nominal->w * svgScale)));
-    int h = std::max(1, static_cast<int>(std::lround(nominal->h * svgScale)));
-    SDL_FreeSurface(nominal);
-    SDL_RWseek(rw, 0, RW_SEEK_SET);
-    SDL_Surface* scaled = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    return AdoptSurface(scaled, "'" + path + "'");
   }
-  return AdoptSurface(IMG_Load_RW(rw, 1), "'" + path + "'");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  if (rw == nullptr) {
+    Log::Error("Texture: cannot read '{}': {}", path, SDL_GetError());
+    return false;
+  }
+  if (scaled) {
+    int w = 0;
+    int h = 0;
+    if (declared && declared->InPixels) {
+      // The size in the text is the rasteriser's own: no need to draw it at nominal size first.
+      w = std::max(1, static_cast<int>(std::lround(declared->Width * svgScale)));
+      h = std::max(1, static_cast<int>(std::lround(declared->Height * svgScale)));
+    } else {
+      // Rasterise once at nominal size to learn it, then again at the scaled size.
+      SDL_Surface* nominal = IMG_LoadSizedSVG_RW(rw, 0, 0);
+      if (nominal == nullptr) {
+        SDL_RWclose(rw);
+        return AdoptSurface(nullptr, what);
+      }
+      w = std::max(1, static_cast<int>(std::lround(nominal->w * svgScale)));
+      h = std::max(1, static_cast<int>(std::lround(nominal->h * svgScale)));
+      SDL_FreeSurface(nominal);
+      SDL_RWseek(rw, 0, RW_SEEK_SET);
+    }
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return AdoptSurface(surface, what);
+  }
+  return AdoptSurface(IMG_Load_RW(rw, 1), what);
+}
+
+namespace {
+
+// A length in an SVG root's width or height: a plain number, or one in px. Other units and
+// percentages are refused (the caller then rasterises to learn the size).
+bool ParseSvgLength(std::string_view text, float& out) {
+  if (text.size() > 2 && text.substr(text.size() - 2) == "px") text.remove_suffix(2);
+  if (text.empty()) return false;
+  float value = 0;
+  float scale = 1;
+  bool digits = false, point = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digits = true;
+      if (point) {
+        scale /= 10;
+        value += static_cast<float>(c - '0') * scale;
+      } else {
+        value = value * 10 + static_cast<float>(c - '0');
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  out = value;
+  return digits && value >= 1 && value <= static_cast<float>(Texture::MAX_SIZE);
+}
+
+// Reads `name="..."` inside the root element's text.
+bool SvgAttribute(std::string_view element, std::string_view name, std::string_view& value) {
+  for (std::size_t at = element.find(name); at != std::string_view::npos; at = element.find(name, at + 1)) {
+    const bool boundary = at > 0 && (element[at - 1] == ' ' || element[at - 1] == '\n' || element[at - 1] == '\t' ||
+                                     element[at - 1] == '\r');
+    std::size_t eq = at + name.size();
+    if (!boundary || eq + 1 >= element.size() || element[eq] != '=') continue;
+    const char quote = element[eq + 1];
+    if (quote != '"' && quote != '\'') continue;
+    std::size_t end = element.find(quote, eq + 2);
+    if (end == std::string_view::npos) return false;
+    value = element.substr(eq + 2, end - eq - 2);
+    return true;
+  }
+  return false;
+}
+
+// The nominal size of an SVG file from its root element's width and height; false when the
+// header does not say it plainly.
+bool ReadSvgSize(const std::string& path, int& width, int& height) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (rw == nullptr) return false;
+  char header[4096];
+  std::size_t got = SDL_RWread(rw, header, 1, sizeof header);
+  SDL_RWclose(rw);
+  std::string_view text(header, got);
+  std::size_t start = text.find("<svg");
+  if (start == std::string_view::npos) return false;
+  std::size_t end = text.find('>', start);
+  if (end == std::string_view::npos) return false;
+  std::string_view element = text.substr(start, end - start);
+  std::string_view w, h;
+  float fw = 0, fh = 0;
+  if (!SvgAttribute(element, "width", w) || !SvgAttribute(element, "height", h) || !ParseSvgLength(w, fw) ||
+      !ParseSvgLength(h, fh))
+    return false;
+  // The rasteriser's own nominal size is the whole pixels of these.
+  width = static_cast<int>(fw);
+  height = static_cast<int>(fh);
+  return width >= 1 && height >= 1;
+}
+
+bool IsSvgPath(const std::string& path) {
+  return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+}  // namespace
+
+bool Texture::LoadFileOnFirstUse(const std::string& path, float svgScale) {
+  int w = 0, h = 0;
+  if (!IsSvgPath(path) || !ReadSvgSize(path, w, h)) return LoadFile(path, svgScale);
+  if (std::isfinite(svgScale) && svgScale > 0 && svgScale != 1) {
+    w = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * svgScale)));
+    h = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * svgScale)));
+  }
+  if (!ValidSize(w, h)) return LoadFile(path, svgScale);
+  _width = w;
+  _height = h;
+  _pixels.clear();
+  _pixels.shrink_to_fit();
+  _placeholder = false;
+  _pendingPath = path;
+  _dirty = {};
+  Touch();
+  return true;
+}
+
+void Texture::DecodePending() {
+  const std::string path = std::move(_pendingPath);
+  _pendingPath.clear();
+  const int w = _width, h = _height;
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw != nullptr) SDL_RWclose(rw);
+  if (surface != nullptr && (surface->w != w || surface->h != h)) {
+    Log::Error("Texture: '{}' decoded at {} x {}, not the {} x {} its header says", path, surface->w, surface->h, w, h);
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  if (surface != nullptr && AdoptSurface(surface, "'" + path + "'")) return;
+  if (surface == nullptr) Log::Error("Texture: cannot decode '{}': {}", path, IMG_GetError());
+  // Keep the size everything was laid out with; show that the picture is missing.
+  _pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+      const bool magenta = ((x / 4 + y / 4) % 2) == 0;
+      p[0] = magenta ? 255 : 0, p[1] = 0, p[2] = magenta ? 255 : 0, p[3] = 255;
+    }
+  _placeholder = true;
+  _dirty = {};
+  MarkAllDirty();
 }
 
 bool Texture::SavePng(const std::string& path) const {
   std::vector<std::uint8_t> bytes;
   if (!EncodePng(bytes)) return false;
+  return WriteFile(path, bytes);
+}
+
+bool Texture::SavePng(const std::string& path, std::span<const std::uint8_t> rgba, int width, int height) {
+  std::vector<std::uint8_t> bytes;
+  if (!EncodePng(rgba, width, height, bytes)) return false;
+  return WriteFile(path, bytes);
+}
+
+bool Texture::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "wb");
   if (rw == nullptr) {
     Log::Error("Texture: cannot write '{}': {}", path, SDL_GetError());

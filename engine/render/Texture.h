@@ -48,8 +48,14 @@ class Texture : public Asset {
   void Fill(Color color);
 
   // Raw RGBA bytes, rows from the top. After writing through MutableBytes call MarkDirty.
-  [[nodiscard]] std::span<const std::uint8_t> Bytes() const { return _pixels; }
-  [[nodiscard]] std::span<std::uint8_t> MutableBytes() { return _pixels; }
+  [[nodiscard]] std::span<const std::uint8_t> Bytes() const {
+    EnsureDecoded();
+    return _pixels;
+  }
+  [[nodiscard]] std::span<std::uint8_t> MutableBytes() {
+    EnsureDecoded();
+    return _pixels;
+  }
   // Copies a whole picture in (Width × Height × 4 bytes, rows from the top); a wrong size is
   // rejected (logged) and nothing changes.
   bool SetBytes(std::span<const std::uint8_t> rgba);
@@ -72,7 +78,18 @@ class Texture : public Asset {
   // A PNG or SVG file (SVG rasterised at its nominal size times `svgScale`). False and an error
   // line naming the file when it cannot be read; the texture is unchanged then.
   bool LoadFile(const std::string& path, float svgScale = 1);
+  // The same, except that an SVG picture is only measured now (from its width and height) and
+  // rasterised when its pixels are first needed (first drawn, read or written): headless and
+  // off-screen runs load every picture of a scene but draw few or none. Pictures whose size
+  // cannot be read from the file's header are decoded at once. A file that has gone when the
+  // pixels are needed logs an error and shows a checkerboard of the announced size.
+  bool LoadFileOnFirstUse(const std::string& path, float svgScale = 1);
+  // True while the pixels of a picture loaded with LoadFileOnFirstUse have not been decoded.
+  [[nodiscard]] bool IsDecodePending() const { return !_pendingPath.empty(); }
   bool SavePng(const std::string& path) const;
+  // The same for a picture held as plain RGBA bytes (rows from the top), without a Texture.
+  static bool EncodePng(std::span<const std::uint8_t> rgba, int width, int height, std::vector<std::uint8_t>& out);
+  static bool SavePng(const std::string& path, std::span<const std::uint8_t> rgba, int width, int height);
 
   // Unique for the process: backends tell a new texture from an old one at the same address.
   [[nodiscard]] std::uint64_t Id() const { return _id; }
@@ -84,6 +101,12 @@ class Texture : public Asset {
 
  private:
   void Touch() { ++_revision; }
+  // Rasterises a pending picture (LoadFileOnFirstUse); every pixel access goes through it.
+  void EnsureDecoded() const {
+    if (!_pendingPath.empty()) const_cast<Texture*>(this)->DecodePending();
+  }
+  void DecodePending();
+  static bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
   bool AdoptSurface(void* surface, const std::string& what);
 
   static std::uint64_t NextId();
@@ -95,6 +118,7 @@ class Texture : public Asset {
   TextureRect _dirty;
   std::uint64_t _revision = 1;
   bool _placeholder = false;
+  std::string _pendingPath;  // a picture measured but not yet rasterised
 };
 
 // A texture that other modules draw into (compute kernels, painting). It is a plain texture on

@@ -22,7 +22,8 @@ std::shared_ptr<Texture> TextureLibrary::LoadTexture(const std::string& path) {
     Log::Error("TextureLibrary: '{}' is not a relative path inside the assets folder", path);
   } else {
     auto loaded = std::make_shared<Texture>();
-    if (loaded->LoadFile(Files::Join(_runtime.AssetsRoot, path), SvgScale)) texture = loaded;
+    const std::string file = Files::Join(_runtime.AssetsRoot, path);
+    if (DecodeOnFirstUse ? loaded->LoadFileOnFirstUse(file, SvgScale) : loaded->LoadFile(file, SvgScale)) texture = loaded;
   }
   if (!texture) texture = Texture::MakePlaceholder();
   texture->SetAssetIdentity(path, NameOf(path));

@@ -21,6 +21,11 @@ class TextureLibrary {
 
   // SVG pictures are rasterised at their nominal size times SvgScale (at the first load).
   float SvgScale = 1;
+  // SVG pictures are measured when loaded and rasterised when first drawn or read
+  // (Texture::LoadFileOnFirstUse). The headless and off-screen hosts switch it on: they load whole
+  // scenes and draw little of them. A window keeps decoding at load, so that no frame of play
+  // stalls on a picture.
+  bool DecodeOnFirstUse = false;
 
   [[nodiscard]] std::shared_ptr<Texture> LoadTexture(const std::string& path);
   // A sprite of the whole picture, pivot at the centre, 100 pixels per world unit.

@@ -81,8 +81,18 @@ void WorldBuilder::ClipPolygon(Polygon& poly, Distance distance) {
 
 void WorldBuilder::AddTriangle(const WorldVertex& a, const WorldVertex& b, const WorldVertex& c,
                                const TriangleOptions& options) {
-  if (!_inItem) BeginItem(nullptr, 0, 0);
   const WorldVertex* src[3] = {&a, &b, &c};
+  AddPolygon(src, options);
+}
+
+void WorldBuilder::AddQuad(const WorldVertex& a, const WorldVertex& b, const WorldVertex& c, const WorldVertex& d,
+                           const TriangleOptions& options) {
+  const WorldVertex* src[4] = {&a, &b, &c, &d};
+  AddPolygon(src, options);
+}
+
+void WorldBuilder::AddPolygon(std::span<const WorldVertex* const> src, const TriangleOptions& options) {
+  if (!_inItem) BeginItem(nullptr, 0, 0);
   Polygon poly;
   for (const WorldVertex* v : src) {
     if (!Math::IsFinite(v->Position) || !Math::IsFinite(v->Uv)) return;

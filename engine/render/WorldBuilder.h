@@ -52,6 +52,10 @@ class WorldBuilder {
   void BeginItem(const Texture* texture, int sortOrder, float depth);
   // Non-finite vertices drop the triangle.
   void AddTriangle(const WorldVertex& a, const WorldVertex& b, const WorldVertex& c, const TriangleOptions& options);
+  // A planar convex quad a-b-c-d, kept as one polygon (four shared vertices, two triangles) so that
+  // a backend can recognise a screen-aligned one as a rectangle copy.
+  void AddQuad(const WorldVertex& a, const WorldVertex& b, const WorldVertex& c, const WorldVertex& d,
+               const TriangleOptions& options);
   void EndItem();
 
   // Draws an indexed mesh with a material (one item, two for Mask materials).
@@ -77,6 +81,7 @@ class WorldBuilder {
     ClipVertex V[MAX_POLY];
     int Count = 0;
   };
+  void AddPolygon(std::span<const WorldVertex* const> src, const TriangleOptions& options);
   template <class Distance>
   static void ClipPolygon(Polygon& poly, Distance distance);
   void EmitPolygon(const Polygon& poly, Vec2 cell);

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 struct _SDL_GameController;
@@ -30,6 +32,30 @@ enum class HapticPattern {
   RigidImpact,
   SoftImpact,
 };
+
+}  // namespace Engine::Sdk
+
+namespace Engine {
+// Authored names (the primary template is in engine/core/TypeBuilder.h).
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<Sdk::HapticPattern> {
+  static constexpr std::pair<std::string_view, Sdk::HapticPattern> Values[] = {
+      {"None", Sdk::HapticPattern::None},
+      {"Selection", Sdk::HapticPattern::Selection},
+      {"Success", Sdk::HapticPattern::Success},
+      {"Warning", Sdk::HapticPattern::Warning},
+      {"Failure", Sdk::HapticPattern::Failure},
+      {"LightImpact", Sdk::HapticPattern::LightImpact},
+      {"MediumImpact", Sdk::HapticPattern::MediumImpact},
+      {"HeavyImpact", Sdk::HapticPattern::HeavyImpact},
+      {"RigidImpact", Sdk::HapticPattern::RigidImpact},
+      {"SoftImpact", Sdk::HapticPattern::SoftImpact}};
+};
+}  // namespace Engine
+
+namespace Engine::Sdk {
 
 // How a pattern rumbles: motor strengths in [0, 1] and a duration.
 struct Rumble {

@@ -31,18 +31,17 @@ Vec2 Canvas::ScreenSize() const {
 }
 
 void Canvas::OnActivate() {
-  if (Scene* scene = Owner().GetScene()) {
-    scene->GetRuntime().Service<UiSystem>().AddCanvas(*this);
-    // A canvas takes pointer events without further setup: the event system starts with the first.
-    (void)scene->GetRuntime().Service<EventSystem>();
-  }
+  Runtime& runtime = GetRuntime();
+  _system = &runtime.Service<UiSystem>();
+  _system->AddCanvas(*this);
+  // A canvas takes pointer events without further setup: the event system starts with the first.
+  (void)runtime.Service<EventSystem>();
 }
 
 void Canvas::OnDeactivate() {
   _drawList.Clear();
-  if (Scene* scene = Owner().GetScene()) {
-    if (UiSystem* system = scene->GetRuntime().FindService<UiSystem>()) system->RemoveCanvas(*this);
-  }
+  if (_system != nullptr) _system->RemoveCanvas(*this);
+  _system = nullptr;
 }
 
 }  // namespace Engine::Ui

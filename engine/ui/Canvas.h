@@ -19,6 +19,8 @@
 
 namespace Engine::Ui {
 
+class UiSystem;
+
 class Canvas : public Component {
  public:
   using Requires = std::tuple<RectTransform>;
@@ -49,6 +51,7 @@ class Canvas : public Component {
  private:
   int _sortOrder = 0;
   DrawList _drawList;
+  UiSystem* _system = nullptr;  // the one it registered with while active
 };
 
 }  // namespace Engine::Ui

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Font.h"
 
 #include <cmath>
@@ -21,7 +22,9 @@ Vec2 Text::PreferredSize() const {
   if (_wordWrap) {
     if (const auto* rect = GetComponent<RectTransform>()) maxWidth = rect->Size().x;
   }
-  return Font::MeasureText(_text, _fontSize, maxWidth);
+  Runtime* runtime = FindRuntime();
+  if (runtime == nullptr) return Font::MeasureText(_text, _fontSize, maxWidth);  // a template being laid out
+  return runtime->Service<FontLibrary>().MeasureText(_text, _fontSize, maxWidth);
 }
 
 void Text::Populate(DrawList& list, const GraphicDrawContext& context) const {

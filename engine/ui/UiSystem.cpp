@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/RenderSystem.h"
@@ -22,23 +23,31 @@ UiSystem::UiSystem(Runtime& runtime) : _runtime(runtime), _render(runtime.Servic
 UiSystem::~UiSystem() { _runtime.RemovePhaseHandler(_lateHandler); }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-  for (const auto& c : _canvases)
-    if (c.Get() == &canvas) return;
-  _canvases.emplace_back(canvas);
+  if (!ENGINE_ASSERT(std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end(),
+                     "canvas of '{}' registered twice", canvas.Name()))
+    return;
+  _canvases.push_back(&canvas);
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
-  std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return c.RawUnchecked() == &canvas; });
+  auto it = std::find(_canvases.begin(), _canvases.end(), &canvas);
+  if (!ENGINE_ASSERT(it != _canvases.end(), "canvas of '{}' removed but never registered", canvas.Name())) return;
+  _canvases.erase(it);
 }
 
 void UiSystem::RootCanvases(std::vector<Canvas*>& out) const {
   out.clear();
-  for (const auto& ref : _canvases) {
-    Canvas* c = ref.Get();
-    if (c != nullptr && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+  for (Canvas* c : _canvases)
+    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+  // Insertion sort: a handful of canvases, nearly always in order already; stable (ties keep
+  // activation order) and, unlike std::stable_sort, without a temporary buffer every frame.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    Canvas* canvas = out[i];
+    const int order = canvas->SortOrder();
+    std::size_t j = i;
+    for (; j > 0 && out[j - 1]->SortOrder() > order; --j) out[j] = out[j - 1];
+    out[j] = canvas;
   }
-  // Stable: ties keep activation order.
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
 }
 
 void UiSystem::DrawLists(std::vector<const DrawList*>& out) const {
@@ -56,7 +65,6 @@ void UiSystem::UpdateLayout() {
 }
 
 void UiSystem::BuildDrawLists() {
-  std::erase_if(_canvases, [](const Ref<Canvas>& c) { return c.Get() == nullptr; });
   RootCanvases(_sorted);
   for (Canvas* canvas : _sorted) {
     Collect(*canvas);

@@ -68,7 +68,7 @@ class UiSystem {
   Runtime& _runtime;
   RenderSystem& _render;
   PhaseHandlerId _lateHandler;
-  std::vector<Ref<Canvas>> _canvases;
+  std::vector<Canvas*> _canvases;  // registry: see docs/lifetimes.md
   std::vector<Element> _elements;
   mutable std::vector<Canvas*> _sorted;
 };

@@ -8,7 +8,7 @@
 namespace Engine {
 
 void CameraBrainOutput::OnActivate() {
-  _brain = &CameraBrain::Of(Owner().GetScene() != nullptr ? Owner().GetScene()->GetRuntime() : Runtime::Current());
+  _brain = &CameraBrain::Of(GetRuntime());
   _brain->SetDefaultBlend(_defaultBlend);
   _brain->IgnoreTimeScale = _ignoreTimeScale;
   Ref<Camera> camera(Owner().GetComponent<Camera>());

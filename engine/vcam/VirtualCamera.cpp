@@ -30,7 +30,7 @@ CameraPose VirtualCamera::State() const {
 bool VirtualCamera::IsLive() const { return _brain != nullptr && _brain->LiveCamera() == this; }
 
 void VirtualCamera::OnActivate() {
-  _brain = &CameraBrain::Of(Owner().GetScene() != nullptr ? Owner().GetScene()->GetRuntime() : Runtime::Current());
+  _brain = &CameraBrain::Of(GetRuntime());
   _brain->Register(*this);
 }
 

@@ -3,15 +3,26 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "game/boot/StartButton.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "game/flow/FlowManager.h"
+#include "game/inventory/InventoryManager.h"
+#include "game/inventory/TargetButton.h"
+#include "game/operations/OperationsManager.h"
+#include "game/flow/LoadNextLevelButton.h"
+#include "game/save/GameSaver.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/sandbox/OperationSandbox.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <fmt/format.h>
 
 namespace Autoplay {
 
@@ -61,6 +72,7 @@ bool ScriptedPlayer::FindInputSurface(Engine::PixelRect& rect) {
 void ScriptedPlayer::Report(Operation& operation) {
   const std::string type = TypeNameOf(operation);
   _completed.push_back(type);
+  ++_operationsThisLevel;
   if (Output) Output("completed " + type + " '" + operation.Owner().Name() + "'");
 }
 
@@ -79,14 +91,108 @@ void ScriptedPlayer::Tick() {
   if (running != nullptr) {
     _playing = running;
     Play(*running);
+  } else {
+    PlayBetweenOperations();
   }
+  WatchLevels();
 
   const auto* sandbox = Engine::SceneManager::FindFirst<OperationSandbox>();
   if (sandbox != nullptr && sandbox->Finished() && running == nullptr) _allDone = true;
+  if (LevelTarget > 0 && _levelsCompleted >= LevelTarget) _allDone = true;
   if (OutOfFrames() && _frames == FrameBudget) {
     Engine::Log::Error("Autoplay: gave up after {} frames with {}", _frames,
                        running != nullptr ? "'" + running->Owner().Name() + "' still running" : "nothing to play");
   }
+}
+
+bool ScriptedPlayer::FindButton(const Engine::Component* button, Engine::PixelRect& rect) {
+  if (button == nullptr || !button->IsActiveAndEnabled()) return false;
+  const auto* rectTransform = button->GetComponent<Engine::Ui::RectTransform>();
+  if (rectTransform == nullptr) return false;
+  rect = rectTransform->ScreenRect();
+  return rect.W > 0 && rect.H > 0;
+}
+
+void ScriptedPlayer::PlayBetweenOperations() {
+  Engine::PointerInput& input = _runtime->Service<Engine::PointerInput>();
+  _tap.Tick();
+  if (_drag.IsRunning()) {
+    _drag.Step(input);
+    return;
+  }
+  if (_tap.IsBusy()) {
+    _tap.Step(input, {});
+    return;
+  }
+  if (PressLitTarget(input)) return;
+  if (StartMerge()) {
+    _drag.Step(input);
+    return;
+  }
+  Engine::PixelRect rect;
+  if (FindButton(Engine::SceneManager::FindFirst<StartButton>(), rect) ||
+      FindButton(Engine::SceneManager::FindFirst<LoadNextLevelButton>(), rect)) {
+    _tap.Step(input, rect);
+  }
+}
+
+bool ScriptedPlayer::PressLitTarget(Engine::PointerInput& input) {
+  std::vector<TargetButton*> buttons;
+  Engine::SceneManager::FindAll(buttons);
+  auto& events = _runtime->Service<Engine::Ui::EventSystem>();
+  for (TargetButton* button : buttons) {
+    Engine::PixelRect rect;
+    if (!button->IsLit() || !FindButton(button, rect)) continue;
+    // Pressed only where a finger would reach it: nothing else on top at its centre.
+    const Engine::Vec2 centre(rect.X + rect.W * 0.5f, rect.Y + rect.H * 0.5f);
+    const Engine::Ui::Graphic* hit = events.RaycastTopmost(centre);
+    if (hit == nullptr || hit->GetComponentInParent<TargetButton>() != button) continue;
+    _tap.Step(input, rect);
+    return true;
+  }
+  return false;
+}
+
+bool ScriptedPlayer::StartMerge() {
+  const InventoryManager* inventory = Engine::SceneManager::FindFirst<InventoryManager>();
+  const FlowManager* flow = Engine::SceneManager::FindFirst<FlowManager>();
+  const OperationsManager* level = flow != nullptr ? flow->CurrentOperations() : nullptr;
+  if (inventory == nullptr || level == nullptr || inventory->ChosenSlot() != nullptr) return false;
+  const auto& slots = inventory->Slots();
+  for (std::size_t a = 0; a < slots.size(); ++a) {
+    const ItemSlot* from = slots[a].Get();
+    if (from == nullptr || !from->Data() || from->IsTargetData() || !level->GetNextItem(from->Data().get())) continue;
+    for (std::size_t b = a + 1; b < slots.size(); ++b) {
+      const ItemSlot* to = slots[b].Get();
+      if (to == nullptr || to->Data() != from->Data()) continue;
+      Engine::PixelRect fromRect;
+      Engine::PixelRect toRect;
+      if (!FindButton(from, fromRect) || !FindButton(to, toRect)) continue;
+      _drag.Begin({fromRect.X + fromRect.W * 0.5f, fromRect.Y + fromRect.H * 0.5f},
+                  {toRect.X + toRect.W * 0.5f, toRect.Y + toRect.H * 0.5f});
+      return true;
+    }
+  }
+  return false;
+}
+
+void ScriptedPlayer::WatchLevels() {
+  const FlowManager* flow = Engine::SceneManager::FindFirst<FlowManager>();
+  if (flow == nullptr) return;
+  const bool complete = flow->IsLevelComplete();
+  if (complete && !_levelWasComplete) {
+    ++_levelsCompleted;
+    // The save has already moved on: the level just finished is the one before it.
+    const int number = GameSaver::Save().LevelProgress.LevelIndex;
+    const double now = Engine::Time::TimeSinceStart();
+    if (Output) {
+      Output(fmt::format("level {} completed: {} operation{}, {:.1f} s", number, _operationsThisLevel,
+                         _operationsThisLevel == 1 ? "" : "s", now - _levelStartTime));
+    }
+    _operationsThisLevel = 0;
+    _levelStartTime = now;
+  }
+  _levelWasComplete = complete;
 }
 
 void ScriptedPlayer::Play(Operation& operation) {

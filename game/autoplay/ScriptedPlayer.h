@@ -9,8 +9,15 @@
 // running one through its kind's routine, to be applied at the next frame's input. Kinds without
 // a routine are reported once and left alone.
 //
+// In the game scene it also does what a player does between operations: it presses the start
+// button, drags equal inventory items onto each other until an operation's instrument exists,
+// presses that instrument's lit target button once the button is the top-most element at its
+// point, and presses the next-level button once a level is complete. It prints one line per
+// completed level.
+//
 // AllDone() is true once the scene's work is finished (an operation sandbox whose operations all
-// completed); OutOfFrames() once FrameBudget frames have passed without that.
+// completed, or LevelTarget levels completed in the game scene); OutOfFrames() once FrameBudget
+// frames have passed without that.
 //
 // Ownership: a runtime service (runtime.Service<Autoplay::ScriptedPlayer>()); it keeps only weak
 // handles to the game's objects.
@@ -18,6 +25,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "game/autoplay/SwipeRoutine.h"
+#include "game/autoplay/DragRoutine.h"
+#include "game/autoplay/TapRoutine.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/Operation.h"
 
@@ -37,12 +46,15 @@ class ScriptedPlayer {
 
   // Frames the player may take before it gives up (a minute of play at 60 fps is ~3600).
   std::int64_t FrameBudget = 36000;
+  // Levels to complete in the game scene before AllDone (0: play on without an end).
+  int LevelTarget = 0;
   // Receives one line per completed operation; the default prints it to standard output.
   std::function<void(const std::string&)> Output;
 
   [[nodiscard]] bool AllDone() const { return _allDone; }
   [[nodiscard]] bool OutOfFrames() const { return !_allDone && _frames >= FrameBudget; }
   [[nodiscard]] std::int64_t Frames() const { return _frames; }
+  [[nodiscard]] int LevelsCompleted() const { return _levelsCompleted; }
   // Registered type names of the operations completed so far, in completion order.
   [[nodiscard]] const std::vector<std::string>& Completed() const { return _completed; }
 
@@ -52,17 +64,30 @@ class ScriptedPlayer {
   [[nodiscard]] Operation* FindRunningOperation();
   [[nodiscard]] bool FindInputSurface(Engine::PixelRect& rect);
   void Play(Operation& operation);
+  // Between operations: a lit target button, else a merge, else the start or next-level button.
+  void PlayBetweenOperations();
+  [[nodiscard]] bool PressLitTarget(Engine::PointerInput& input);
+  [[nodiscard]] bool StartMerge();
+  // Counts a level the moment the flow reports it complete, with its report line.
+  void WatchLevels();
+  [[nodiscard]] static bool FindButton(const Engine::Component* button, Engine::PixelRect& rect);
 
   Engine::Runtime* _runtime;
   Engine::PhaseHandlerId _handler;
   Engine::Ref<Operation> _playing;
   SwipeRoutine _swipe;
+  TapRoutine _tap;
+  DragRoutine _drag;
   std::vector<std::string> _completed;
   std::vector<std::string> _warned;
   // Reused every frame, so looking around does not allocate once they have grown.
   std::vector<Operation*> _operations;
   std::vector<UIInput*> _surfaces;
   std::int64_t _frames = 0;
+  int _levelsCompleted = 0;
+  int _operationsThisLevel = 0;
+  double _levelStartTime = 0;
+  bool _levelWasComplete = false;
   bool _allDone = false;
 };
 

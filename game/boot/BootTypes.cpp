@@ -4,6 +4,7 @@
 #include "game/boot/GameInstaller.h"
 #include "game/boot/Loading.h"
 #include "game/boot/SceneField.h"
+#include "game/boot/StartButton.h"
 
 namespace CodeBase::Infrastructure {
 void GameBootstrapper::Describe(Engine::TypeBuilder<GameBootstrapper>& t) { t.Inject(&GameBootstrapper::Construct); }
@@ -21,4 +22,10 @@ void RegisterBootTypes(Engine::TypeRegistry& registry) {
   registry.Register<Loading>("Loading");
   registry.Register<LoadNextSceneOnStart>("LoadNextSceneOnStart");
   registry.Register<Brivan::SceneFieldProperty::SceneField>("SceneField");
+  registry.Register<StartButton>("StartButton");
+}
+
+void StartButton::Describe(Engine::TypeBuilder<StartButton>& t) {
+  t.Base<DarirUreDuvideder::UserInterfaceManager::AbstractButton>();
+  t.Inject(&StartButton::Construct);
 }

@@ -4,13 +4,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/sdk/Publisher.h"
+
+#include <memory>
 
 class Loading : public Engine::Component {
  public:
-  static void Describe(Engine::TypeBuilder<Loading>&) {}
+  void Construct(std::shared_ptr<Engine::Sdk::Publisher> publisher);
+  static void Describe(Engine::TypeBuilder<Loading>& t) { t.Inject(&Loading::Construct); }
 
  protected:
   void OnCreate() override;
+
+ private:
+  std::shared_ptr<Engine::Sdk::Publisher> _publisher;
 };
 
 class LoadNextSceneOnStart : public Engine::Component {

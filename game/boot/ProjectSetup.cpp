@@ -5,8 +5,25 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/di/ProjectContext.h"
+#include "engine/sdk/Sdk.h"
 
 namespace CodeBase::Infrastructure {
+
+namespace {
+// The SDK stand-ins are services of the runtime; the container hands out those same instances.
+class SdkInstaller : public Engine::Di::Installer {
+ public:
+  explicit SdkInstaller(Engine::Runtime& runtime) : _runtime(runtime) {}
+  void InstallBindings(Engine::Di::Container& container) override {
+    container.BindInstance(_runtime.SharedService<Engine::Sdk::Analytics>());
+    container.BindInstance(_runtime.SharedService<Engine::Sdk::Publisher>());
+    container.BindInstance(_runtime.SharedService<Engine::Sdk::Haptics>());
+  }
+
+ private:
+  Engine::Runtime& _runtime;
+};
+}  // namespace
 
 bool InstallProjectContext(Engine::Runtime& runtime) {
   std::shared_ptr<Engine::Prefab> context = Engine::Resources::Load<Engine::Prefab>("ProjectContext");
@@ -15,6 +32,8 @@ bool InstallProjectContext(Engine::Runtime& runtime) {
     return false;
   }
   auto& project = runtime.Service<Engine::Di::ProjectContext>();
+  SdkInstaller sdk(runtime);
+  project.Install(sdk);
   int installed = 0;
   // The template stays dormant: its installers only bind, which needs no lifecycle.
   Engine::SceneObject& root = *context->Root();

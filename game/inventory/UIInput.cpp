@@ -25,7 +25,7 @@ void UIInput::Drag(Engine::Vec2 delta) {
   const float cap = CapInWindowPixels();
   float magnitude = std::max(std::abs(delta.x), std::abs(delta.y));
   if (!(magnitude <= cap)) magnitude = std::isnan(magnitude) ? 0.0f : cap;
-  onDrag.Raise(type, magnitude);
+  onDrag.Of(GetRuntime()).Raise(type, magnitude);
 }
 
 float UIInput::CapInWindowPixels() const {
@@ -43,11 +43,12 @@ void UIInput::SetSensitivity(float sensitivity) {
   _sensitivity = sensitivity;
 }
 
-void UIInput::OnPointerDown(const Engine::Ui::PointerEventData&) { onPointerDown.Raise(); }
-void UIInput::OnPointerUp(const Engine::Ui::PointerEventData&) { onPointerUp.Raise(); }
+void UIInput::OnPointerDown(const Engine::Ui::PointerEventData&) { onPointerDown.Of(GetRuntime()).Raise(); }
+void UIInput::OnPointerUp(const Engine::Ui::PointerEventData&) { onPointerUp.Of(GetRuntime()).Raise(); }
 void UIInput::OnDrag(const Engine::Ui::PointerEventData& data) { Drag(data.Delta); }
 
 void UIInput::ResetEvents() {
+  if (!Engine::Runtime::HasCurrent()) return;  // no runtime, no handlers: the next one starts clean
   onPointerDown.Reset();
   onPointerUp.Reset();
   onDrag.Reset();

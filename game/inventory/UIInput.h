@@ -1,14 +1,15 @@
 #pragma once
 // The game's input surface: a screen-covering UI element whose pointer notifications become three
 // game-wide events. Operations listen to them while they run. The events are class-level, so
-// every UIInput of the scene raises the same ones and listeners need no reference to it.
+// every UIInput of the scene raises the same ones and listeners need no reference to it; their
+// handlers live in the runtime (see RuntimeEvent.h), so a new runtime starts with none.
 //
 // The drag cap is measured in the canvas's reference pixels (the canvas scaler's reference
 // resolution, 1080 × 1920), so a stroke at the cap cuts as fast on a small window as on a phone of
 // three times the pixels: on a 540-wide window a cap of 3 lets 1.5 window pixels through per step.
 // The raised magnitude stays in window pixels, the unit operations measure their paths in.
 
-#include "engine/core/Callback.h"
+#include "engine/core/RuntimeEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeBuilder.h"
@@ -27,16 +28,22 @@ struct Engine::EnumNames<InputType> {
       {"DownLeft", InputType::DownLeft}, {"UpLeft", InputType::UpLeft}};
 };
 
+namespace UIInputEvents {
+struct PointerDown;
+struct PointerUp;
+struct Drag;
+}  // namespace UIInputEvents
+
 class UIInput : public Engine::Component,
                 public Engine::Ui::IPointerDownHandler,
                 public Engine::Ui::IPointerUpHandler,
                 public Engine::Ui::IDragHandler {
  public:
-  static inline Engine::Callback<> onPointerDown;
-  static inline Engine::Callback<> onPointerUp;
+  static inline const Engine::RuntimeEvent<UIInputEvents::PointerDown> onPointerDown;
+  static inline const Engine::RuntimeEvent<UIInputEvents::PointerUp> onPointerUp;
   // Direction class and magnitude (window pixels, at most _sensitivity reference pixels) of one
   // drag step.
-  static inline Engine::Callback<InputType, float> onDrag;
+  static inline const Engine::RuntimeEvent<UIInputEvents::Drag, InputType, float> onDrag;
 
   void OnPointerDown(const Engine::Ui::PointerEventData& data) override;
   void OnPointerUp(const Engine::Ui::PointerEventData& data) override;
@@ -55,7 +62,8 @@ class UIInput : public Engine::Component,
   // the surface hangs under no canvas).
   [[nodiscard]] float CapInWindowPixels() const;
 
-  // Back to the do-nothing handler only (tests).
+  // The current runtime's events back to the do-nothing handler only (a new runtime needs none;
+  // with no runtime alive there is nothing to reset).
   static void ResetEvents();
 
   static void Describe(Engine::TypeBuilder<UIInput>& t);

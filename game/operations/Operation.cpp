@@ -32,15 +32,17 @@ void Operation::Init(Engine::Transform* spawnPoint, OperationsManager* operation
 }
 
 void Operation::Subscribe() {
-  UIInput::onPointerDown.Add(this, &Operation::HandlePointerDown);
-  UIInput::onPointerUp.Add(this, &Operation::HandlePointerUp);
-  UIInput::onDrag.Add(this, &Operation::HandleDrag);
+  Engine::Runtime& runtime = GetRuntime();
+  UIInput::onPointerDown.Of(runtime).Add(this, &Operation::HandlePointerDown);
+  UIInput::onPointerUp.Of(runtime).Add(this, &Operation::HandlePointerUp);
+  UIInput::onDrag.Of(runtime).Add(this, &Operation::HandleDrag);
 }
 
 void Operation::Unsubscribe() {
-  UIInput::onPointerDown.Remove(this, &Operation::HandlePointerDown);
-  UIInput::onPointerUp.Remove(this, &Operation::HandlePointerUp);
-  UIInput::onDrag.Remove(this, &Operation::HandleDrag);
+  Engine::Runtime& runtime = GetRuntime();
+  UIInput::onPointerDown.Of(runtime).Remove(this, &Operation::HandlePointerDown);
+  UIInput::onPointerUp.Of(runtime).Remove(this, &Operation::HandlePointerUp);
+  UIInput::onDrag.Of(runtime).Remove(this, &Operation::HandleDrag);
 }
 
 void Operation::StartOperation() {

@@ -8,6 +8,7 @@
 #include "game/operations/Operation.h"
 #include "game/operations/OperationPlacement.h"
 #include "game/operations/OperationsManager.h"
+#include "game/inventory/OperationTargetHandler.h"
 
 void ItemData::Describe(Engine::TypeBuilder<ItemData>& t) { t.Field("Icon", &ItemData::_icon); }
 

@@ -1,6 +1,7 @@
 #include "game/operations/OperationsManager.h"
 
 #include "engine/core/Log.h"
+#include "game/inventory/OperationTargetHandler.h"
 #include "game/operations/Utils.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "game/flow/LevelNotifier.h"
 #include "game/operations/BatchedStage.h"
 #include "game/operations/Operation.h"
-#include "game/operations/OperationTargetHandler.h"
+class OperationTargetHandler;
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,12 @@
 #pragma once
 // Small helpers shared by the operations.
 
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 
 #include <chrono>
+#include <cstddef>
 
 namespace Utils {
 
@@ -20,5 +23,18 @@ template <class T>
 
 // Seconds as a time span, for waits.
 [[nodiscard]] inline std::chrono::duration<double> ToSpan(float seconds) { return std::chrono::duration<double>(seconds); }
+
+// A uniformly chosen entry of `list`, drawn from the runtime's random generator (seeded by
+// `--seed`). An empty list has nothing to give: the error is logged and a default-made value (an
+// empty Ref, a null pointer) comes back.
+template <class List>
+[[nodiscard]] typename List::value_type GetRandom(const List& list) {
+  const std::size_t count = list.size();
+  if (count == 0) {
+    Engine::Log::Error("Utils::GetRandom: the list is empty");
+    return typename List::value_type{};
+  }
+  return list[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(count)))];
+}
 
 }  // namespace Utils

@@ -4,32 +4,34 @@
 #include "engine/sdk/Publisher.h"
 #include "game/flow/AnalyticsEventSender.h"
 
+#include <limits>
+
 CurrencyData& GameSaver::GetCurrencyData(CurrencyType type) {
   auto& list = Save().CurrencyDatas;
   for (auto& c : list)
     if (c.Type == static_cast<int>(type)) return c;
-  list.emplace_back(type);
-  // Index, not a reference: SaveChanged's handlers may read the list but never grow it.
-  const std::size_t index = list.size() - 1;
+  // Entries never move (see SaveGame.h), so the new one may be handed out across the write.
+  CurrencyData& entry = list.emplace_back(type);
   SaveChanged();
-  return Save().CurrencyDatas[index];
+  return entry;
 }
 
 SellableData& GameSaver::GetSellableData(const std::string& id) {
   auto& list = Save().SellableDatas;
   for (auto& s : list)
     if (s.Id == id) return s;
-  list.emplace_back(id);
-  const std::size_t index = list.size() - 1;
+  SellableData& entry = list.emplace_back(id);
   SaveChanged();
-  return Save().SellableDatas[index];
+  return entry;
 }
 
 void GameSaver::CompleteLevel() {
-  const int number = Save().LevelProgress.LevelIndex + 1;
+  // The index stops at the largest int rather than wrapping to a negative level.
+  int& index = Save().LevelProgress.LevelIndex;
+  const int number = index < std::numeric_limits<int>::max() ? index + 1 : index;
   AnalyticsEventSender::LevelCompleted(number);
   Engine::Runtime::Current().Service<Engine::Sdk::Publisher>().LevelCompleted(Engine::Sdk::LevelType::Regular, number,
                                                                                std::nullopt, "");
-  Save().LevelProgress.LevelIndex += 1;
+  Save().LevelProgress.LevelIndex = number;
   SaveChanged();
 }

@@ -4,35 +4,139 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
 #include "game/save/JsonSaver.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <span>
-#include <vector>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace Brivan::GameSaver {
 
-Engine::Callback<> GameSaverBase::OnSavesDeleted;
-std::shared_ptr<GameSaverSettings> GameSaverBase::_settings;
+namespace {
 
-GameSaverSettings& GameSaverBase::Settings() {
-  if (!_settings) {
-    _settings = Engine::Resources::Load<GameSaverSettings>("GameSaverSettings");
-    if (!_settings) _settings = GameSaverSettings::DefaultSettings();
-  }
-  return *_settings;
+// A file an interrupted write left behind: "<file>.tmp" (older builds) or "<file>.tmp-XXXXXX".
+bool IsLeftoverTemp(const std::string& name) {
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) return true;
+  const std::size_t at = name.rfind(".tmp-");
+  if (at == std::string::npos || name.size() - at != 11) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at) + 5, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-void GameSaverBase::ResetSettingsForTests() { _settings.reset(); }
-void GameSaverBase::SetSettingsForTests(std::shared_ptr<GameSaverSettings> settings) { _settings = std::move(settings); }
+void RemoveLeftoverTemps(const std::string& dir) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const auto status = entry.symlink_status(ec);
+    if (ec || !(std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))) continue;
+    const std::string name = entry.path().filename().string();
+    if (!IsLeftoverTemp(name)) continue;
+    if (std::filesystem::remove(entry.path(), ec)) {
+      Engine::Log::Info("Saves: removed '{}', left by an interrupted write", name);
+    }
+  }
+}
+
+}  // namespace
+
+SaveStoreState::~SaveStoreState() {
+  if (LockFd >= 0) ::close(LockFd);  // closing releases the lock
+}
+
+SaveStoreState& GameSaverBase::State() { return Engine::Runtime::Current().Service<SaveStoreState>(); }
+
+GameSaverSettings& GameSaverBase::Settings() {
+  SaveStoreState& state = State();
+  if (!state.Settings) {
+    // Without the asset the defaults apply; that is a normal set-up, not an error.
+    auto& assets = Engine::Runtime::Current().Service<Engine::AssetCache>();
+    const std::string path = Engine::Resources::PathOf("GameSaverSettings");
+    if (Engine::Files::Exists(Engine::Files::Join(assets.Root(), path)))
+      state.Settings = Engine::Resources::Load<GameSaverSettings>("GameSaverSettings");
+    if (!state.Settings) {
+      if (!state.Defaults) state.Defaults = GameSaverSettings::DefaultSettings();
+      state.Settings = state.Defaults;
+    }
+  }
+  return *state.Settings;
+}
+
+void GameSaverBase::SetSettingsForTests(std::shared_ptr<GameSaverSettings> settings) {
+  State().Settings = std::move(settings);
+}
+
+bool GameSaverBase::MayWrite() {
+  SaveStoreState& state = State();
+  const std::string dir = Settings().SavesFullDirectory();
+  if (state.Lock == SaveStoreState::LockState::Held && state.LockedFolder == dir) return true;
+  if (state.Lock == SaveStoreState::LockState::HeldElsewhere && state.LockedFolder == dir) return false;
+  if (state.LockFd >= 0) {  // the settings moved the folder: the old lock is of no use
+    ::close(state.LockFd);
+    state.LockFd = -1;
+  }
+  state.Lock = SaveStoreState::LockState::NotTried;
+  if (!JsonSaver::CheckOrCreateDirectory(dir)) return false;  // tried again at the next write
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Engine::Log::Error("Saves: cannot open the folder '{}': {}", dir, std::strerror(errno));
+    return false;
+  }
+  state.LockedFolder = dir;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) {
+      state.Lock = SaveStoreState::LockState::HeldElsewhere;
+      Engine::Log::Error("Saves: another copy of the game is using '{}'; this copy plays on without saving", dir);
+    } else {
+      Engine::Log::Error("Saves: cannot lock the folder '{}': {}", dir, std::strerror(error));
+    }
+    return false;
+  }
+  state.LockFd = fd;
+  state.Lock = SaveStoreState::LockState::Held;
+  RemoveLeftoverTemps(dir);
+  return true;
+}
+
+bool GameSaverBase::ReadyToWrite(const std::string& fileName) {
+  if (!MayWrite()) return false;
+  SaveStoreState& state = State();
+  const std::string dir = Settings().SavesFullDirectory();
+  const std::string path = JsonSaver::PathOf(dir, fileName);
+  if (state.HeldBack.count(path) == 0) return true;
+  // The unreadable file is still where the new one would go: keep it aside first.
+  if (!Engine::Files::Exists(path) || JsonSaver::KeepAside(dir, fileName)) {
+    state.HeldBack.erase(path);
+    return true;
+  }
+  Engine::Log::Error("Saves: '{}' is not written, so as not to lose the unreadable file there", path);
+  return false;
+}
+
+void GameSaverBase::HoldBack(const std::string& fileName) {
+  const std::string path = JsonSaver::PathOf(Settings().SavesFullDirectory(), fileName);
+  Engine::Log::Error("Saves: '{}' stays where it is; the game plays on from memory and saves once it can be kept aside",
+                     path);
+  State().HeldBack.insert(path);
+}
 
 void GameSaverBase::DeleteSaves() {
   const std::string dir = Settings().SavesFullDirectory();
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return;
+  if (!MayWrite()) return;  // another copy of the game owns these files
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     if (entry.is_regular_file(ec) && !std::filesystem::remove(entry.path(), ec))
       Engine::Log::Error("Saves: cannot delete '{}'", entry.path().string());
@@ -41,7 +145,8 @@ void GameSaverBase::DeleteSaves() {
 
 void GameSaverBase::DeleteAllSaves() {
   DeleteSaves();
-  OnSavesDeleted.Raise();
+  State().HeldBack.clear();  // the files held back are gone with the rest
+  OnSavesDeleted().Raise();
 }
 
 std::string GameSaverBase::GetProfileFileName(const std::string& profileName) {
@@ -56,8 +161,8 @@ bool GameSaverBase::IsValidName(const std::string& name, const char* what) {
 
 bool GameSaverBase::SaveTexture(const Engine::Texture& texture, const std::string& name) {
   if (!IsValidName(name, "picture")) return false;
+  if (!MayWrite()) return false;
   const std::string dir = Settings().SavesFullDirectory();
-  if (!JsonSaver::CheckOrCreateDirectory(dir)) return false;
   std::vector<std::uint8_t> png;
   if (!texture.EncodePng(png)) return false;
   return Engine::Files::WriteAtomic(Engine::Files::Join(dir, name) + ".png",

@@ -4,6 +4,7 @@
 // JsonSaver.h describes.
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "game/save/GameSaverBase.h"
 #include "game/save/JsonSaver.h"
 
@@ -15,22 +16,44 @@
 
 namespace Brivan::GameSaver {
 
+// The records of one pair of record types, with their events: one per runtime (a service).
+template <class TSave, class TProfile>
+class RecordStoreState {
+ public:
+  std::unique_ptr<TSave> Save;
+  std::map<std::string, std::unique_ptr<TProfile>> Profiles;
+  // Records a wipe replaced, kept until the runtime ends: a reference to one (or to an entry in
+  // it) that someone still holds stays valid, it just no longer reaches the files.
+  std::vector<std::unique_ptr<TSave>> RetiredSaves;
+  std::vector<std::unique_ptr<TProfile>> RetiredProfiles;
+  bool Subscribed = false;
+
+  Engine::Callback<> OnBeforeSavingSave;
+  Engine::Callback<> OnSavedSave;
+  Engine::Callback<> OnBeforeLoadSave;
+  Engine::Callback<> OnLoadedSave;
+  Engine::Callback<const std::string&> OnBeforeLoadProfile;
+  Engine::Callback<const std::string&> OnLoadedProfile;
+  Engine::Callback<const std::string&> OnBeforeSavingProfile;
+  Engine::Callback<const std::string&> OnSavedProfile;
+};
+
 template <class TSave, class TProfile>
 class GameSaverGeneric : public GameSaverBase {
  public:
   // The current save record, loaded from the file or created (and written) on first use.
   static TSave& Save() {
-    EnsureInitialised();
-    if (!s_save) LoadSaveFromFile();
-    return *s_save;
+    Store& store = EnsureInitialised();
+    if (!store.Save) LoadSaveFromFile();
+    return *store.Save;
   }
 
   // Writes the whole in-memory record. OnSavedSave is raised only when the write succeeded.
   static bool SaveChanged() {
-    EnsureInitialised();
-    OnBeforeSavingSave.Raise();
+    Store& store = EnsureInitialised();
+    store.OnBeforeSavingSave.Raise();
     if (!SaveToDisc()) return false;
-    OnSavedSave.Raise();
+    store.OnSavedSave.Raise();
     return true;
   }
 
@@ -43,36 +66,40 @@ class GameSaverGeneric : public GameSaverBase {
   }
 
   static bool SaveProfile(const std::string& name) {
-    EnsureInitialised();
+    Store& store = EnsureInitialised();
     if (!IsValidName(name, "profile")) return false;
-    OnBeforeSavingProfile.Raise(name);
+    store.OnBeforeSavingProfile.Raise(name);
     if (!SaveProfileToDisc(name)) return false;
-    OnSavedProfile.Raise(name);
+    store.OnSavedProfile.Raise(name);
     return true;
   }
 
-  // Back to a process that has not touched the store (tests).
-  static void ResetForTests() {
-    s_save.reset();
-    s_profiles.clear();
-    ResetSettingsForTests();
-  }
-
  protected:
-  static inline Engine::Callback<> OnBeforeSavingSave;
-  static inline Engine::Callback<> OnSavedSave;
-  static inline Engine::Callback<> OnBeforeLoadSave;
-  static inline Engine::Callback<> OnLoadedSave;
-  static inline Engine::Callback<const std::string&> OnBeforeLoadProfile;
-  static inline Engine::Callback<const std::string&> OnLoadedProfile;
-  static inline Engine::Callback<const std::string&> OnBeforeSavingProfile;
-  static inline Engine::Callback<const std::string&> OnSavedProfile;
+  using Store = RecordStoreState<TSave, TProfile>;
+
+  static Engine::Callback<>& OnBeforeSavingSave() { return GetStore().OnBeforeSavingSave; }
+  static Engine::Callback<>& OnSavedSave() { return GetStore().OnSavedSave; }
+  static Engine::Callback<>& OnBeforeLoadSave() { return GetStore().OnBeforeLoadSave; }
+  static Engine::Callback<>& OnLoadedSave() { return GetStore().OnLoadedSave; }
+  static Engine::Callback<const std::string&>& OnBeforeLoadProfile() { return GetStore().OnBeforeLoadProfile; }
+  static Engine::Callback<const std::string&>& OnLoadedProfile() { return GetStore().OnLoadedProfile; }
+  static Engine::Callback<const std::string&>& OnBeforeSavingProfile() { return GetStore().OnBeforeSavingProfile; }
+  static Engine::Callback<const std::string&>& OnSavedProfile() { return GetStore().OnSavedProfile; }
 
  private:
-  static void EnsureInitialised() {
-    if (s_initialised) return;
-    s_initialised = true;
-    OnSavesDeleted.Add([] { SavesDeleted(); });
+  static Store& GetStore() {
+    // The base state first, so that it outlives this one (services end in reverse order).
+    State();
+    return Engine::Runtime::Current().Service<Store>();
+  }
+
+  static Store& EnsureInitialised() {
+    Store& store = GetStore();
+    if (!store.Subscribed) {
+      store.Subscribed = true;
+      OnSavesDeleted().Add([] { SavesDeleted(); });
+    }
+    return store;
   }
 
   template <class T>
@@ -89,69 +116,86 @@ class GameSaverGeneric : public GameSaverBase {
   }
 
   static bool SaveToDisc() {
-    BeforeSerialize(s_save.get());
+    Store& store = GetStore();
+    BeforeSerialize(store.Save.get());
     SetKeyInForce();
     const GameSaverSettings& s = Settings();
-    return JsonSaver::SaveToJson(s_save.get(), s.SavesFullDirectory(), s.SaveName());
+    if (!ReadyToWrite(s.SaveName())) return false;
+    return JsonSaver::SaveToJson(store.Save.get(), s.SavesFullDirectory(), s.SaveName());
   }
 
-  static void LoadSaveFromDisc() {
+  static LoadOutcome LoadSaveFromDisc() {
+    Store& store = GetStore();
     SetKeyInForce();
+    MayWrite();  // takes the folder (and clears what interrupted writes left) before reading it
     const GameSaverSettings& s = Settings();
-    s_save = JsonSaver::LoadJson<TSave>(s.SavesFullDirectory(), s.SaveName());
-    AfterDeserialize(s_save.get());
+    LoadOutcome outcome = LoadOutcome::Missing;
+    store.Save = JsonSaver::LoadJson<TSave>(s.SavesFullDirectory(), s.SaveName(), &outcome);
+    AfterDeserialize(store.Save.get());
+    return outcome;
   }
 
   static void LoadSaveFromFile() {
-    OnBeforeLoadSave.Raise();
-    LoadSaveFromDisc();
-    if (!s_save) {
-      s_save = std::make_unique<TSave>();
-      SaveToDisc();  // a fresh record is written at once, without the saving events
+    Store& store = GetStore();
+    store.OnBeforeLoadSave.Raise();
+    const LoadOutcome outcome = LoadSaveFromDisc();
+    if (!store.Save) {
+      store.Save = std::make_unique<TSave>();
+      if (outcome == LoadOutcome::HeldInPlace) {
+        HoldBack(Settings().SaveName());
+      } else {
+        SaveToDisc();  // a fresh record is written at once, without the saving events
+      }
     }
-    OnLoadedSave.Raise();
+    store.OnLoadedSave.Raise();
   }
 
   static TProfile* LoadProfileFromFile(const std::string& name) {
-    if (auto it = s_profiles.find(name); it != s_profiles.end()) return it->second.get();
-    OnBeforeLoadProfile.Raise(name);
+    Store& store = GetStore();
+    if (auto it = store.Profiles.find(name); it != store.Profiles.end()) return it->second.get();
+    store.OnBeforeLoadProfile.Raise(name);
     SetKeyInForce();
-    auto record = JsonSaver::LoadJson<TProfile>(Settings().SavesFullDirectory(), GetProfileFileName(name));
+    MayWrite();
+    LoadOutcome outcome = LoadOutcome::Missing;
+    auto record = JsonSaver::LoadJson<TProfile>(Settings().SavesFullDirectory(), GetProfileFileName(name), &outcome);
     AfterDeserialize(record.get());
     const bool fresh = record == nullptr;
     if (fresh) record = std::make_unique<TProfile>();
     TProfile* result = record.get();
-    s_profiles[name] = std::move(record);
-    if (fresh) SaveProfileToDisc(name);
-    OnLoadedProfile.Raise(name);
+    store.Profiles[name] = std::move(record);
+    if (outcome == LoadOutcome::HeldInPlace) {
+      HoldBack(GetProfileFileName(name));
+    } else if (fresh) {
+      SaveProfileToDisc(name);
+    }
+    store.OnLoadedProfile.Raise(name);
     return result;
   }
 
   static bool SaveProfileToDisc(const std::string& name) {
-    auto it = s_profiles.find(name);
-    if (it == s_profiles.end()) {
+    Store& store = GetStore();
+    auto it = store.Profiles.find(name);
+    if (it == store.Profiles.end()) {
       Engine::Log::Error("Saves: profile '{}' was never loaded; nothing to write", name);
       return false;
     }
     BeforeSerialize(it->second.get());
     SetKeyInForce();
+    if (!ReadyToWrite(GetProfileFileName(name))) return false;
     return JsonSaver::SaveToJson(it->second.get(), Settings().SavesFullDirectory(), GetProfileFileName(name));
   }
 
   static void SavesDeleted() {
-    s_save.reset();
+    Store& store = GetStore();
+    if (store.Save) store.RetiredSaves.push_back(std::move(store.Save));
     std::vector<std::string> names;
-    for (const auto& [name, record] : s_profiles) names.push_back(name);
-    for (const auto& name : names) {
-      s_profiles[name].reset();
-      SaveProfile(name);
+    for (auto& [name, record] : store.Profiles) {
+      names.push_back(name);
+      if (record) store.RetiredProfiles.push_back(std::move(record));
     }
+    for (const auto& name : names) SaveProfile(name);
     SaveChanged();
   }
-
-  static inline std::unique_ptr<TSave> s_save;
-  static inline std::map<std::string, std::unique_ptr<TProfile>> s_profiles;
-  static inline bool s_initialised = false;
 };
 
 }  // namespace Brivan::GameSaver

@@ -12,10 +12,6 @@ std::string GameSaverSettings::SavesFullDirectory() const {
 
 std::string GameSaverSettings::SavePath() const { return Engine::Files::Join(SavesFullDirectory(), _saveName) + ".json"; }
 
-std::shared_ptr<GameSaverSettings> GameSaverSettings::DefaultSettings() {
-  static std::shared_ptr<GameSaverSettings> defaults;
-  if (!defaults) defaults = std::make_shared<GameSaverSettings>();
-  return defaults;
-}
+std::shared_ptr<GameSaverSettings> GameSaverSettings::DefaultSettings() { return std::make_shared<GameSaverSettings>(); }
 
 }  // namespace Brivan::GameSaver

@@ -70,7 +70,7 @@ class GameSaverSettings : public Engine::Asset {
     return false;
   }
 
-  // The settings made in code, created on first use.
+  // New settings with the values made in code (the store keeps one per runtime).
   static std::shared_ptr<GameSaverSettings> DefaultSettings();
 
   static void Describe(Engine::TypeBuilder<GameSaverSettings>& t);

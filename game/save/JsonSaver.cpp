@@ -1,14 +1,21 @@
 #include "game/save/JsonSaver.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Brivan::GameSaver {
 
 int JsonSaver::EncryptionKey = 0;
 
 namespace {
+
+std::optional<int> g_simulatedReadError;
 
 // UTF-8 to UTF-16 code units. Lone surrogates encoded as three bytes are accepted, so scrambled
 // text that happens to contain them still round-trips; other malformed bytes become U+FFFD.
@@ -123,22 +130,57 @@ bool JsonSaver::WriteText(const std::string& text, const std::string& directory,
   return Engine::Files::WriteAtomic(PathOf(directory, fileName), bytes);
 }
 
-bool JsonSaver::ReadText(const std::string& directory, const std::string& fileName, std::string& text) {
-  auto bytes = Engine::Files::ReadAll(PathOf(directory, fileName));
-  if (!bytes) return false;
-  text = EncryptionKey != 0 ? EncryptOrDecrypt(*bytes, EncryptionKey) : std::move(*bytes);
-  return true;
+void JsonSaver::SimulateReadFailure(std::optional<int> error) { g_simulatedReadError = error; }
+
+JsonSaver::ReadResult JsonSaver::ReadText(const std::string& directory, const std::string& fileName,
+                                          std::string& text) {
+  const std::string path = PathOf(directory, fileName);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+    Engine::Log::Error("Saves: cannot open '{}': {}", path, std::strerror(errno));
+    return ReadResult::Failed;
+  }
+  std::string bytes;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = -1;
+    if (g_simulatedReadError) {
+      errno = *g_simulatedReadError;
+    } else {
+      n = ::read(fd, buffer, sizeof buffer);
+    }
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Engine::Log::Error("Saves: cannot read '{}': {}", path, std::strerror(errno));
+      ::close(fd);
+      return ReadResult::Failed;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  text = EncryptionKey != 0 ? EncryptOrDecrypt(bytes, EncryptionKey) : std::move(bytes);
+  return ReadResult::Read;
 }
 
-void JsonSaver::MarkDamaged(const std::string& directory, const std::string& fileName) {
-  Engine::Log::Error("Decryption of json save failed");
+nlohmann::ordered_json JsonSaver::ParseRecordText(const std::string& text) {
+  if (text.find('\0') != std::string::npos)
+    throw nlohmann::ordered_json::parse_error::create(101, text.find('\0'), "a NUL byte in the record", nullptr);
+  // Iterators, not a C string: the parser then sees every byte, and strict parsing refuses
+  // anything but white space after the record.
+  return nlohmann::ordered_json::parse(text.begin(), text.end());
+}
+
+bool JsonSaver::KeepAside(const std::string& directory, const std::string& fileName) {
   const std::string path = PathOf(directory, fileName);
   const std::string kept = path + ".damaged";
   if (std::rename(path.c_str(), kept.c_str()) != 0) {
-    Engine::Log::Error("Saves: could not keep the damaged file '{}' aside", path);
-  } else {
-    Engine::Log::Info("Saves: the damaged file is kept as '{}'", kept);
+    Engine::Log::Error("Saves: could not keep the damaged file '{}' aside as '{}': {}", path, kept, std::strerror(errno));
+    return false;
   }
+  Engine::Log::Info("Saves: the damaged file is kept as '{}'", kept);
+  return true;
 }
 
 }  // namespace Brivan::GameSaver

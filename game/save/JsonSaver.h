@@ -6,9 +6,16 @@
 // Scrambling XORs every UTF-16 code unit of the text with the key's low 16 bits (its own
 // inverse); the file holds the result as UTF-8.
 //
-// Writes are atomic (Engine::Files::WriteAtomic). A file that cannot be decoded or parsed is kept
-// beside the saves as "<name>.json.damaged", "Decryption of json save failed" is logged, and the
-// load reports no record, so the caller starts afresh without destroying the old data.
+// Writes are atomic (Engine::Files::WriteAtomic) and the text is plain ASCII: every other
+// character is written as a \uXXXX escape, so a scrambled file never holds a lone surrogate and
+// stays valid UTF-8. Older files with raw UTF-8 (or scrambled lone surrogates) still read.
+//
+// A file that exists but cannot be read, or does not decode into a record (not JSON, JSON of
+// another shape, a number out of range, bytes after the record), is kept beside the saves as
+// "<name>.json.damaged", the reason is logged ("Decryption of json save failed" for one that does
+// not decode), and the load reports no record, so the caller starts afresh without destroying the
+// old data. When the damaged file cannot be moved aside, it stays where it is and the load says
+// so (LoadOutcome::HeldInPlace): the caller must not write over it.
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -16,9 +23,17 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Brivan::GameSaver {
+
+enum class LoadOutcome {
+  Loaded,       // the record was read
+  Missing,      // no file, or an empty one: no record yet
+  KeptAside,    // the file was damaged or unreadable and is now "<name>.json.damaged"
+  HeldInPlace,  // damaged or unreadable, and it could not be moved aside: still at its place
+};
 
 class JsonSaver {
  public:
@@ -28,30 +43,54 @@ class JsonSaver {
   // False (logged) when the folder or the file cannot be written; the old file is then intact.
   template <class T>
   static bool SaveToJson(const T* objectToSave, const std::string& directory, const std::string& fileName) {
-    std::string text;
-    if (objectToSave != nullptr) {
-      nlohmann::ordered_json j;
-      to_json(j, *objectToSave);
-      text = j.dump();
-    }
-    return WriteText(text, directory, fileName);
+    return WriteText(ToText(objectToSave), directory, fileName);
+  }
+
+  // The compact ASCII JSON text of a record (empty for null).
+  template <class T>
+  [[nodiscard]] static std::string ToText(const T* record) {
+    if (record == nullptr) return {};
+    nlohmann::ordered_json j;
+    to_json(j, *record);
+    return j.dump(-1, ' ', /*ensure_ascii=*/true);
   }
 
   // The record read from directory/fileName.json, or null when there is no file, the file is
-  // empty, or it does not decode into a T (see the header comment).
+  // empty, or it cannot be read or decoded into a T (see the header comment; `outcome` tells
+  // which).
   template <class T>
-  static std::unique_ptr<T> LoadJson(const std::string& directory, const std::string& fileName) {
+  static std::unique_ptr<T> LoadJson(const std::string& directory, const std::string& fileName,
+                                     LoadOutcome* outcome = nullptr) {
+    LoadOutcome ignored = LoadOutcome::Missing;
+    LoadOutcome& result = outcome != nullptr ? *outcome : ignored;
     std::string text;
-    if (!ReadText(directory, fileName, text) || text.empty()) return nullptr;
-    try {
-      auto record = std::make_unique<T>();
-      from_json(nlohmann::ordered_json::parse(text), *record);
-      return record;
-    } catch (const std::exception&) {  // not JSON, or JSON of another shape
-      MarkDamaged(directory, fileName);
+    const ReadResult read = ReadText(directory, fileName, text);
+    if (read == ReadResult::Missing || (read == ReadResult::Read && text.empty())) {
+      result = LoadOutcome::Missing;
       return nullptr;
     }
+    if (read == ReadResult::Read) {
+      try {
+        auto record = std::make_unique<T>();
+        from_json(ParseRecordText(text), *record);
+        result = LoadOutcome::Loaded;
+        return record;
+      } catch (const std::exception& e) {  // not JSON, JSON of another shape, a value out of range
+        Engine::Log::Error("Decryption of json save failed");
+        Engine::Log::Info("Saves: '{}' does not decode: {}", PathOf(directory, fileName), e.what());
+      }
+    }
+    result = KeepAside(directory, fileName) ? LoadOutcome::KeptAside : LoadOutcome::HeldInPlace;
+    return nullptr;
   }
+
+  // Moves directory/fileName.json to "<...>.json.damaged" (replacing an older damaged copy).
+  // False (logged) when it cannot be moved.
+  static bool KeepAside(const std::string& directory, const std::string& fileName);
+
+  // Makes every record read fail with this errno after opening the file, as a failing disk
+  // would (tests). nullopt turns it off.
+  static void SimulateReadFailure(std::optional<int> error);
 
   static bool CheckOrCreateDirectory(const std::string& directory);
   // UTF-8 in, UTF-8 out; each UTF-16 code unit XORed with the key's low 16 bits.
@@ -59,9 +98,13 @@ class JsonSaver {
   [[nodiscard]] static std::string PathOf(const std::string& directory, const std::string& fileName);
 
  private:
+  enum class ReadResult { Read, Missing, Failed };
+
   static bool WriteText(const std::string& text, const std::string& directory, const std::string& fileName);
-  static bool ReadText(const std::string& directory, const std::string& fileName, std::string& text);
-  static void MarkDamaged(const std::string& directory, const std::string& fileName);
+  // Missing only when there is no file; a file that exists but cannot be read is Failed (logged).
+  static ReadResult ReadText(const std::string& directory, const std::string& fileName, std::string& text);
+  // The whole text as one JSON value: a NUL or anything but spaces after the value throws.
+  static nlohmann::ordered_json ParseRecordText(const std::string& text);
 };
 
 }  // namespace Brivan::GameSaver

@@ -2,6 +2,9 @@
 
 #include "game/save/GameSaver.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // Reads `key` into `field` when present; a value of the wrong kind throws, which the store treats
@@ -10,6 +13,21 @@ template <class T>
 void ReadField(const nlohmann::ordered_json& j, const char* key, T& field) {
   auto it = j.find(key);
   if (it != j.end()) it->get_to(field);
+}
+
+// Integers must be written as integers that fit: true, 2.75, 1e99 or 4294967297 are no int.
+void ReadField(const nlohmann::ordered_json& j, const char* key, int& field) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if (!it->is_number_integer())
+    throw nlohmann::ordered_json::type_error::create(302, std::string(key) + " must be an integer", &*it);
+  constexpr auto LOW = static_cast<std::int64_t>(std::numeric_limits<int>::min());
+  constexpr auto HIGH = static_cast<std::int64_t>(std::numeric_limits<int>::max());
+  const bool fits = it->is_number_unsigned() ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(HIGH)
+                                             : it->get<std::int64_t>() >= LOW && it->get<std::int64_t>() <= HIGH;
+  if (!fits)
+    throw nlohmann::ordered_json::out_of_range::create(406, std::string(key) + " is outside 32 bits", &*it);
+  field = static_cast<int>(it->get<std::int64_t>());
 }
 
 void RequireObject(const nlohmann::ordered_json& j, const char* what) {

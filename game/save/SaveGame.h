@@ -2,13 +2,17 @@
 // What the game keeps between runs: switches, balances, owned items and the level index. Every
 // field is written under its own name, in declaration order. Fields missing from a stored file
 // read as the values of a new record (the game only reads files it wrote, which hold them all).
+// A value of the wrong kind, or an integer outside 32 bits, makes the file damaged.
+//
+// Entries of the lists never move once made (a deque grows without relocating): the lookups of
+// GameSaver hand out references to them, and every holder sees the same entry.
 
 #include "game/ui/CurrencyType.h"
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <string>
-#include <vector>
 
 class Settings {
  public:
@@ -43,8 +47,8 @@ class LevelProgress {
 class SaveGame {
  public:
   ::Settings Settings;
-  std::vector<CurrencyData> CurrencyDatas;
-  std::vector<SellableData> SellableDatas;
+  std::deque<CurrencyData> CurrencyDatas;
+  std::deque<SellableData> SellableDatas;
   ::LevelProgress LevelProgress;
 };
 

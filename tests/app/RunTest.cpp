@@ -136,6 +136,22 @@ TEST(RunTest, AskingForAWindowWithoutADisplayPlaysTheScriptedDemoAndExitsZero) {
   EXPECT_TRUE(r.LogContains("Headless demo", Engine::LogLevel::Info));
 }
 
+TEST(RunTest, WithoutADisplayAPlainRunPlaysThreeLevelsOfTheGameOneLinePerLevel) {
+  TempDir dir;
+  NoDisplay noDisplay;
+  RunResult r = RunApp(Parse({"--data-dir", dir.Path()}));
+  EXPECT_EQ(r.Status, 0);
+  std::vector<std::string> levelLines;
+  for (std::size_t start = 0, end; (end = r.Out.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = r.Out.substr(start, end - start);
+    if (line.rfind("level ", 0) == 0) levelLines.push_back(line);
+  }
+  ASSERT_EQ(levelLines.size(), static_cast<std::size_t>(App::DEMO_LEVELS)) << r.Out;
+  for (int i = 0; i < App::DEMO_LEVELS; ++i)
+    EXPECT_EQ(levelLines[static_cast<std::size_t>(i)].rfind("level " + std::to_string(i + 1) + " completed", 0), 0u)
+        << levelLines[static_cast<std::size_t>(i)];
+}
+
 TEST(RunTest, AskingForAWindowWithoutADisplayKeepsAnExplicitFrameCount) {
   TempDir dir;
   NoDisplay noDisplay;

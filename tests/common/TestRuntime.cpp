@@ -19,6 +19,9 @@ void RuntimeTest::TearDown() {
     for (const auto& e : log.Entries)
       if (e.Level == LogLevel::Error) ADD_FAILURE() << "unexpected error line: " << e.Text;
   }
+  if (!_assertionsExpected) {
+    for (const auto& failure : assertions.Failures) ADD_FAILURE() << "programmer error: " << failure;
+  }
 }
 
 TempDir::TempDir() {

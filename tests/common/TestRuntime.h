@@ -1,7 +1,10 @@
 #pragma once
 // Test fixture: a fresh Runtime with a hand-driven headless clock, an in-memory log capture, and a
-// check that no error line was written unless the test expects it.
+// check that no error line was written unless the test expects it. Failed assertions are
+// captured (they fail the test instead of stopping the whole test program) unless the test
+// expects them.
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -24,12 +27,19 @@ class RuntimeTest : public ::testing::Test {
   Scene& ActiveScene() { return runtime->ActiveScene(); }
   // Call when a test means to produce error lines; otherwise any error fails the test.
   void ExpectErrors() { _errorsExpected = true; }
+  // Call when a test exercises a guard against a programmer error (it logs errors too).
+  void ExpectAssertions() {
+    _assertionsExpected = true;
+    _errorsExpected = true;
+  }
 
   LogCapture log;
+  AssertionCapture assertions;
   std::unique_ptr<Runtime> runtime;
 
  private:
   bool _errorsExpected = false;
+  bool _assertionsExpected = false;
 };
 
 // A folder under the test temp dir, removed when the object goes.

@@ -153,6 +153,8 @@ const MalformedCase MALFORMED[] = {
     {"wrong-kind-nested", "field '_ranges[1].Max': expected a number, got boolean"},
     {"int-fraction", "field '_count': expected an integer, got number"},
     {"int-out-of-range", "field '_small': 256 is out of range"},
+    {"int-huge", "field '_count': 1e+300 is out of range"},
+    {"float-huge", "field '_speed': 1e+308 is out of range"},
     {"vector-length", "field '_v3': expected an array of 3 numbers, got array"},
     {"bad-colour", "not hexadecimal"},
     {"unknown-enum", "field '_direction': unknown value 'Down' (one of: Left, Right, UpRight)"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -286,20 +287,164 @@ TEST_F(ComputeTest, ReadbackOnWorkerThreadsIsNeverDoneInItsOwnFrame) {
     std::uint64_t frame = runtime->GetClock().FrameCount;
     if (frame == 0) {
       probe.Request = Device().RequestReadback(buffer);
-      std::vector<std::int32_t> zeros(1000, 0);
-      buffer.SetData(zeros);  // waits for the copy, so the request keeps the old values
+      // The latch: the copy has been made (on the copying thread, or here) before the frame ends.
+      Device().FinishCopies();
+      EXPECT_FALSE(probe.Request->Done());
     }
     if (probe.Request && probe.Request->Done() && probe.DoneInFrame < 0) probe.DoneInFrame = static_cast<std::int64_t>(frame);
   });
-  // The copy runs on another thread, which a loaded machine may not schedule for a while: give it
-  // real time (up to about five seconds), but never the request's own frame.
-  for (int i = 0; i < 5000 && probe.DoneInFrame < 0; ++i) {
-    Frames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_GE(probe.DoneInFrame, 1);
+  Frames(3);
+  EXPECT_EQ(probe.DoneInFrame, 1);
   auto data = probe.Request->GetData();
   EXPECT_EQ(std::vector<std::int32_t>(data.begin(), data.end()), values);
+}
+
+TEST_F(ComputeTest, WritesAfterAReadbackNeverWaitForTheCopyingThread) {
+  // The copying thread is held, so a write that waited for it would never return. Each write
+  // that follows a request makes the request's copy itself, so the request keeps the old values.
+  EnsureSampleKernels();
+  Device().SetThreadCount(4);
+  Device().HoldCopies(true);
+  ComputeShader shader(SAMPLE_KERNEL_SET);
+  int count = shader.FindKernel("CountAbove");
+  auto texture = std::make_shared<ComputeTexture>(16, 16);
+  texture->Fill({200, 0, 0, 255});
+  ComputeBuffer buffer(2);
+  shader.SetTexture(count, "Source", texture);
+  shader.SetBuffer(count, "Count", buffer);
+  shader.SetInt("Threshold", 100);
+
+  std::vector<std::int32_t> first{7, 8};
+  buffer.SetData(first);
+  auto beforeSetData = Device().RequestReadback(buffer);
+  std::vector<std::int32_t> zeros{0, 0};
+  buffer.SetData(zeros);
+  auto beforeDispatch = Device().RequestReadback(buffer);
+  ASSERT_TRUE(shader.Dispatch(count, 2, 2, 1));
+  auto afterDispatch = Device().RequestReadback(buffer);
+  ASSERT_TRUE(shader.Dispatch(count, 2, 2, 1));  // the held copy of afterDispatch is made here
+  Frames(1);
+  for (const auto& r : {beforeSetData, beforeDispatch, afterDispatch}) EXPECT_TRUE(r->Done());
+  auto a = beforeSetData->GetData();
+  auto b = beforeDispatch->GetData();
+  auto c = afterDispatch->GetData();
+  EXPECT_EQ(std::vector<std::int32_t>(a.begin(), a.end()), first);
+  EXPECT_EQ(std::vector<std::int32_t>(b.begin(), b.end()), zeros);
+  EXPECT_EQ(std::vector<std::int32_t>(c.begin(), c.end()), (std::vector<std::int32_t>{256, 256 * 200}));
+  std::vector<std::int32_t> now(2);
+  buffer.GetData(now);
+  EXPECT_EQ(now, (std::vector<std::int32_t>{512, 512 * 200}));
+  // A request nobody writes after waits for the copying thread, and is done once it has run.
+  auto late = Device().RequestReadback(buffer);
+  Frames(2);
+  EXPECT_FALSE(late->Done());
+  Device().HoldCopies(false);
+  Device().FinishCopies();
+  Frames(1);
+  EXPECT_TRUE(late->Done());
+}
+
+TEST_F(ComputeTest, ParallelForIsReentrantAndSerialisesOtherThreads) {
+  Device().SetThreadCount(4);
+  constexpr int OUTER = 64, INNER = 16;
+  std::vector<std::atomic<int>> hits(OUTER * INNER);
+  std::atomic<int> badWorker{0};
+  Device().ParallelFor(OUTER, [&](int worker, int i) {
+    // A nested call runs inline on this worker and covers its whole range.
+    Device().ParallelFor(INNER, [&](int innerWorker, int j) {
+      if (innerWorker != worker) badWorker.fetch_add(1);
+      hits[static_cast<std::size_t>(i * INNER + j)].fetch_add(1);
+    });
+  });
+  for (const auto& h : hits) EXPECT_EQ(h.load(), 1);
+  EXPECT_EQ(badWorker.load(), 0);
+
+  // Another thread's job waits for the running one instead of sharing its workers.
+  std::vector<std::atomic<int>> other(1000);
+  std::thread t([&] {
+    Device().ParallelFor(1000, [&](int, int i) { other[static_cast<std::size_t>(i)].fetch_add(1); });
+  });
+  std::vector<std::atomic<int>> mine(1000);
+  Device().ParallelFor(1000, [&](int, int i) { mine[static_cast<std::size_t>(i)].fetch_add(1); });
+  t.join();
+  for (std::size_t i = 0; i < 1000; ++i) {
+    EXPECT_EQ(other[i].load(), 1);
+    EXPECT_EQ(mine[i].load(), 1);
+  }
+}
+
+TEST_F(ComputeTest, AKernelMayDispatchAnotherShaderButNotItsOwn) {
+  ExpectErrors();
+  Device().SetThreadCount(4);
+  static ComputeShader* inner = nullptr;
+  static ComputeShader* outer = nullptr;
+  static std::atomic<int> refused{0};
+  refused = 0;
+  KernelSet set("ReentrantTest");
+  set.Add({.Name = "Outer", .ThreadGroupSize = {1, 1, 1}, .Buffers = {}, .Textures = {}, .Run = [](KernelGroup& g) {
+             if (g.GroupId.X == 0) {
+               if (!outer->Dispatch(0, 1, 1, 1)) refused.fetch_add(1);
+               EXPECT_TRUE(inner->Dispatch(1, 4, 4, 1));
+             }
+           }});
+  set.Add({.Name = "Inner", .ThreadGroupSize = {8, 8, 1}, .Buffers = {}, .Textures = {"Result"}, .Values = {"Color"},
+           .Run = [](KernelGroup& g) {
+             Rgba8 c = ToRgba8(g.Vector(0));
+             g.Texture(0).ForEachOwnPixel([c](int, int, Rgba8& p) { p = c; });
+           }});
+  if (!KernelRegistry::Global().Find("ReentrantTest")) {
+    ASSERT_TRUE(KernelRegistry::Global().Register(std::move(set)));
+  }
+  ComputeShader a("ReentrantTest"), b("ReentrantTest");
+  outer = &a;
+  inner = &b;
+  auto texture = std::make_shared<ComputeTexture>(32, 32);
+  b.SetTexture(1, "Result", texture);
+  b.SetVector("Color", Vec4(1, 0, 0, 1));
+  ASSERT_TRUE(a.Dispatch(0, 8, 1, 1));
+  EXPECT_EQ(refused.load(), 1);
+  EXPECT_EQ(texture->GetPixel(31, 31), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(log.CountErrors(), 1u);
+}
+
+TEST_F(ComputeTest, SlotsReadLikeNamesAndOutOfRangeSlotsReadNothing) {
+  Device().SetThreadCount(1);
+  struct Seen {
+    int Int = -1, IntByName = -1, Unset = -1, Outside = -1;
+    float Float = -1;
+    bool EmptyTexture = false, EmptyBuffer = false;
+  };
+  static Seen seen;
+  seen = {};
+  KernelSet set("SlotTest");
+  set.Add({.Name = "Read", .ThreadGroupSize = {1, 1, 1}, .Buffers = {}, .Textures = {}, .Values = {"A", "B", "Unset"},
+           .Run = [](KernelGroup& g) {
+             seen.Int = g.Int(0);
+             seen.IntByName = g.Int("A");
+             seen.Float = g.Float(1);
+             seen.Unset = g.Int(2);
+             seen.Outside = g.Int(3) + g.Int(-1);
+             seen.EmptyTexture = g.Texture(0).Width() == 0;
+             seen.EmptyBuffer = g.Buffer(5).Count() == 0;
+           }});
+  if (!KernelRegistry::Global().Find("SlotTest")) {
+    ASSERT_TRUE(KernelRegistry::Global().Register(std::move(set)));
+  }
+  ComputeShader shader("SlotTest");
+  shader.SetInt("A", 42);
+  shader.SetFloat("B", 2.5f);
+  ASSERT_TRUE(shader.Dispatch(0, 1, 1, 1));
+  EXPECT_EQ(seen.Int, 42);
+  EXPECT_EQ(seen.IntByName, 42);
+  EXPECT_FLOAT_EQ(seen.Float, 2.5f);
+  EXPECT_EQ(seen.Unset, 0);
+  EXPECT_EQ(seen.Outside, 0);
+  EXPECT_TRUE(seen.EmptyTexture);
+  EXPECT_TRUE(seen.EmptyBuffer);
+  // Values set after the previous dispatch are seen by the next one.
+  shader.SetInt("A", 7);
+  ASSERT_TRUE(shader.Dispatch(0, 1, 1, 1));
+  EXPECT_EQ(seen.Int, 7);
 }
 
 TEST_F(ComputeTest, ReadbackRequestedBetweenFramesIsDoneInTheNextFrame) {
@@ -354,6 +499,53 @@ TEST_F(ComputeTest, ThreadCountOutsideTheRangeIsRejected) {
   Device().SetThreadCount(ComputeDevice::MAX_THREADS + 1);
   EXPECT_EQ(Device().ThreadCount(), 2);
   EXPECT_EQ(log.CountErrors(), 2u);
+}
+
+}  // namespace
+}  // namespace Engine::Compute
+
+namespace Engine::Compute {
+namespace {
+
+TEST_F(ComputeTest, RunsOfGroupsGiveTheSameThreadsPixelsAndCountsAsSingleGroups) {
+  // Twins that differ only in GroupRuns: every thread writes its own ids and adds to a counter.
+  auto body = [](KernelGroup& g) {
+    TextureAccess out = g.Texture(0);
+    BufferAccess count = g.Buffer(0);
+    g.ForEachThread([&](UInt3 id, UInt3 local) {
+      out.Write(static_cast<int>(id.X), static_cast<int>(id.Y),
+                Rgba8{static_cast<std::uint8_t>(id.X), static_cast<std::uint8_t>(id.Y), static_cast<std::uint8_t>(local.X), 255});
+      count.Add(0, 1);
+    });
+  };
+  KernelSet set("RunTest");
+  set.Add({.Name = "Single", .ThreadGroupSize = {4, 2, 1}, .Buffers = {"Count"}, .Textures = {"Out"}, .Run = body});
+  set.Add({.Name = "Runs", .ThreadGroupSize = {4, 2, 1}, .Buffers = {"Count"}, .Textures = {"Out"}, .GroupRuns = true,
+           .Run = body});
+  if (!KernelRegistry::Global().Find("RunTest")) {
+    ASSERT_TRUE(KernelRegistry::Global().Register(std::move(set)));
+  }
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    Device().SetThreadCount(threads);
+    ComputeShader shader("RunTest");
+    std::shared_ptr<ComputeTexture> textures[2];
+    ComputeBuffer counts[2] = {ComputeBuffer(1), ComputeBuffer(1)};
+    for (int k = 0; k < 2; ++k) {
+      textures[k] = std::make_shared<ComputeTexture>(150, 9);  // the last groups reach past the edges
+      shader.SetTexture(k, "Out", textures[k]);
+      shader.SetBuffer(k, "Count", counts[k]);
+      ASSERT_TRUE(shader.Dispatch(k, 38, 5, 1));
+    }
+    EXPECT_TRUE(std::equal(textures[0]->Pixels().begin(), textures[0]->Pixels().end(), textures[1]->Pixels().begin()));
+    EXPECT_EQ(textures[0]->GetPixel(149, 8), (Rgba8{149, 8, 1, 255}));
+    EXPECT_EQ(textures[0]->DirtyRect(), textures[1]->DirtyRect());
+    std::int32_t single = 0, runs = 0;
+    counts[0].GetData(std::span<std::int32_t>(&single, 1));
+    counts[1].GetData(std::span<std::int32_t>(&runs, 1));
+    EXPECT_EQ(single, 38 * 4 * 5 * 2);
+    EXPECT_EQ(runs, single);
+  }
 }
 
 }  // namespace

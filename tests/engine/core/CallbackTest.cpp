@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,22 @@ namespace {
 struct Listener {
   std::vector<std::string>* Log;
   std::string Name;
+  void Handle(int v) { Log->push_back(Name + std::to_string(v)); }
+};
+
+// An owner with a life of its own, as engine objects have (a Ref could point at it).
+struct Living {
+  LifeBlock* Life = new LifeBlock();
+  std::vector<std::string>* Log;
+  std::string Name;
+  Living(std::vector<std::string>* log, std::string name) : Log(log), Name(std::move(name)) {}
+  ~Living() {
+    Life->Alive = false;
+    Life->Release();
+  }
+  Living(const Living&) = delete;
+  Living& operator=(const Living&) = delete;
+  [[nodiscard]] LifeBlock* GetLifeBlock() const { return Life; }
   void Handle(int v) { Log->push_back(Name + std::to_string(v)); }
 };
 
@@ -91,4 +109,48 @@ TEST(Callback, CopiesGetTheirOwnListsAndStaticEventsReset) {
   Announcer::OnAnnounced.Reset();
   Announcer::OnAnnounced.Raise(0);
   EXPECT_EQ(hits, 1);
+}
+
+TEST(Callback, HandlersOfADestroyedOwnerAreSkippedAndDropped) {
+  std::vector<std::string> log;
+  Callback<int> e;
+  // The second owner is built where the first one was, as the allocator does once memory is reused.
+  alignas(Living) unsigned char storage[sizeof(Living)];
+  auto* first = new (storage) Living(&log, "first");
+  e.Add(first, &Living::Handle);
+  first->~Living();  // gone without unsubscribing
+  EXPECT_EQ(e.Count(), 1u) << "only the do-nothing handler is left";
+  auto* second = new (storage) Living(&log, "second");
+  e.Add(second, &Living::Handle);
+  e.Raise(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"second1"}));
+  // Removing by (owner, method) finds the live handler, not the stale one at the same address.
+  EXPECT_TRUE(e.Remove(second, &Living::Handle));
+  e.Raise(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"second1"}));
+  EXPECT_EQ(e.Count(), 1u);
+  second->~Living();
+}
+
+TEST(Callback, RemoveAllOfTakesEveryHandlerOfTheOwnerInsideAndOutsideARaise) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"}, b{&log, "b"};
+  struct Twice {
+    Listener* L;
+    void One(int v) { L->Handle(v); }
+    void Two(int v) { L->Handle(v + 100); }
+  } twice{&a};
+  for (bool duringRaise : {false, true}) {
+    SCOPED_TRACE(duringRaise ? "during a raise" : "outside a raise");
+    log.clear();
+    Callback<int> e;
+    if (duringRaise) e.Add([&](int) { e.RemoveAllOf(&twice); });
+    e.Add(&twice, &Twice::One);
+    e.Add(&b, &Listener::Handle);
+    e.Add(&twice, &Twice::Two);
+    if (!duringRaise) e.RemoveAllOf(&twice);
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b1"}));
+    EXPECT_EQ(e.Count(), duringRaise ? 3u : 2u);
+  }
 }

@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "tests/common/TestRuntime.h"
 
+#include <new>
+
 using namespace Engine;
 using Engine::Testing::RuntimeTest;
 
@@ -125,4 +127,77 @@ TEST_F(RefTest, RefsCompareByIdentityAndCastDown) {
   EXPECT_EQ(back.Get(), &probe);
   struct Other : Component {};
   EXPECT_TRUE(asBase.As<Other>().IsEmpty());
+}
+
+namespace {
+// Something a Ref can point at, placed by hand so that a new one can take a dead one's address.
+struct Slot {
+  LifeBlock* Life = new LifeBlock();
+  ~Slot() {
+    Life->Alive = false;
+    Life->Release();
+  }
+  Slot() = default;
+  Slot(const Slot&) = delete;
+  Slot& operator=(const Slot&) = delete;
+  [[nodiscard]] LifeBlock* GetLifeBlock() const { return Life; }
+};
+}  // namespace
+
+TEST_F(RefTest, ADeadRefNeverEqualsARefToANewTargetAtTheSameAddress) {
+  alignas(Slot) unsigned char storage[sizeof(Slot)];
+  auto* first = new (storage) Slot();
+  Ref<Slot> dead(first);
+  Ref<Slot> deadCopy = dead;
+  first->~Slot();
+  auto* second = new (storage) Slot();
+  Ref<Slot> live(second);
+  ASSERT_EQ(static_cast<void*>(first), static_cast<void*>(second));
+  EXPECT_FALSE(dead == live);
+  EXPECT_TRUE(dead == deadCopy) << "two Refs to the same dead target stay equal";
+  EXPECT_TRUE(Ref<Slot>() == Ref<Slot>());
+  EXPECT_FALSE(dead == Ref<Slot>());
+  second->~Slot();
+
+  // A transform shares its object's life, yet is another target.
+  auto& o = ActiveScene().CreateObject("A");
+  Ref<Transform> transform(o.GetTransform());
+  Ref<Transform> sameTransform(o.GetTransform());
+  EXPECT_TRUE(transform == sameTransform);
+  EXPECT_FALSE(transform == Ref<SceneObject>(o));
+}
+
+TEST_F(RefTest, AComponentThatNeverUnsubscribesIsNotCalledAfterItIsDestroyed) {
+  struct Subscriber : Component {
+    int* Hits = nullptr;
+    void Handle(int) { ++*Hits; }
+  };
+  static Callback<int> longLived;  // outlives every subscriber, as class-level events do
+  longLived.Reset();
+  int hits = 0;
+  auto& o = ActiveScene().CreateObject("A");
+  auto& subscriber = o.AddComponent<Subscriber>();
+  subscriber.Hits = &hits;
+  longLived.Add(&subscriber, &Subscriber::Handle);
+  longLived.Raise(0);
+  SceneObject::Destroy(&o);
+  longLived.Raise(0);  // destroyed, memory not yet freed
+  Frames(1);           // memory freed
+  longLived.Raise(0);
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(longLived.Count(), 1u);
+}
+
+TEST_F(RefTest, DereferencingADeadRefIsAProgrammerError) {
+  ExpectAssertions();
+  auto& o = ActiveScene().CreateObject("A");
+  Ref<Probe> probe(o.AddComponent<Probe>());
+  EXPECT_EQ(probe->Value, 7);
+  EXPECT_TRUE(assertions.Failures.empty());
+  SceneObject::Destroy(&o);
+  EXPECT_EQ(probe.operator->(), nullptr);
+  EXPECT_EQ(Ref<Probe>().operator->(), nullptr);
+  ASSERT_EQ(assertions.Failures.size(), 2u);
+  EXPECT_TRUE(assertions.Contains("a destroyed Ref"));
+  EXPECT_TRUE(assertions.Contains("an empty Ref"));
 }

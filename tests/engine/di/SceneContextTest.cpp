@@ -278,7 +278,31 @@ TEST_F(SceneContextTest, InstantiatorInjectsFromItsOwnContainerWhateverTheScene)
   Probe& added = project->GetContainer().GetInstantiator().AddComponent<Probe>(
       project->GetContainer().GetInstantiator().CreateObject("Added"));
   EXPECT_EQ(added.HubSeen->Name, "project");
-  EXPECT_EQ(Engine::Di::Instantiator::CurrentScope(), nullptr);
+  EXPECT_EQ(project->GetContainer().InstantiationScope(), nullptr);
+  EXPECT_EQ(scene->InstantiationScope(), nullptr) << "the scope is the root's, whichever container asks";
+}
+
+TEST_F(SceneContextTest, AnInstantiationInOneRuntimeNeverRedirectsAnotherRuntimesInjection) {
+  // A second runtime with its own project container (its Hub is "other").
+  struct OtherInstaller : Engine::Di::Installer {
+    void InstallBindings(Container& container) override {
+      container.Bind<Clock>().AsSingle();
+      container.Bind<Hub>().FromInstance(std::make_shared<Hub>("other"));
+    }
+  } otherInstaller;
+  auto other = std::make_unique<Engine::Runtime>();
+  other->Service<Engine::Di::ProjectContext>().Install(otherInstaller);
+
+  Probe* made = nullptr;
+  project->GetContainer().GetInstantiator().Within([&] {
+    // Inside this runtime's Within call, a component is created in the other runtime.
+    made = &other->ActiveScene().CreateObject("Elsewhere").AddComponent<Probe>();
+    EXPECT_EQ(other->Service<Engine::Di::ProjectContext>().GetContainer().InstantiationScope(), nullptr);
+  });
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->HubSeen, nullptr);
+  EXPECT_EQ(made->HubSeen->Name, "other") << "injected from its own runtime's container";
+  EXPECT_EQ(project->GetContainer().InstantiationScope(), nullptr);
 }
 
 struct ProbeFactory : Engine::Di::TemplateFactory<Probe> {

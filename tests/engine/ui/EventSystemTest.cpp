@@ -2,9 +2,8 @@
 
 #include "engine/render/Font.h"
 
-#include <SDL2/SDL_ttf.h>
-
 #include <limits>
+#include <memory>
 
 namespace Engine::Ui::Testing {
 namespace {
@@ -250,9 +249,24 @@ TEST_F(UiTest, TextMeasuresWithTheRenderersFont) {
   EXPECT_GT(one.x, 0);
   EXPECT_GT(two.x, one.x * 1.8f);
   EXPECT_EQ(two.y, one.y);
-  // The font cache lives for the process; close it so the leak checker sees a clean exit.
-  Font::SetFontFiles({}, {});
-  TTF_Quit();
+  // The runtime's font library closes its faces when the runtime ends (the leak checker looks).
+}
+
+TEST_F(UiTest, FontFilesBelongToTheirRuntime) {
+  ExpectErrors();
+  Canvas& canvas = MakeCanvas();
+  auto& text = *MakeElement<Text>(canvas.Owner(), "Label", {0, 0}, {1000, 100}).GetComponent<Text>();
+  text.SetText("Level 1");
+  runtime->Service<FontLibrary>().SetFontFiles("missing-regular.ttf", "missing-bold.ttf");
+  EXPECT_EQ(text.PreferredSize(), Vec2(0, 0)) << "no face opens";
+  EXPECT_TRUE(log.ContainsError("missing-regular.ttf"));
+  {
+    // Another runtime, current while it lives, starts from the default fonts.
+    auto other = std::make_unique<Runtime>();
+    EXPECT_GT(Font::MeasureText("Level 1", 40).x, 0);
+    // The text of the first runtime still measures with that runtime's (missing) files.
+    EXPECT_EQ(text.PreferredSize(), Vec2(0, 0));
+  }
 }
 
 }  // namespace

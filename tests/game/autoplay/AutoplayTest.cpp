@@ -7,6 +7,8 @@
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/sandbox/OperationSandbox.h"
+#include "game/save/GameSaver.h"
+#include "engine/core/Files.h"
 #include "tests/common/TestRuntime.h"
 
 #include <string>
@@ -140,6 +142,47 @@ TEST(AutoplayRunTest, HeadlessSandboxRunPrintsEachCompletionAndExitsZero) {
   UIInput::ResetEvents();
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out, "completed ScalpelOperation 'Incision A'\ncompleted ShaderScalpelOperation 'Incision B'\n");
+}
+
+}  // namespace
+
+namespace {
+
+int RunGame(const std::vector<std::string>& args, std::string& out) {
+  const App::ParseResult parsed = App::ParseCommandLine(args);
+  EXPECT_TRUE(parsed.Error.empty()) << parsed.Error;
+  testing::internal::CaptureStdout();
+  const int status = App::Run(parsed.Values);
+  out = testing::internal::GetCapturedStdout();
+  UIInput::ResetEvents();
+  return status;
+}
+
+std::vector<std::string> LevelLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    const std::string line = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (line.rfind("level ", 0) == 0) lines.push_back(line.substr(0, line.find(':')));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The whole game from the first scene: boot, the start button, each level's operations and the
+// next-level button, through pointer input only; a second run on the same data goes on from there.
+TEST(AutoplayRunTest, PlaysLevelsFromTheStartButtonAndContinuesWhereTheSaveLeftOff) {
+  App::RegisterAllTypes();
+  Engine::Testing::TempDir dir;
+  std::string out;
+  ASSERT_EQ(RunGame({"--headless", "--autoplay", "--levels", "3", "--data-dir", dir.Path()}, out), 0) << out;
+  EXPECT_EQ(LevelLines(out), (std::vector<std::string>{"level 1 completed", "level 2 completed", "level 3 completed"}));
+  EXPECT_NE(Engine::Files::ReadAll(dir.Path() + "/Prog/SData.json").value_or("").find("\"LevelIndex\":3"), std::string::npos);
+
+  ASSERT_EQ(RunGame({"--headless", "--autoplay", "--levels", "2", "--data-dir", dir.Path()}, out), 0) << out;
+  EXPECT_EQ(LevelLines(out), (std::vector<std::string>{"level 4 completed", "level 5 completed"}));
 }
 
 }  // namespace

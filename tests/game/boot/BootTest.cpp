@@ -1,6 +1,8 @@
 #include "app/Registration.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "engine/di/ProjectContext.h"
+#include "engine/sdk/Sdk.h"
 #include "engine/tasks/Tasks.h"
 #include "game/boot/GameBootstrapper.h"
 #include "game/boot/ProjectSetup.h"
@@ -73,7 +75,17 @@ TEST_F(BootTest, BootsThroughTheFirstScenesIntoTheGameScene) {
   EXPECT_TRUE(BootLines().empty());
 }
 
+TEST_F(BootTest, TheProjectContainerHandsOutTheRuntimesSdkServices) {
+  ASSERT_TRUE(InstallProjectContext(*runtime));
+  Engine::Di::Container& project = runtime->Service<Engine::Di::ProjectContext>().GetContainer();
+  EXPECT_EQ(project.Resolve<Engine::Sdk::Analytics>("test").get(), &runtime->Service<Engine::Sdk::Analytics>());
+  EXPECT_EQ(project.Resolve<Engine::Sdk::Publisher>("test").get(), &runtime->Service<Engine::Sdk::Publisher>());
+  EXPECT_EQ(project.Resolve<Engine::Sdk::Haptics>("test").get(), &runtime->Service<Engine::Sdk::Haptics>());
+}
+
 TEST_F(BootTest, LoadingTheActiveSceneCallsBackAtOnceAndLoadsNothing) {
+  // The game scene needs its container, as in every real start.
+  ASSERT_TRUE(InstallProjectContext(*runtime));
   // The host survives loads, as the bootstrapper does: a task on a scene's object ends with it.
   auto& host = runtime->PersistentScene().CreateObject("Host").AddComponent<Engine::Component>();
   auto runner = std::make_shared<TestRunner>();

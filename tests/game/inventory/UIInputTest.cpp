@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -16,7 +17,6 @@ namespace {
 class UIInputTest : public Engine::Testing::RuntimeTest {
  protected:
   UIInputTest() { App::RegisterAllTypes(); }
-  ~UIInputTest() override { UIInput::ResetEvents(); }
 
   // A screen-covering input surface on a canvas, as the scenes author it.
   UIInput& AddSurface(float sensitivity) {
@@ -167,6 +167,26 @@ TEST_F(UIInputTest, PointerOnTheSurfaceRaisesDownDragsAndUpEvenWithoutSubscriber
   ASSERT_EQ(drags.size(), 1u);
   EXPECT_EQ(drags[0].Type, InputType::DownRight);
   EXPECT_FLOAT_EQ(drags[0].Magnitude, 3);
+}
+
+TEST_F(UIInputTest, EventsBelongToTheRuntimeOfTheSurface) {
+  auto& input = AddSurface(3);
+  Record();
+  EXPECT_EQ(UIInput::onDrag.Count(), 2u);
+  {
+    // A second runtime (current while it lives) starts with no handlers and hears none of ours.
+    auto other = std::make_unique<Engine::Runtime>();
+    EXPECT_EQ(UIInput::onDrag.Count(), 1u) << "only the do-nothing handler";
+    int heardInOther = 0;
+    UIInput::onDrag.Add([&](InputType, float) { ++heardInOther; });
+    input.Drag({1, 0});  // raised by a surface of the first runtime
+    EXPECT_EQ(heardInOther, 0);
+    ASSERT_EQ(drags.size(), 1u);
+    UIInput::onDrag.Raise(InputType::Up, 1);
+    EXPECT_EQ(heardInOther, 1);
+    EXPECT_EQ(drags.size(), 1u);
+  }
+  EXPECT_EQ(UIInput::onDrag.Count(), 2u) << "the first runtime's handlers are still there";
 }
 
 }  // namespace

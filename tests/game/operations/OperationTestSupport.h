@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/flow/LevelNotifier.h"
+#include "game/inventory/OperationTargetHandler.h"
 #include "game/operations/OperationsManager.h"
 #include "tests/common/TestRuntime.h"
 
@@ -52,12 +53,22 @@ inline std::shared_ptr<InstrumentData> MakeInstrument(const std::string& name) {
   return instrument;
 }
 
+// Records what the operations manager asked of its target handler, without buttons.
+class RecordingTargetHandler : public OperationTargetHandler {
+ public:
+  RecordingTargetHandler() = default;
+  void CollectTargets() override { ++CollectCount; }
+  void ActivateTargets(const std::vector<std::shared_ptr<ItemData>>& items) override { LastActivated = items; }
+  int CollectCount = 0;
+  std::vector<std::shared_ptr<ItemData>> LastActivated;
+};
+
 class OperationTest : public Engine::Testing::RuntimeTest {
  protected:
   OperationTest() {
     App::RegisterAllTypes();
     hub = std::make_shared<LevelNotifier>();
-    targets = std::make_shared<OperationTargetHandler>();
+    targets = std::make_shared<RecordingTargetHandler>();
     hub->OnLevelStart.Add([this] { events.push_back("LevelStart"); });
     hub->OnLevelComplete.Add([this] { events.push_back("LevelComplete"); });
     hub->OnStageStart.Add([this] { events.push_back("StageStart"); });
@@ -89,7 +100,7 @@ class OperationTest : public Engine::Testing::RuntimeTest {
   }
 
   std::shared_ptr<LevelNotifier> hub;
-  std::shared_ptr<OperationTargetHandler> targets;
+  std::shared_ptr<RecordingTargetHandler> targets;
   std::vector<std::string> events;
 };
 

@@ -25,6 +25,14 @@ TEST(SaveDecoderFuzz, CorpusRunsCleanly) {
       std::string(2000, '['),
       std::string("\xFF\xFE\x00\x01", 4),
       "\xED\xA0\x80",  // an encoded lone surrogate
+      R"({"LevelProgress":{"LevelIndex":2147483648}})",
+      R"({"LevelProgress":{"LevelIndex":4294967297}})",
+      R"({"LevelProgress":{"LevelIndex":true}})",
+      R"({"LevelProgress":{"LevelIndex":2.75}})",
+      R"({"CurrencyDatas":[{"Type":0,"Value":-1e300}]})",
+      std::string(R"({"LevelProgress":{"LevelIndex":1}})") + std::string("\0garbage", 8),
+      R"({"SellableDatas":[{"Id":"\u2026\u2013\u20ac\u2713\ud83d\ude00","Has":true}]})",
+      "{\"SellableDatas\":[{\"Id\":\"\xE2\x80\xA6 \xE2\x9C\x93\",\"Has\":true}]}",  // raw UTF-8, as older files
   };
   for (const auto& input : corpus) {
     SCOPED_TRACE(testing::PrintToString(input.substr(0, 40)));

@@ -6,7 +6,12 @@
 #include "game/save/GameSaver.h"
 #include "tests/common/TestRuntime.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
 #include <filesystem>
+#include <thread>
 
 using namespace Brivan::GameSaver;
 using Engine::Files::Exists;
@@ -24,6 +29,21 @@ struct Events : GameSaver {
   using GameSaver::OnSavedSave;
 };
 
+// True when `bytes` is well-formed UTF-8 without encoded surrogates (what strict readers accept).
+bool IsStrictUtf8(const std::string& bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const std::size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+    if (extra == 4 || bytes.size() - i <= extra) return false;
+    for (std::size_t k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    if (c == 0xED && static_cast<unsigned char>(bytes[i + 1]) >= 0xA0) return false;  // U+D800..U+DFFF
+    i += extra + 1;
+  }
+  return true;
+}
+
 const char* const FRESH_JSON =
     R"({"Settings":{"SoundsOn":true,"HapticsOn":true,"IsNewInput":true},"CurrencyDatas":[],"SellableDatas":[],)"
     R"("LevelProgress":{"LevelIndex":0}})";
@@ -31,22 +51,35 @@ const char* const FRESH_JSON =
 class SaveStoreTest : public Engine::Testing::RuntimeTest {
  protected:
   SaveStoreTest() {
-    runtime->DataDir = dir.Path();
-    GameSaver::ResetForTests();
-    GameSaver::SetSettingsForTests(std::make_shared<GameSaverSettings>());
     UseReleaseBuild(true);
-    Events::OnBeforeLoadSave.Reset();
-    Events::OnLoadedSave.Reset();
-    Events::OnBeforeSavingSave.Reset();
-    Events::OnSavedSave.Reset();
-    Events::OnBeforeLoadSave.Add([this] { events.push_back("BeforeLoad"); });
-    Events::OnLoadedSave.Add([this] { events.push_back("Loaded"); });
-    Events::OnBeforeSavingSave.Add([this] { events.push_back("BeforeSaving:" + ReadAll(SavePath()).value_or("<none>")); });
-    Events::OnSavedSave.Add([this] { events.push_back("Saved"); });
+    Prepare();
   }
   ~SaveStoreTest() override {
-    GameSaver::ResetForTests();
+    JsonSaver::SimulateReadFailure(std::nullopt);
     Engine::Application::SetDevelopmentBuildOverride(-1);
+  }
+  // The runtime as the game sets it up, with the store's events recorded.
+  void Prepare() {
+    runtime->DataDir = dir.Path();
+    GameSaver::SetSettingsForTests(std::make_shared<GameSaverSettings>());
+    Events::OnBeforeLoadSave().Add([this] { events.push_back("BeforeLoad"); });
+    Events::OnLoadedSave().Add([this] { events.push_back("Loaded"); });
+    Events::OnBeforeSavingSave().Add(
+        [this] { events.push_back("BeforeSaving:" + ReadAll(SavePath()).value_or("<none>")); });
+    Events::OnSavedSave().Add([this] { events.push_back("Saved"); });
+  }
+  // The game ends and starts again on the same data folder.
+  void Restart() {
+    runtime.reset();
+    runtime = std::make_unique<Engine::Runtime>();
+    runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/assets";
+    events.clear();
+    Prepare();
+  }
+  // Writes a development-build (plain) save file as a previous run would have left it.
+  void PlantPlainSave(const std::string& text) {
+    UseReleaseBuild(false);
+    ASSERT_TRUE(Engine::Files::WriteAtomic(SavePath(), text));
   }
   static void UseReleaseBuild(bool release) { Engine::Application::SetDevelopmentBuildOverride(release ? 0 : 1); }
   std::string SavePath() const { return dir.Path() + "/Prog/SData.json"; }
@@ -77,8 +110,7 @@ TEST_F(SaveStoreTest, DevelopmentBuildsWritePlainJsonThatAReleaseBuildRefusesBut
             R"("LevelProgress":{"LevelIndex":4}})");
 
   ExpectErrors();
-  GameSaver::ResetForTests();
-  GameSaver::SetSettingsForTests(std::make_shared<GameSaverSettings>());
+  Restart();
   UseReleaseBuild(true);
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0) << "a fresh record";
   EXPECT_TRUE(log.ContainsError("Decryption of json save failed"));
@@ -119,10 +151,7 @@ TEST_F(SaveStoreTest, ScramblingIsItsOwnInverseAndKeyZeroIsPlain) {
     }
     EXPECT_EQ(JsonSaver::EncryptOrDecrypt(text, 0), text);
   }
-  auto plain = std::make_shared<GameSaverSettings>();
-  GameSaver::ResetForTests();
   UseReleaseBuild(false);  // defaults: no scrambling in development builds
-  GameSaver::SetSettingsForTests(plain);
   GameSaver::Save();
   EXPECT_EQ(ReadAll(SavePath()).value_or(""), FRESH_JSON);
 }
@@ -239,12 +268,273 @@ TEST_F(SaveStoreTest, AnInterruptedSaveLeavesThePreviousOneReadable) {
   EXPECT_EQ(events.size(), 1u) << "no saved event for a failed write";
   // A crash mid-write would also leave a partial temporary file beside the save.
   ASSERT_TRUE(Engine::Files::WriteAtomic(dir.Path() + "/Prog/other", "x"));
-  std::FILE* partial = std::fopen((SavePath() + ".tmp").c_str(), "w");
-  std::fputs("{\"Settings\":{\"Sou", partial);
-  std::fclose(partial);
+  ASSERT_TRUE(Engine::Files::WriteAtomic(dir.Path() + "/Prog/Profile_a.tmp-b.json", "{}"));
+  for (const char* leftover : {".tmp", ".tmp-a1B2c3"}) {
+    std::FILE* partial = std::fopen((SavePath() + leftover).c_str(), "w");
+    std::fputs("{\"Settings\":{\"Sou", partial);
+    std::fclose(partial);
+  }
 
-  GameSaver::ResetForTests();
-  GameSaver::SetSettingsForTests(std::make_shared<GameSaverSettings>());
+  Restart();
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 6) << "the previous save is intact";
   EXPECT_FALSE(log.ContainsError("Decryption of json save failed"));
+  EXPECT_FALSE(Exists(SavePath() + ".tmp")) << "what interrupted writes left is cleared at start";
+  EXPECT_FALSE(Exists(SavePath() + ".tmp-a1B2c3"));
+  EXPECT_TRUE(Exists(dir.Path() + "/Prog/other")) << "other files stay";
+  EXPECT_TRUE(Exists(dir.Path() + "/Prog/Profile_a.tmp-b.json"));
+}
+
+// --- files that exist but cannot be used -----------------------------------------------------------
+
+TEST_F(SaveStoreTest, ASaveThatCannotBeReadIsKeptAsideNotWrittenOver) {
+  ExpectErrors();
+  PlantPlainSave(R"({"LevelProgress":{"LevelIndex":5}})");
+  for (int error : {EACCES, EIO}) {
+    SCOPED_TRACE(error);
+    ASSERT_TRUE(Engine::Files::WriteAtomic(SavePath(), R"({"LevelProgress":{"LevelIndex":5}})"));
+    Restart();
+    log.Clear();
+    JsonSaver::SimulateReadFailure(error);
+    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0) << "play goes on with a new record";
+    JsonSaver::SimulateReadFailure(std::nullopt);
+    EXPECT_TRUE(log.ContainsError("cannot read")) << "the failure is said";
+    EXPECT_EQ(ReadAll(SavePath() + ".damaged").value_or(""), R"({"LevelProgress":{"LevelIndex":5}})")
+        << "the player's progress is kept";
+    EXPECT_EQ(ReadAll(SavePath()).value_or(""), FRESH_JSON);
+  }
+}
+
+TEST_F(SaveStoreTest, ADamagedSaveThatCannotBeMovedAsideStaysAndNothingIsWrittenUntilItCan) {
+  ExpectErrors();
+  const std::string damaged = R"({"LevelProgress":{"LevelIndex":)";
+  PlantPlainSave(damaged);
+  std::filesystem::create_directories(SavePath() + ".damaged/taken");  // the aside name is a folder
+  Restart();
+  SaveGame& save = GameSaver::Save();
+  EXPECT_EQ(save.LevelProgress.LevelIndex, 0) << "play goes on from memory";
+  EXPECT_EQ(ReadAll(SavePath()).value_or(""), damaged) << "the original is not written over";
+
+  save.LevelProgress.LevelIndex = 3;
+  events.clear();
+  EXPECT_FALSE(GameSaver::SaveChanged());
+  EXPECT_EQ(events.size(), 1u) << "no saved event";
+  EXPECT_EQ(ReadAll(SavePath()).value_or(""), damaged);
+
+  std::filesystem::remove_all(SavePath() + ".damaged");  // the way is clear again
+  EXPECT_TRUE(GameSaver::SaveChanged());
+  EXPECT_EQ(ReadAll(SavePath() + ".damaged").value_or(""), damaged);
+  EXPECT_NE(ReadAll(SavePath()).value_or("").find(R"("LevelIndex":3)"), std::string::npos);
+}
+
+// --- two copies of the game, interrupted and hostile writes ------------------------------------------
+
+TEST_F(SaveStoreTest, ASecondCopyOfTheGameOnTheSameFolderSaysSoAndDoesNotSave) {
+  ExpectErrors();
+  GameSaver::Save().LevelProgress.LevelIndex = 2;
+  ASSERT_TRUE(GameSaver::SaveChanged());
+  const std::string first = ReadAll(SavePath()).value_or("");
+  {
+    Engine::Runtime second;  // the newest runtime is the current one
+    second.DataDir = dir.Path();
+    GameSaver::SetSettingsForTests(std::make_shared<GameSaverSettings>());
+    log.Clear();
+    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 2) << "it reads the saves";
+    EXPECT_TRUE(log.ContainsError("another copy of the game"));
+    GameSaver::Save().LevelProgress.LevelIndex = 8;
+    EXPECT_FALSE(GameSaver::SaveChanged());
+    GameSaver::GetCurrencyData(CurrencyType::Coins);  // a new entry is not written either
+    GameSaver::DeleteAllSaves();                      // nor are the first copy's files deleted
+    EXPECT_EQ(ReadAll(SavePath()).value_or(""), first) << "the first copy's save is untouched";
+  }
+  GameSaver::Save().LevelProgress.LevelIndex = 4;
+  EXPECT_TRUE(GameSaver::SaveChanged()) << "the first copy still holds the folder";
+}
+
+TEST_F(SaveStoreTest, ALinkPlantedUnderTheTemporaryNameIsNotFollowed) {
+  ExpectErrors();
+  GameSaver::Save();
+  const std::string outside = dir.Path() + "/outside.txt";
+  ASSERT_TRUE(Engine::Files::WriteAtomic(outside, "keep"));
+  std::filesystem::create_symlink(outside, SavePath() + ".tmp");
+  GameSaver::Save().LevelProgress.LevelIndex = 1;
+  EXPECT_TRUE(GameSaver::SaveChanged());
+  EXPECT_EQ(ReadAll(outside).value_or(""), "keep");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath())));
+
+  Restart();
+  GameSaver::Save();
+  EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(SavePath() + ".tmp")))
+      << "the planted link is cleared at start";
+  EXPECT_EQ(ReadAll(outside).value_or(""), "keep") << "and what it pointed at stays";
+}
+
+TEST_F(SaveStoreTest, ConcurrentWritersNeverShowAReaderAPartialFile) {
+  const std::string a = std::string(4000, 'a');
+  const std::string b = std::string(3000, 'b');
+  const std::string path = dir.Path() + "/shared.json";
+  ASSERT_TRUE(Engine::Files::WriteAtomic(path, a));
+  std::atomic<bool> stop{false};
+  std::size_t bad = 0;
+  std::thread reader([&] {
+    while (!stop) {
+      auto text = ReadAll(path);
+      if (!text || (*text != a && *text != b)) ++bad;
+    }
+  });
+  std::thread writerA([&] {
+    for (int i = 0; i < 300; ++i) Engine::Files::WriteAtomic(path, a);
+  });
+  for (int i = 0; i < 300; ++i) Engine::Files::WriteAtomic(path, b);
+  writerA.join();
+  stop = true;
+  reader.join();
+  EXPECT_EQ(bad, 0u) << "reads saw an empty, missing or spliced file";
+}
+
+// --- entries and records stay where their holders look -----------------------------------------------
+
+TEST_F(SaveStoreTest, EntriesKeptByTheCallerStayValidAsTheListsGrowAndAcrossAWipe) {
+  CurrencyData& coins = GameSaver::GetCurrencyData(CurrencyType::Coins);
+  SellableData& hat = GameSaver::GetSellableData("hat");
+  for (int i = 1; i < 20; ++i) {  // a vector would have moved its entries several times over
+    GameSaver::GetCurrencyData(static_cast<CurrencyType>(i));
+    GameSaver::GetSellableData("item-" + std::to_string(i));
+  }
+  coins.Value = 125;
+  hat.Has = true;
+  EXPECT_EQ(GameSaver::Save().CurrencyDatas.front().Value, 125) << "the caller's entry is the record's";
+  EXPECT_TRUE(GameSaver::GetSellableData("hat").Has);
+  EXPECT_EQ(&GameSaver::GetCurrencyData(CurrencyType::Coins), &coins);
+
+  SaveGame& old = GameSaver::Save();
+  GameSaver::DeleteAllSaves();
+  coins.Value = 7;  // held across the wipe: a write goes to the old record, not to freed memory
+  old.LevelProgress.LevelIndex = 9;
+  EXPECT_EQ(GameSaver::GetCurrencyData(CurrencyType::Coins).Value, 0) << "the wiped record starts from zero";
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0);
+}
+
+// --- what a stored file may hold -----------------------------------------------------------------------
+
+TEST_F(SaveStoreTest, NumbersOutOfRangeOrOfTheWrongKindMakeTheFileDamaged) {
+  ExpectErrors();
+  struct Case {
+    const char* field;
+    const char* value;
+  };
+  const Case refused[] = {
+      {"LevelIndex", "1e99"},      {"LevelIndex", "2147483648"}, {"LevelIndex", "4294967297"},
+      {"LevelIndex", "-2147483649"}, {"LevelIndex", "true"},     {"LevelIndex", "2.75"},
+      {"LevelIndex", "\"3\""},     {"LevelIndex", "1e300"},      {"Value", "1e99"},
+      {"Value", "18446744073709551615"}, {"Type", "false"},      {"SoundsOn", "1"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+    const std::string text = fmt::format(
+        R"({{"Settings":{{"SoundsOn":{}}},"CurrencyDatas":[{{"Type":{},"Value":{}}}],"LevelProgress":{{"LevelIndex":{}}}}})",
+        std::string(c.field) == "SoundsOn" ? c.value : "true", std::string(c.field) == "Type" ? c.value : "0",
+        std::string(c.field) == "Value" ? c.value : "5", std::string(c.field) == "LevelIndex" ? c.value : "1");
+    PlantPlainSave(text);
+    Restart();
+    log.Clear();
+    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0);
+    EXPECT_TRUE(GameSaver::Save().CurrencyDatas.empty());
+    EXPECT_TRUE(log.ContainsError("Decryption of json save failed"));
+    EXPECT_EQ(ReadAll(SavePath() + ".damaged").value_or(""), text) << "kept aside";
+  }
+  for (int index : {INT_MAX, INT_MIN, -5, 0}) {
+    PlantPlainSave(fmt::format(R"({{"LevelProgress":{{"LevelIndex":{}}}}})", index));
+    Restart();
+    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, index) << "every 32-bit value reads";
+  }
+}
+
+TEST_F(SaveStoreTest, CompletingTheLastRepresentableLevelSaturates) {
+  GameSaver::Save().LevelProgress.LevelIndex = INT_MAX - 1;
+  GameSaver::CompleteLevel();
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, INT_MAX);
+  GameSaver::CompleteLevel();
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, INT_MAX);
+  const auto& notes = runtime->Service<Engine::Sdk::Publisher>().Notifications();
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].Number, INT_MAX);
+  EXPECT_EQ(notes[1].Number, INT_MAX);
+}
+
+TEST_F(SaveStoreTest, BytesAfterTheRecordMakeTheFileDamaged) {
+  ExpectErrors();
+  const std::string record = R"({"LevelProgress":{"LevelIndex":4}})";
+  for (const std::string& text :
+       {record + std::string("\0garbage", 8), record + " x", record + "}", record + record, std::string("\0", 1) + record}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    PlantPlainSave(text);
+    Restart();
+    log.Clear();
+    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0);
+    EXPECT_TRUE(log.ContainsError("Decryption of json save failed"));
+    EXPECT_EQ(ReadAll(SavePath() + ".damaged").value_or(""), text);
+  }
+  PlantPlainSave(record + "\n");
+  Restart();
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 4) << "white space after the record is fine";
+}
+
+TEST_F(SaveStoreTest, NonAsciiTextIsWrittenAsEscapesAndStaysValidUtf8WhenScrambled) {
+  // … – “ ” € ™ ✓ and a character outside the basic plane.
+  const std::string id = "\xE2\x80\xA6\xE2\x80\x93\xE2\x80\x9C\xE2\x80\x9D\xE2\x82\xAC\xE2\x84\xA2\xE2\x9C\x93 \xF0\x9F\x98\x80";
+  for (bool release : {true, false}) {
+    SCOPED_TRACE(release ? "release" : "development");
+    std::filesystem::remove_all(dir.Path() + "/Prog");
+    UseReleaseBuild(release);
+    Restart();
+    GameSaver::GetSellableData(id).Buy();
+    const std::string bytes = ReadAll(SavePath()).value_or("");
+    EXPECT_TRUE(IsStrictUtf8(bytes));
+    const std::string text = release ? JsonSaver::EncryptOrDecrypt(bytes, -418) : bytes;
+    EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    EXPECT_NE(text.find(R"(\u2026\u2013\u201c\u201d\u20ac\u2122\u2713 \ud83d\ude00)"), std::string::npos) << text;
+    Restart();
+    ASSERT_EQ(GameSaver::Save().SellableDatas.size(), 1u);
+    EXPECT_EQ(GameSaver::Save().SellableDatas[0].Id, id);
+    EXPECT_TRUE(GameSaver::Save().SellableDatas[0].Has);
+  }
+  // Files written before, with the characters themselves (scrambled into lone surrogates), read.
+  const std::string old = R"({"SellableDatas":[{"Id":")" + id + R"(","Has":true}]})";
+  PlantPlainSave(JsonSaver::EncryptOrDecrypt(old, -418));
+  UseReleaseBuild(true);
+  Restart();
+  ASSERT_EQ(GameSaver::Save().SellableDatas.size(), 1u);
+  EXPECT_EQ(GameSaver::Save().SellableDatas[0].Id, id);
+}
+
+// --- the store's state belongs to the runtime ----------------------------------------------------------
+
+TEST_F(SaveStoreTest, WithoutASettingsAssetTheDefaultsApplyQuietly) {
+  Engine::Testing::TempDir noAssets;
+  runtime.reset();
+  runtime = std::make_unique<Engine::Runtime>();
+  runtime->AssetsRoot = noAssets.Path();
+  runtime->DataDir = dir.Path();
+  EXPECT_EQ(GameSaver::Settings().SaveName(), "SData");
+  EXPECT_EQ(GameSaver::Settings().SavesFullDirectory(), dir.Path() + "/Prog");
+  GameSaver::Save();
+  EXPECT_TRUE(Exists(SavePath()));
+  EXPECT_EQ(log.CountErrors(), 0u);
+}
+
+TEST_F(SaveStoreTest, ANewRuntimeStartsWithAnUntouchedStore) {
+  GameSaver::Save().LevelProgress.LevelIndex = 3;  // changed in memory only
+  GameSaver::Settings().SetSaveName("Other");
+  int savedInOldRun = 0;
+  Events::OnSavedSave().Add([&] { ++savedInOldRun; });
+
+  Engine::Testing::TempDir noAssets;
+  runtime.reset();
+  runtime = std::make_unique<Engine::Runtime>();
+  runtime->AssetsRoot = noAssets.Path();
+  runtime->DataDir = dir.Path();
+  EXPECT_EQ(GameSaver::Settings().SaveName(), "SData") << "settings are looked up again";
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0) << "the record is read again from the file";
+  EXPECT_TRUE(GameSaver::SaveChanged());
+  EXPECT_EQ(savedInOldRun, 0) << "handlers of the old run are gone with it";
 }

@@ -1,0 +1,89 @@
+#include "game/flow/FlowManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/sdk/Publisher.h"
+#include "game/flow/AnalyticsEventSender.h"
+#include "game/save/GameSaver.h"
+
+void FlowManager::Construct(std::shared_ptr<LevelShifter> levelChanger, std::shared_ptr<LevelNotifier> levelNotifier,
+                            LevelTransitionSequence* levelTransitionSequence) {
+  _levelChanger = std::move(levelChanger);
+  _levelNotifier = std::move(levelNotifier);
+  _levelTransitionSequence = levelTransitionSequence;
+}
+
+void FlowManager::OnCreate() {
+  if (!_levelChanger || !_levelNotifier) {
+    Engine::Log::Error("FlowManager '{}': not injected; the game scene needs the services installer", Name());
+    return;
+  }
+  SetupLevelChanger();
+  _levelNotifier->OnLevelComplete.Add(this, &FlowManager::HandleLevelComplete);
+  LoadFirstLevel();
+}
+
+void FlowManager::OnDestroy() {
+  if (_cancel) _cancel->Cancel();
+  if (_levelNotifier) _levelNotifier->OnLevelComplete.Remove(this, &FlowManager::HandleLevelComplete);
+}
+
+void FlowManager::SetupLevelChanger() {
+  _levelChanger->SetSpace(_space);
+  _levelChanger->SetDurationTransition(_durationTransition);
+}
+
+void FlowManager::LoadFirstLevel() { _levelChanger->InitFirstLevel(SavedLevelIndex()); }
+
+int FlowManager::SavedLevelIndex() { return GameSaver::Save().LevelProgress.LevelIndex; }
+
+void FlowManager::InitFirstLevel() {
+  if (_started || IsFlowRunning() || !_levelChanger) return;
+  _started = true;
+  _cancel.emplace();
+  _flow = Engine::StartTask(*this, FirstLevelFlow(_cancel->Token()), "FlowManager.InitFirstLevel");
+}
+
+Engine::FrameTask FlowManager::FirstLevelFlow(Engine::CancellationToken token) {
+  if (LevelTransitionSequence* sequence = _levelTransitionSequence.Get()) co_await sequence->ZoomIn(token);
+  Refresh();
+}
+
+void FlowManager::NextLevel() {
+  if (!_levelComplete || IsFlowRunning() || !_levelChanger) return;
+  _cancel.emplace();
+  _flow = Engine::StartTask(*this, HandleNextLevel(_cancel->Token()), "FlowManager.NextLevel");
+}
+
+Engine::FrameTask FlowManager::HandleNextLevel(Engine::CancellationToken token) {
+  _levelChanger->LoadLevel(_levelChanger->ConvertToLevel(SavedLevelIndex()));
+  co_await _levelChanger->ProceedToNextLevel(token);
+  Refresh();
+}
+
+void FlowManager::HandleLevelComplete() {
+  _levelComplete = true;
+  GameSaver::CompleteLevel();
+}
+
+void FlowManager::Refresh() {
+  _currentOperations = _levelChanger->CurrentLevel;
+  OperationsManager* level = _currentOperations.Get();
+  if (level == nullptr) {
+    Engine::Log::Error("FlowManager '{}': there is no level to start", Name());
+    return;
+  }
+  _levelComplete = false;
+  _levelNotifier->SetManager(level);
+  const int number = SavedLevelIndex() + 1;
+  AnalyticsEventSender::LevelStarted(number);
+  Engine::Runtime::Current().Service<Engine::Sdk::Publisher>().LevelStarted(Engine::Sdk::LevelType::Regular, number,
+                                                                            std::nullopt, "");
+  level->InitLevel();
+  _levelNotifier->OnLevelStart.Raise();
+}
+
+void FlowManager::Describe(Engine::TypeBuilder<FlowManager>& t) {
+  t.Field("_durationTransition", &FlowManager::_durationTransition).Field("_space", &FlowManager::_space);
+  t.Inject(&FlowManager::Construct);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Drives the level flow of the game scene: makes the patient of the saved level index on creation
+// (not started), starts it after the zoom when the start button asks, records a completed level in
+// the save, and on the next-level button brings in the next patient from the right and starts it.
+//
+// One flow runs at a time: pressing start or next-level again while a flow runs does nothing, and
+// next-level before the level was completed does nothing either. The flow task is hosted by this
+// component and cancelled when it is destroyed, so a zoom or slide that outlives the scene never
+// starts a level.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/tasks/Tasks.h"
+#include "game/flow/LevelNotifier.h"
+#include "game/flow/LevelShifter.h"
+#include "game/flow/LevelTransitionSequence.h"
+
+#include <memory>
+#include <optional>
+
+class FlowManager : public Engine::Component {
+ public:
+  void Construct(std::shared_ptr<LevelShifter> levelChanger, std::shared_ptr<LevelNotifier> levelNotifier,
+                 LevelTransitionSequence* levelTransitionSequence);
+
+  // The level being played (empty before the first start).
+  [[nodiscard]] OperationsManager* CurrentOperations() const { return _currentOperations.Get(); }
+
+  // Zooms onto the patient, then starts the first level. Ignored while a flow runs or once a
+  // level was started.
+  void InitFirstLevel();
+  // Brings the next patient in and starts it. Ignored while a flow runs, and before the current
+  // level was completed.
+  void NextLevel();
+
+  // True while a zoom or a shift runs.
+  [[nodiscard]] bool IsFlowRunning() const { return _flow.IsRunning(); }
+  // True between a level's completion and the next level's start.
+  [[nodiscard]] bool IsLevelComplete() const { return _levelComplete; }
+
+  static void Describe(Engine::TypeBuilder<FlowManager>& t);
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  Engine::FrameTask FirstLevelFlow(Engine::CancellationToken token);
+  Engine::FrameTask HandleNextLevel(Engine::CancellationToken token);
+  void HandleLevelComplete();
+  void Refresh();
+  void SetupLevelChanger();
+  void LoadFirstLevel();
+  [[nodiscard]] static int SavedLevelIndex();
+
+  Engine::Ref<OperationsManager> _currentOperations;
+  float _durationTransition = 1;
+  float _space = 100;
+  std::shared_ptr<LevelShifter> _levelChanger;
+  std::shared_ptr<LevelNotifier> _levelNotifier;
+  Engine::Ref<LevelTransitionSequence> _levelTransitionSequence;
+  std::optional<Engine::CancellationTokenSource> _cancel;
+  Engine::TaskHandle _flow;
+  bool _started = false;
+  bool _levelComplete = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Shows the game scene's buttons that belong to the state of the level flow: the start button
+// before the first level, the in-level controls while a level is played, the next-level button
+// once it is complete. Nothing of these shows while a zoom or a slide runs.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/flow/FlowManager.h"
+
+#include <vector>
+
+class LevelStateView : public Engine::Component {
+ public:
+  enum class State { NotStarted, Moving, Playing, Complete };
+
+  void Construct(FlowManager* flowManager) { _flowManager = flowManager; }
+  [[nodiscard]] State Current() const { return _state; }
+
+  static void Describe(Engine::TypeBuilder<LevelStateView>& t);
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  [[nodiscard]] State Read() const;
+  void Apply();
+
+  std::vector<Engine::Ref<Engine::SceneObject>> _beforeStart;
+  std::vector<Engine::Ref<Engine::SceneObject>> _whilePlaying;
+  std::vector<Engine::Ref<Engine::SceneObject>> _whenComplete;
+  Engine::Ref<FlowManager> _flowManager;
+  State _state = State::NotStarted;
+};

@@ -1,0 +1,120 @@
+#include "game/flow/LevelValidator.h"
+
+#include "engine/core/AssetCache.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "game/operations/OperationPlacement.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <set>
+
+std::string LevelProblem::ToString() const {
+  return fmt::format("{}: object '{}': rule '{}': {}", File, Object, Rule, Detail);
+}
+
+namespace {
+
+std::string NameOf(const std::shared_ptr<ItemData>& item) { return item ? item->AssetName() : "nothing"; }
+
+using Chain = std::vector<std::shared_ptr<ItemData>>;
+
+// What two copies of `item` merge into: the element after it in the first chain that has it.
+std::shared_ptr<ItemData> NextOf(const std::vector<Chain>& chains, const ItemData* item) {
+  for (const Chain& chain : chains) {
+    for (std::size_t i = 0; i < chain.size(); ++i)
+      if (chain[i].get() == item) return i + 1 < chain.size() ? chain[i + 1] : nullptr;
+  }
+  return nullptr;
+}
+
+// Places and merges as the inventory does (2^(n-1) first items per chain in order, any free slot,
+// any equal pair); true when every chain's instrument was made. Reads the chains straight from
+// the template (its components are never created, so they hold no looked-up parts).
+bool Playable(const std::vector<Chain>& chains, int slotCount, std::string& why) {
+  std::vector<std::shared_ptr<ItemData>> queue;
+  for (const Chain& chain : chains)
+    if (!chain.empty()) queue.insert(queue.end(), std::size_t{1} << (chain.size() - 1), chain.front());
+  std::vector<std::shared_ptr<ItemData>> slots;
+  std::size_t next = 0;
+  auto fill = [&] {
+    while (next < queue.size() && static_cast<int>(slots.size()) < slotCount) slots.push_back(queue[next++]);
+  };
+  fill();
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t a = 0; a < slots.size() && !merged; ++a) {
+      auto upgrade = NextOf(chains, slots[a].get());
+      if (!upgrade) continue;
+      for (std::size_t b = a + 1; b < slots.size(); ++b) {
+        if (slots[b] != slots[a]) continue;
+        slots[a] = std::move(upgrade);
+        slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(b));
+        fill();
+        merged = true;
+        break;
+      }
+    }
+  }
+  for (const Chain& chain : chains) {
+    if (chain.empty() || std::find(slots.begin(), slots.end(), chain.back()) != slots.end()) continue;
+    why = fmt::format("'{}' cannot be merged in {} slots ({} first-tier items{})", NameOf(chain.back()), slotCount,
+                      queue.size(), next < queue.size() ? ", some never fit" : "");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<LevelProblem> LevelValidator::Validate(const OperationsManager& level, const std::string& file,
+                                                   int slotCount) {
+  std::vector<LevelProblem> problems;
+  auto report = [&](const Engine::SceneObject& object, const char* rule, std::string detail) {
+    problems.push_back({file, object.Name(), rule, std::move(detail)});
+  };
+  std::vector<Operation*> operations;
+  level.Owner().GetComponentsInChildren(operations, true);
+  if (operations.empty()) report(level.Owner(), "merge chain", "the level has no operation");
+  std::set<const ItemData*> instruments;
+  std::vector<Chain> chains;
+  for (const Operation* operation : operations) {
+    const ItemsContainer* container = operation->GetComponent<ItemsContainer>();
+    chains.push_back(container != nullptr ? container->Items() : Chain{});
+    const std::size_t length = chains.back().size();
+    const auto* target = length > 0 ? dynamic_cast<const InstrumentData*>(chains.back().back().get()) : nullptr;
+    if (length < 2) {
+      report(operation->Owner(), "merge chain", fmt::format("the chain has {} item{}", length, length == 1 ? "" : "s"));
+    } else if (target == nullptr || !target->Item()) {
+      report(operation->Owner(), "merge chain", "the chain does not end in an instrument with a template");
+    }
+    if (target != nullptr && !instruments.insert(target).second)
+      report(operation->Owner(), "unique instrument", fmt::format("another operation also needs '{}'", target->AssetName()));
+    if (operation->GetComponent<OperationPlacement>() == nullptr)
+      report(operation->Owner(), "placement", "no OperationPlacement: its target button has nowhere to float");
+  }
+  std::string why;
+  if (!operations.empty() && !Playable(chains, slotCount, why)) report(level.Owner(), "inventory room", why);
+  return problems;
+}
+
+std::vector<LevelProblem> LevelValidator::Validate(const Levels& levels, const std::string& file, int slotCount) {
+  std::vector<LevelProblem> problems;
+  if (levels.Patiens.empty()) problems.push_back({file, "Patiens", "level list", "the level list is empty"});
+  const auto& cache = Engine::Runtime::Current().Service<Engine::AssetCache>();
+  for (std::size_t i = 0; i < levels.Patiens.size(); ++i) {
+    const OperationsManager* level = levels.Patiens[i].Get();
+    if (level == nullptr) {
+      problems.push_back({file, fmt::format("Patiens[{}]", i), "level list", "the entry names no level template"});
+      continue;
+    }
+    const Engine::SceneObject* root = &level->Owner();
+    while (root->Parent() != nullptr) root = root->Parent();
+    std::string path = cache.TemplatePathOf(*root);
+    if (path.empty()) path = fmt::format("{} (entry {})", file, i);
+    auto found = Validate(*level, path, slotCount);
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
+  return problems;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Content rules every level template must keep, so that a level can always be played through:
+//   "merge chain"        every operation's chain has at least two items and ends in an instrument
+//                        with an instrument template;
+//   "unique instrument"  no two operations of a level need the same instrument (each gets its own
+//                        target button);
+//   "placement"          every operation has an OperationPlacement (where its button floats);
+//   "inventory room"     the level's first-tier items, placed as the inventory places them into
+//                        `slotCount` slots and merged pair by pair, yield every instrument without
+//                        running out of room.
+//   "level list"         the campaign names at least one template, and every entry is one.
+// Each problem names the template file, the object and the rule.
+
+#include "game/flow/Levels.h"
+
+#include <string>
+#include <vector>
+
+struct LevelProblem {
+  std::string File;
+  std::string Object;
+  std::string Rule;
+  std::string Detail;
+  [[nodiscard]] std::string ToString() const;
+};
+
+class LevelValidator {
+ public:
+  // The inventory's slot count in the game scene.
+  static constexpr int DEFAULT_SLOTS = 6;
+
+  [[nodiscard]] static std::vector<LevelProblem> Validate(const OperationsManager& level, const std::string& file,
+                                                          int slotCount = DEFAULT_SLOTS);
+  // Every template of the list, in play order; an empty list is a problem of its own.
+  [[nodiscard]] static std::vector<LevelProblem> Validate(const Levels& levels, const std::string& file,
+                                                          int slotCount = DEFAULT_SLOTS);
+};

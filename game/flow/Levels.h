@@ -1,0 +1,37 @@
+#pragma once
+// The level templates of the campaign, in play order, and the factory that makes a patient from
+// one of them. Each template is an object template whose root (or a child) carries the level's
+// OperationsManager.
+
+#include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/di/Arguments.h"
+#include "engine/di/Instantiator.h"
+#include "game/operations/OperationsManager.h"
+
+#include <vector>
+
+
+class Levels : public Engine::Asset {
+ public:
+  // The level templates in play order; must not be empty.
+  std::vector<Engine::Ref<OperationsManager>> Patiens;
+
+  // Instantiates level templates through the scene's container, so their components are injected.
+  class Factory {
+   public:
+    using Inject = Engine::Di::Ctor<Engine::Di::Instantiator&>;
+    explicit Factory(Engine::Di::Instantiator& instantiator) : _instantiator(&instantiator) {}
+    virtual ~Factory() = default;
+
+    // A new instance of `levelTemplate` as a root of the active scene, where the template puts it;
+    // null (logged) for a missing template.
+    [[nodiscard]] virtual OperationsManager* Create(const Engine::Ref<OperationsManager>& levelTemplate);
+
+   private:
+    Engine::Di::Instantiator* _instantiator;
+  };
+
+  static void Describe(Engine::TypeBuilder<Levels>& t);
+};

@@ -1,0 +1,11 @@
+// Authored types of the inventory and the target buttons.
+#include "engine/core/TypeRegistry.h"
+#include "game/inventory/InventoryManager.h"
+#include "game/inventory/ItemSlot.h"
+#include "game/inventory/TargetButton.h"
+
+void RegisterInventoryTypes(Engine::TypeRegistry& registry) {
+  registry.Register<ItemSlot>("ItemSlot");
+  registry.Register<InventoryManager>("InventoryManager");
+  registry.Register<TargetButton>("TargetButton");
+}

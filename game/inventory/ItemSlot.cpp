@@ -1,0 +1,46 @@
+#include "game/inventory/ItemSlot.h"
+
+#include <algorithm>
+
+void ItemSlot::Init(std::vector<std::shared_ptr<ItemData>> targets) {
+  if (Engine::SceneObject* marker = _lastObjectView.Get()) marker->SetActive(false);
+  _targets = std::move(targets);
+  _hasTargets = true;
+}
+
+bool ItemSlot::IsTargetData() const {
+  if (!_hasTargets || !_data) return false;
+  return std::any_of(_targets.begin(), _targets.end(), [this](const auto& t) { return t.get() == _data.get(); });
+}
+
+void ItemSlot::UpdateView(std::shared_ptr<ItemData> data) {
+  _data = std::move(data);
+  if (Engine::Ui::Image* icon = _icon.Get()) {
+    icon->Owner().SetActive(_data != nullptr);
+    if (_data) icon->SetSprite(_data->Icon());
+  }
+  if (Engine::SceneObject* marker = _lastObjectView.Get()) marker->SetActive(IsTargetData());
+}
+
+void ItemSlot::SetActive(bool active) {
+  if (Engine::SceneObject* content = _activeObject.Get()) content->SetActive(active);
+}
+
+void ItemSlot::PlayVFX() {
+  if (auto* poof = _poofVFX.Get()) poof->Execute(true);
+}
+
+void ItemSlot::OnPointerDown(const Engine::Ui::PointerEventData& data) {
+  (void)data;
+  // A finished instrument stays where it is.
+  if (_data && !IsTargetData()) onPointerDown.Raise(*this);
+}
+
+void ItemSlot::OnPointerUp(const Engine::Ui::PointerEventData& data) { onPointerUp.Raise(*this, data.Position); }
+
+void ItemSlot::Describe(Engine::TypeBuilder<ItemSlot>& t) {
+  t.Field("_icon", &ItemSlot::_icon)
+      .Field("_activeObject", &ItemSlot::_activeObject)
+      .Field("_lastObjectView", &ItemSlot::_lastObjectView)
+      .Field("_poofVFX", &ItemSlot::_poofVFX);
+}

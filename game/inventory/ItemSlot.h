@@ -1,0 +1,56 @@
+#pragma once
+// One inventory slot: shows its item's icon, marks a finished instrument (which can no longer be
+// dragged), and reports pointer presses on it and their releases to the inventory.
+
+#include "engine/core/Callback.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Image.h"
+#include "game/operations/ItemData.h"
+#include "game/toolkit/tweens/AbstractTween.h"
+
+#include <memory>
+#include <vector>
+
+class ItemSlot : public Engine::Component, public Engine::Ui::IPointerDownHandler, public Engine::Ui::IPointerUpHandler {
+ public:
+  // A pointer that went down on this slot was released, at that position (window pixels).
+  Engine::Callback<ItemSlot&, Engine::Vec2> onPointerUp;
+  // A pointer went down on this slot while it holds an item that may be dragged.
+  Engine::Callback<ItemSlot&> onPointerDown;
+
+  void Init(std::vector<std::shared_ptr<ItemData>> targets);
+  void UpdateView(std::shared_ptr<ItemData> data);
+  // Shows or hides the slot's visible content.
+  void SetActive(bool active);
+  void PlayVFX();
+
+  [[nodiscard]] const std::shared_ptr<ItemData>& Data() const { return _data; }
+  // True when the slot holds one of the level's target instruments.
+  [[nodiscard]] bool IsTargetData() const;
+
+  void OnPointerDown(const Engine::Ui::PointerEventData& data) override;
+  void OnPointerUp(const Engine::Ui::PointerEventData& data) override;
+
+  // For slots built in code (tests, tools); authored slots read the fields of the same names.
+  void SetParts(Engine::Ui::Image* icon, Engine::SceneObject* activeObject, Engine::SceneObject* lastObjectView) {
+    _icon = icon;
+    _activeObject = activeObject;
+    _lastObjectView = lastObjectView;
+  }
+
+  static void Describe(Engine::TypeBuilder<ItemSlot>& t);
+
+ private:
+  Engine::Ref<Engine::Ui::Image> _icon;
+  Engine::Ref<Engine::SceneObject> _activeObject;
+  Engine::Ref<Engine::SceneObject> _lastObjectView;
+  // The merge effect: an animated picture over the slot (the UI draws no particles).
+  Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> _poofVFX;
+  std::vector<std::shared_ptr<ItemData>> _targets;
+  bool _hasTargets = false;
+  std::shared_ptr<ItemData> _data;
+};

@@ -1,0 +1,26 @@
+// Authored types of the UI control bases, the settings switches, and the sound and haptic feedback.
+#include "engine/core/TypeRegistry.h"
+#include "game/ui/AbstractButton.h"
+#include "game/ui/AbstractSlider.h"
+#include "game/ui/AbstractText.h"
+#include "game/ui/AbstractToggle.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/AudioManagerInstaller.h"
+#include "game/ui/FeedbackButtons.h"
+#include "game/ui/SettingButton.h"
+
+void RegisterControlTypes(Engine::TypeRegistry& registry) {
+  using namespace DarirUreDuvideder::UserInterfaceManager;
+  registry.Register<AbstractButton>("AbstractButton");
+  registry.Register<AbstractSlider>("AbstractSlider");
+  registry.Register<AbstractToggle>("AbstractToggle");
+  registry.Register<AbstractText>("AbstractText");
+  registry.Register<SettingButton>("SettingButton").Base<AbstractButton>();
+  registry.Register<AudioSettingButton>("AudioSettingButton").Base<SettingButton>();
+  registry.Register<HapticSettingButton>("HapticSettingButton").Base<SettingButton>();
+  registry.Register<HapticButton>("HapticButton").Base<AbstractButton>();
+  registry.Register<TapSoundButton>("TapSoundButton").Base<AbstractButton>();
+  registry.Register<AudioClipVolumePair>("AudioClipVolumePair");
+  registry.Register<AudioManager>("AudioManager");
+  registry.Register<AudioManagerInstaller>("AudioManagerInstaller").Base<Engine::Di::ComponentInstaller>();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Buttons that answer a tap with feedback: a haptic pattern (silent while haptics are off in the
+// settings) or the tap sound of the scene's sound player (silent while sound is off).
+
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/sdk/Haptics.h"
+#include "game/ui/AbstractButton.h"
+#include "game/ui/AudioManager.h"
+
+class HapticButton : public DarirUreDuvideder::UserInterfaceManager::AbstractButton {
+ public:
+  static void Describe(Engine::TypeBuilder<HapticButton>& t);
+
+ protected:
+  void OnButtonClick() override;
+
+  Engine::Sdk::HapticPattern _type = Engine::Sdk::HapticPattern::LightImpact;
+};
+
+class TapSoundButton : public DarirUreDuvideder::UserInterfaceManager::AbstractButton {
+ public:
+  static void Describe(Engine::TypeBuilder<TapSoundButton>& t);
+  void Construct(AudioManager& audioManager) { _audioManager = audioManager; }
+
+ protected:
+  void OnButtonClick() override;
+
+ private:
+  Engine::Ref<AudioManager> _audioManager;
+};

@@ -1,0 +1,34 @@
+// Authored types of screen adaptation and world labels.
+#include "engine/core/TypeRegistry.h"
+#include "engine/di/Container.h"
+#include "game/ui/BaseWorldUITarget.h"
+#include "game/ui/BaseWorldUIView.h"
+#include "game/ui/DisableSelfCollisions.h"
+#include "game/ui/DontDestroyOnLoad.h"
+#include "game/ui/EnvironmentResizer.h"
+#include "game/ui/FPSLocker.h"
+#include "game/ui/MultitouchSwitcher.h"
+#include "game/ui/SafeArea.h"
+#include "game/ui/ScreenSize.h"
+#include "game/ui/TextEffect.h"
+#include "game/ui/TimeScaleEnabler.h"
+#include "game/ui/WorldUIContainer.h"
+#include "game/ui/WorldUIInstaller.h"
+#include "game/ui/WorldUIRenderer.h"
+
+void RegisterScreenTypes(Engine::TypeRegistry& registry) {
+  using namespace DarirUreDuvideder::WorldUI;
+  registry.Register<SafeArea>("SafeArea");
+  registry.Register<ScreenSize>("ScreenSize");
+  registry.Register<EnvironmentResizer>("EnvironmentResizer");
+  registry.Register<BaseWorldUITarget>("BaseWorldUITarget");
+  registry.Register<BaseWorldUIView>("BaseWorldUIView");
+  registry.Register<WorldUIRenderer>("WorldUIRenderer");
+  registry.Register<WorldUIInstaller>("WorldUIInstaller").Base<Engine::Di::AssetInstaller>();
+  registry.Register<TextEffect>("TextEffect");
+  registry.Register<TimeScaleEnabler>("TimeScaleEnabler");
+  registry.Register<FPSLocker>("FPSLocker");
+  registry.Register<MultitouchSwitcher>("MultitouchSwitcher");
+  registry.Register<DisableSelfCollisions>("DisableSelfCollisions");
+  registry.Register<DarirUreDuvideder::Utilities::DontDestroyOnLoad>("DontDestroyOnLoad");
+}

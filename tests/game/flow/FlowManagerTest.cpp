@@ -1,0 +1,187 @@
+#include "app/Registration.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/di/Container.h"
+#include "engine/di/ProjectContext.h"
+#include "engine/di/SceneContext.h"
+#include "engine/sdk/Analytics.h"
+#include "engine/sdk/Publisher.h"
+#include "game/flow/FlowManager.h"
+#include "game/save/GameSaver.h"
+#include "tests/common/TestRuntime.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An operation that never runs on its own: the tests complete levels through the level hub.
+class FlowTestOperation : public Operation {
+ public:
+  float Progress() const override { return 0; }
+  static void Describe(Engine::TypeBuilder<FlowTestOperation>& t) { t.Base<Operation>(); }
+
+ protected:
+  void DoLogic() override {}
+};
+
+class FlowManagerTest : public Engine::Testing::RuntimeTest {
+ protected:
+  FlowManagerTest() {
+    App::RegisterAllTypes();
+    Engine::TypeRegistry::Global().Register<FlowTestOperation>("FlowTestOperation");
+    runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/tests/game/flow/data";
+    runtime->DataDir = dir.Path();
+    Engine::InstallSceneLoader(*runtime);
+    (void)runtime->Service<Engine::Di::ProjectContext>();
+  }
+
+  // Loads the test game scene with the saved level index at `index`.
+  void LoadScene(int index) {
+    GameSaver::Save().LevelProgress.LevelIndex = index;
+    ASSERT_TRUE(runtime->LoadSceneNow("Flow"));
+    flow = Engine::SceneManager::FindFirst<FlowManager>();
+    ASSERT_NE(flow, nullptr);
+    hub = Hub();
+    ASSERT_NE(hub, nullptr);
+    hub->OnLevelStart.Add([this] { ++levelStarts; });
+  }
+  LevelNotifier* Hub() {
+    auto* context = Engine::SceneManager::FindFirst<Engine::Di::SceneContext>();
+    return context != nullptr ? context->GetContainer()->Resolve<LevelNotifier>("test").get() : nullptr;
+  }
+  LevelShifter& Shifter() {
+    return *Engine::SceneManager::FindFirst<Engine::Di::SceneContext>()->GetContainer()->Resolve<LevelShifter>("test");
+  }
+  // Names of the live patients, in scene order.
+  std::vector<std::string> Patients() {
+    std::vector<OperationsManager*> all;
+    Engine::SceneManager::FindAll(all, true);
+    std::vector<std::string> names;
+    for (auto* level : all)
+      if (!level->Owner().IsDestroyed()) names.push_back(level->Owner().Name());
+    return names;
+  }
+  std::vector<std::string> AnalyticsNames() {
+    std::vector<std::string> names;
+    for (const auto& e : runtime->Service<Engine::Sdk::Analytics>().Events())
+      if (e.Type == Engine::Sdk::AnalyticsEvent::Kind::Design) names.push_back(e.Name + " " + std::to_string(static_cast<int>(e.Value)));
+    return names;
+  }
+  void StartAndWaitForZoom() {
+    flow->InitFirstLevel();
+    Frames(36);
+    Frames(1);
+  }
+
+  Engine::Testing::TempDir dir;
+  FlowManager* flow = nullptr;
+  LevelNotifier* hub = nullptr;
+  int levelStarts = 0;
+};
+
+TEST_F(FlowManagerTest, TheSavedIndexPicksTheTemplateAndNothingStartsBeforeTheZoom) {
+  LoadScene(4);
+  EXPECT_EQ(Patients(), (std::vector<std::string>{"Patient B"}));  // 4 modulo 3
+  EXPECT_EQ(flow->CurrentOperations(), nullptr);
+  flow->InitFirstLevel();
+  Frames(3);
+  EXPECT_EQ(levelStarts, 0) << "the level starts after the zoom";
+  Frames(30);
+  Frames(1);
+  EXPECT_EQ(levelStarts, 1);
+  ASSERT_NE(flow->CurrentOperations(), nullptr);
+  EXPECT_EQ(flow->CurrentOperations()->Owner().Name(), "Patient B");
+  EXPECT_EQ(hub->Manager(), flow->CurrentOperations());
+  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"LevelStarted 5"}));
+  const auto& published = runtime->Service<Engine::Sdk::Publisher>().Notifications();
+  ASSERT_EQ(published.size(), 1u);
+  EXPECT_EQ(published[0].Number, 5);
+}
+
+TEST_F(FlowManagerTest, PressingStartAgainWhileTheZoomRunsStartsOneLevel) {
+  LoadScene(0);
+  flow->InitFirstLevel();
+  Frames(2);
+  flow->InitFirstLevel();
+  Frames(36);
+  Frames(2);
+  flow->InitFirstLevel();
+  Frames(36);
+  EXPECT_EQ(levelStarts, 1);
+  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"LevelStarted 1"}));
+}
+
+TEST_F(FlowManagerTest, ACompletedLevelIsSavedAndTheNextPatientSlidesIn) {
+  LoadScene(2);
+  StartAndWaitForZoom();
+  EXPECT_EQ(Patients(), (std::vector<std::string>{"Patient C"}));
+  hub->OnLevelComplete.Raise();
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 3);
+  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"LevelStarted 3", "LevelCompleted 3"}));
+
+  OperationsManager* old = flow->CurrentOperations();
+  flow->NextLevel();
+  // Template 3 modulo 3 = A, whose template stands at x = 0: it is made 100 to the right.
+  ASSERT_NE(Shifter().NextLevel.Get(), nullptr);
+  OperationsManager* next = Shifter().NextLevel.Get();
+  EXPECT_EQ(next->Owner().Name(), "Patient A");
+  EXPECT_GT(next->Owner().GetTransform().Position().x, 90.0f);
+  flow->NextLevel();  // a second press during the shift changes nothing
+  Frames(55);
+  EXPECT_EQ(levelStarts, 1) << "the new level starts when the slide ends";
+  Frames(6);
+  Frames(3);
+  EXPECT_EQ(levelStarts, 2);
+  EXPECT_EQ(flow->CurrentOperations(), next);
+  EXPECT_EQ(next->Owner().GetTransform().Position(), Engine::Vec3(0, 0, 0));
+  EXPECT_EQ(Patients(), (std::vector<std::string>{"Patient A"}));
+  EXPECT_TRUE(Shifter().NextLevel.IsEmpty() || Shifter().NextLevel.Get() == nullptr) << "the old patient is gone";
+  (void)old;
+  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"LevelStarted 3", "LevelCompleted 3", "LevelStarted 4"}));
+}
+
+TEST_F(FlowManagerTest, NextLevelBeforeTheLevelIsCompleteDoesNothing) {
+  LoadScene(0);
+  StartAndWaitForZoom();
+  flow->NextLevel();
+  Frames(90);
+  EXPECT_EQ(Patients(), (std::vector<std::string>{"Patient A"}));
+  EXPECT_EQ(levelStarts, 1);
+}
+
+TEST_F(FlowManagerTest, ASlideOfDurationZeroPutsBothPatientsOnTheirTargetsAtOnce) {
+  LoadScene(1);
+  StartAndWaitForZoom();
+  hub->OnLevelComplete.Raise();
+  Shifter().SetDurationTransition(0);
+  OperationsManager* old = flow->CurrentOperations();
+  Engine::Ref<Engine::Transform> oldTransform(&old->Owner().GetTransform());
+  flow->NextLevel();
+  OperationsManager* next = Shifter().NextLevel.Get();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->Owner().GetTransform().Position(), Engine::Vec3(0, 0, 0));
+  ASSERT_NE(oldTransform.Get(), nullptr);
+  EXPECT_EQ(oldTransform->Position(), Engine::Vec3(-100, 0, 0));
+  Frames(2);
+  EXPECT_EQ(levelStarts, 2);
+  EXPECT_EQ(Patients(), (std::vector<std::string>{"Patient C"}));
+}
+
+TEST_F(FlowManagerTest, UnloadingTheSceneDuringTheZoomNeverStartsALevel) {
+  LoadScene(0);
+  int starts = 0;
+  hub->OnLevelStart.Add([&starts] { ++starts; });
+  flow->InitFirstLevel();
+  Frames(2);
+  Engine::SceneObject::Destroy(&flow->Owner());
+  Frames(36);
+  Frames(3);
+  EXPECT_EQ(starts, 0);
+  EXPECT_TRUE(AnalyticsNames().empty());
+}
+
+}  // namespace
