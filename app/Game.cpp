@@ -160,8 +160,8 @@ int Run(const Options& requested) {
     const int frames = options.Frames ? *options.Frames : (options.Screenshot ? 3 : -1);
     // A window keeps real time by its clock; a headless run with no end keeps it by sleeping.
     const bool realTimeHeadless = !windowed && !options.Frames && !options.Autoplay && !options.Screenshot;
-    // The window paces itself (and skips frames that show nothing new); see Host::WaitForNextFrame.
-    Engine::Platform::FramePacer pacer;
+    // The window host paces itself; a real-time headless run sleeps to the fixed frame time.
+    Engine::Platform::FramePacer headlessPacer;
     const auto headlessPeriod = std::chrono::duration_cast<Engine::Platform::FramePacer::Clock::duration>(
         std::chrono::duration<double>(runtime->HeadlessFrameTime));
     auto last = std::chrono::steady_clock::now();
@@ -178,11 +178,11 @@ int Run(const Options& requested) {
       if (options.Screenshot && (finished || frame + 1 == frames)) break;
       host->Present(*runtime);
       if (finished) break;
-      if (windowed) {
+      if (realTimeHeadless) {
+        const auto wait = headlessPacer.WaitBeforeNextFrame(Engine::Platform::FramePacer::Clock::now(), headlessPeriod);
+        if (wait > wait.zero()) std::this_thread::sleep_for(wait);
+      } else {
         host->WaitForNextFrame();
-      } else if (realTimeHeadless) {
-        const auto sleep = pacer.WaitBeforeNextFrame(std::chrono::steady_clock::now(), headlessPeriod);
-        if (sleep > sleep.zero()) std::this_thread::sleep_for(sleep);
       }
     }
     if (autoplay != nullptr && autoplay->OutOfFrames()) status = EXIT_AUTOPLAY_UNFINISHED;

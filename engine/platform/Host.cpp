@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/WebHost.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture.h"
@@ -148,8 +149,10 @@ std::unique_ptr<Host> Host::CreateWindowed(const WindowOptions& options) {
   // A first fit before the window exists, so it never opens taller than the screen; FitToDisplay
   // then allows for the frame the window manager adds.
   Vec2 size(static_cast<float>(options.Width), static_cast<float>(options.Height));
+#ifndef __EMSCRIPTEN__
   if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0)
     size = FitInside(options.Width, options.Height, usable.w, usable.h);
+#endif
   host->_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    static_cast<int>(size.x), static_cast<int>(size.y), flags);
   if (host->_window == nullptr) {
@@ -157,7 +160,8 @@ std::unique_ptr<Host> Host::CreateWindowed(const WindowOptions& options) {
     return nullptr;
   }
   host->_fullscreen = options.Fullscreen;
-  if (!options.Fullscreen) {
+  // In a browser the page sizes the canvas to the viewport itself.
+  if (!options.Fullscreen && !WebHost::IsBrowser()) {
     host->FitToDisplay();
     const Vec2 shown = host->WindowSize();
     if (static_cast<int>(shown.x) != options.Width || static_cast<int>(shown.y) != options.Height)

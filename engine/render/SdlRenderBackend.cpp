@@ -331,17 +331,18 @@ bool SdlRenderBackend::PairCorners(const int* first, int* corners) const {
   return std::abs(_xy[sx] - _xy[sy]) > RECT_EPSILON && std::abs(_xy[sx + 1] - _xy[sy + 1]) > RECT_EPSILON;
 }
 
-void SdlRenderBackend::SubmitTriangles(const Texture* texture, SDL_Texture* handle, int firstIndex, int count) {
+void SdlRenderBackend::SubmitTriangles(SDL_Texture* handle, int firstIndex, int count) {
   if (count <= 0) return;
-  if (_software && handle != nullptr && texture != nullptr) {
+  int texW = 0, texH = 0;
+  if (_software && handle != nullptr && SDL_QueryTexture(handle, nullptr, nullptr, &texW, &texH) == 0) {
     const int* indices = _indices.data() + firstIndex;
-    const int levels = SoftwareSplitLevels(_xy.data(), _uv.data(), indices, count, texture->Width(), texture->Height());
+    const int levels = SoftwareSplitLevels(_xy.data(), _uv.data(), indices, count, texW, texH);
     if (levels > 0) {
       static SplitGeometry split;
       SplitTriangles(_xy.data(), _uv.data(), _colors.data(), indices, count, levels, split);
       SDL_RenderGeometryRaw(_renderer, handle, split.Xy.data(), 2 * sizeof(float),
                             reinterpret_cast<const SDL_Color*>(split.Colors.data()), 4, split.Uv.data(),
-                            2 * sizeof(float), static_cast<int>(split.Xy.size() / 2), split.Indices.data(),
+                            2 * sizeof(float), static_cast<int>(split.Indices.size()), split.Indices.data(),
                             static_cast<int>(split.Indices.size()), sizeof(int));
       return;
     }
@@ -397,7 +398,7 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
   }
   SetClip(clip);
   if (!_software) {
-    SubmitTriangles(texture, handle, 0, indexCount - indexCount % 3);
+    SubmitTriangles(handle, 0, indexCount - indexCount % 3);
   } else {
     // The software renderer rasterises triangles pixel by pixel but copies rectangles with its
     // blitters: quads that are screen-aligned rectangles (sprites, UI images, text backgrounds)
@@ -409,7 +410,7 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
     while (i < whole) {
       if (i + 6 <= whole && PairCorners(&_indices[static_cast<std::size_t>(i)], corners) &&
           MatchRectangle(handle, corners, rect)) {
-        SubmitTriangles(texture, handle, run, i - run);
+        SubmitTriangles(handle, run, i - run);
         DrawRectangle(handle, rect);
         i += 6;
         run = i;
@@ -417,7 +418,7 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
       }
       i += 3;
     }
-    SubmitTriangles(texture, handle, run, whole - run);
+    SubmitTriangles(handle, run, whole - run);
   }
   if (clip != nullptr) SDL_RenderSetClipRect(_renderer, nullptr);
 }

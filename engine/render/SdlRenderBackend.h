@@ -91,9 +91,7 @@ class SdlRenderBackend final : public IRenderBackend {
   bool PairCorners(const int* first, int* corners) const;
   bool MatchRectangle(SDL_Texture* handle, const int* corners, RectCopy& out) const;
   void DrawRectangle(SDL_Texture* handle, const RectCopy& rect);
-  // Draws `count` indices from `firstIndex` as triangles; the software renderer gets large ones
-  // split first (see SoftwareSplitLevels).
-  void SubmitTriangles(const Texture* texture, SDL_Texture* handle, int firstIndex, int count);
+  void SubmitTriangles(SDL_Texture* handle, int firstIndex, int count);
   TextEntry* TextRun(const Engine::DrawText& text);
   void SetClip(const PixelRect* clip);
   void Evict();

@@ -136,6 +136,22 @@ TEST(RunTest, AskingForAWindowWithoutADisplayPlaysTheScriptedDemoAndExitsZero) {
   EXPECT_TRUE(r.LogContains("Headless demo", Engine::LogLevel::Info));
 }
 
+TEST(RunTest, WithoutADisplayAPlainRunPlaysThreeLevelsOfTheGameOneLinePerLevel) {
+  TempDir dir;
+  NoDisplay noDisplay;
+  RunResult r = RunApp(Parse({"--data-dir", dir.Path()}));
+  EXPECT_EQ(r.Status, 0);
+  std::vector<std::string> levelLines;
+  for (std::size_t start = 0, end; (end = r.Out.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = r.Out.substr(start, end - start);
+    if (line.rfind("level ", 0) == 0) levelLines.push_back(line);
+  }
+  ASSERT_EQ(levelLines.size(), static_cast<std::size_t>(App::DEMO_LEVELS)) << r.Out;
+  for (int i = 0; i < App::DEMO_LEVELS; ++i)
+    EXPECT_EQ(levelLines[static_cast<std::size_t>(i)].rfind("level " + std::to_string(i + 1) + " completed", 0), 0u)
+        << levelLines[static_cast<std::size_t>(i)];
+}
+
 TEST(RunTest, AskingForAWindowWithoutADisplayKeepsAnExplicitFrameCount) {
   TempDir dir;
   NoDisplay noDisplay;
@@ -149,29 +165,33 @@ TEST(RunTest, AskingForAWindowWithoutADisplayKeepsAnExplicitFrameCount) {
 
 namespace {
 
-// The sandbox's table, torso and drape off screen at a phone's full resolution look like the same
-// scene at half that size: sampled on a grid, the pictures agree nearly everywhere (edges differ
-// by a pixel or so). Large textured triangles once came out shifted, doubled or notched there.
-TEST(RunPixelTest, TheSandboxAt1080x1920MatchesItsPictureAtHalfTheSize) {
-  TempDir dir;
-  const std::string small = dir.Path() + "/small.png", large = dir.Path() + "/large.png";
-  for (const auto& [file, size] : {std::pair{small, std::string("540x960")}, std::pair{large, std::string("1080x1920")}}) {
-    RunResult r = RunApp(Parse({"--screenshot", file, "--frames", "3", "--scene", "sandbox/Scalpel", "--window", size,
-                                "--seed", "1", "--data-dir", dir.Path()}));
-    ASSERT_EQ(r.Status, 0) << size;
-  }
-  std::optional<Engine::Texture> a = ReadPng(small), b = ReadPng(large);
-  ASSERT_TRUE(a && b);
-  ASSERT_EQ(b->Width(), 2 * a->Width());
-  int samples = 0, different = 0;
-  for (int y = 2; y < a->Height() - 2; y += 6) {
-    for (int x = 2; x < a->Width() - 2; x += 6) {
-      const Engine::Color p = a->GetPixel(x, y), q = b->GetPixel(2 * x + 1, 2 * y + 1);
-      ++samples;
-      if (std::abs(p.R - q.R) + std::abs(p.G - q.G) + std::abs(p.B - q.B) > 0.15f) ++different;
+// The sandbox and the game hub (table, torso and drape art) off screen at a phone's full
+// resolution look like the same scenes at half that size: sampled on a grid, the pictures agree
+// nearly everywhere (edges differ by a pixel or so). Large textured triangles once came out
+// shifted, doubled or notched there.
+TEST(RunPixelTest, ScenesAt1080x1920MatchTheirPicturesAtHalfTheSize) {
+  for (const char* scene : {"sandbox/Scalpel", "GameHub"}) {
+    SCOPED_TRACE(scene);
+    TempDir dir;
+    const std::string small = dir.Path() + "/small.png", large = dir.Path() + "/large.png";
+    for (const auto& [file, size] : {std::pair{small, std::string("540x960")}, std::pair{large, std::string("1080x1920")}}) {
+      RunResult r = RunApp(Parse({"--screenshot", file, "--frames", "3", "--scene", scene, "--window", size, "--seed",
+                                  "1", "--data-dir", dir.Path()}));
+      ASSERT_EQ(r.Status, 0) << size;
     }
+    std::optional<Engine::Texture> a = ReadPng(small), b = ReadPng(large);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(b->Width(), 2 * a->Width());
+    int samples = 0, different = 0;
+    for (int y = 2; y < a->Height() - 2; y += 6) {
+      for (int x = 2; x < a->Width() - 2; x += 6) {
+        const Engine::Color p = a->GetPixel(x, y), q = b->GetPixel(2 * x + 1, 2 * y + 1);
+        ++samples;
+        if (std::abs(p.R - q.R) + std::abs(p.G - q.G) + std::abs(p.B - q.B) > 0.15f) ++different;
+      }
+    }
+    EXPECT_LT(different, samples / 100) << different << " of " << samples << " samples differ";
   }
-  EXPECT_LT(different, samples / 100) << different << " of " << samples << " samples differ";
 }
 
 }  // namespace
