@@ -4,6 +4,8 @@
 
 void RegisterOperationTypes(Engine::TypeRegistry& registry);
 void RegisterStrokeTypes(Engine::TypeRegistry& registry);
+void RegisterTapTypes(Engine::TypeRegistry& registry);
+void RegisterSuctionTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
@@ -18,6 +20,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterControlTypes(registry);
   RegisterOperationTypes(registry);
   RegisterStrokeTypes(registry);
+  RegisterTapTypes(registry);
+  RegisterSuctionTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);

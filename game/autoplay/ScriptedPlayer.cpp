@@ -13,6 +13,8 @@
 #include "game/save/GameSaver.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/stroke/SwipeOperation.h"
+#include "game/operations/suction/SuctionOperation.h"
+#include "game/operations/tap/TapOperation.h"
 #include "game/sandbox/OperationSandbox.h"
 
 #include <algorithm>
@@ -81,6 +83,8 @@ void ScriptedPlayer::Tick() {
     // The operation we were playing stopped running: completed, unless it vanished unfinished.
     if (Operation* done = _playing.Get(); done != nullptr && done->Progress() >= 1) Report(*done);
     _swipe.Release(input);
+    _staple.Release(input);
+    _suction.Release(input);
     _playing = nullptr;
   }
   if (running != nullptr) {
@@ -153,6 +157,14 @@ void ScriptedPlayer::Play(Operation& operation) {
       return;
     }
     _swipe.Step(input, surface, swipe->InputTypes().front());
+    return;
+  }
+  if (auto* tap = dynamic_cast<TapOperation*>(&operation)) {
+    _staple.Step(input, *tap);
+    return;
+  }
+  if (auto* suction = dynamic_cast<SuctionOperation*>(&operation)) {
+    _suction.Step(input, *suction);
     return;
   }
   const std::string type = TypeNameOf(operation);

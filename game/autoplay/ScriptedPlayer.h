@@ -21,6 +21,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "game/autoplay/StapleRoutine.h"
+#include "game/autoplay/SuctionRoutine.h"
 #include "game/autoplay/SwipeRoutine.h"
 #include "game/autoplay/TapRoutine.h"
 #include "game/inventory/UIInput.h"
@@ -70,6 +72,8 @@ class ScriptedPlayer {
   Engine::PhaseHandlerId _handler;
   Engine::Ref<Operation> _playing;
   SwipeRoutine _swipe;
+  StapleRoutine _staple;
+  SuctionRoutine _suction;
   TapRoutine _tap;
   std::vector<std::string> _completed;
   std::vector<std::string> _warned;
