@@ -72,14 +72,20 @@ Engine::FrameTask SuctionTube::MoveObject(Engine::Ref<Engine::SceneObject> obj,
 }
 
 void SuctionTube::SetHissing(bool hissing) {
-  if (hissing && !_hissing) _nextHiss = Engine::Time::UnscaledTime();
+  const bool starts = hissing && !_hissing;
   _hissing = hissing;
+  if (!starts) return;
+  _nextHiss = Engine::Time::UnscaledTime();
+  Hiss();
 }
 
 void SuctionTube::OnUpdate() {
-  if (!_hissing || !_hissSound) return;
+  if (_hissing && Engine::Time::UnscaledTime() >= _nextHiss) Hiss();
+}
+
+void SuctionTube::Hiss() {
+  if (!_hissSound) return;
   const float now = Engine::Time::UnscaledTime();
-  if (now < _nextHiss) return;
   // The next one starts as this one ends, so the hiss runs on without a gap or a pile-up.
   const float length = std::max(static_cast<float>(_hissSound->LengthSeconds()), 0.05f);
   _nextHiss += length;

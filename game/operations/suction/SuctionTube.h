@@ -51,6 +51,7 @@ class SuctionTube : public Instrument {
   void OnUpdate() override;
 
  private:
+  void Hiss();
   Engine::FrameTask MoveObject(Engine::Ref<Engine::SceneObject> obj, std::function<void(Engine::SceneObject&)> callback);
 
   Engine::Ref<Engine::Transform> _objectPoint;

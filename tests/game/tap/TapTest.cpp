@@ -103,6 +103,7 @@ class TapTest : public Engine::Testing::RuntimeTest {
  protected:
   TapTest() {
     App::RegisterAllTypes();
+    runtime->DataDir = dir.Path();  // the sound switch is read from the save record
     runtime->SetSceneSource([this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
       return Engine::SceneLoader::LoadText(SCENE, "tap-test.json", Engine::TypeRegistry::Global(),
                                            &runtime->Service<Engine::AssetCache>());
@@ -117,6 +118,8 @@ class TapTest : public Engine::Testing::RuntimeTest {
     Object("Taps/Anim").GetComponent<Engine::Animation>()->AddClip(clip, "Close");
   }
   ~TapTest() override { UIInput::ResetEvents(); }
+
+  Engine::Testing::TempDir dir;
 
   Engine::SceneObject& Object(const std::string& path) {
     Engine::SceneObject* o = ActiveScene().Find(path);
