@@ -18,7 +18,9 @@ void HeightFade::Apply() {
   for (Engine::SpriteRenderer* sprite : _sprites) sprite->Color.A = alpha;
 }
 
-void HeightFade::OnLateUpdate() { Apply(); }
+void HeightFade::OnLateUpdate() {
+  Apply();
+}
 
 void HeightFade::Describe(Engine::TypeBuilder<HeightFade>& t) {
   t.Field("_shownHeight", &HeightFade::_shownHeight).Field("_hiddenHeight", &HeightFade::_hiddenHeight);

@@ -9,7 +9,9 @@ float SuctionOperation::Progress() const {
   return _progress > 0 ? 1.0f : 0.0f;
 }
 
-SuctionTube* SuctionOperation::_tube() const { return dynamic_cast<SuctionTube*>(CurrentInstrument()); }
+SuctionTube* SuctionOperation::_tube() const {
+  return dynamic_cast<SuctionTube*>(CurrentInstrument());
+}
 
 void SuctionOperation::Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) {
   Operation::Init(spawnPoint, operationsManager);

@@ -52,7 +52,8 @@ class SuctionTube : public Instrument {
 
  private:
   void Hiss();
-  Engine::FrameTask MoveObject(Engine::Ref<Engine::SceneObject> obj, std::function<void(Engine::SceneObject&)> callback);
+  Engine::FrameTask MoveObject(Engine::Ref<Engine::SceneObject> obj,
+                               std::function<void(Engine::SceneObject&)> callback);
 
   Engine::Ref<Engine::Transform> _objectPoint;
   float _duration = 1;

@@ -43,7 +43,9 @@ class IncisionStaplerOperation : public TapOperation {
  protected:
   void CompleteOperation() override;
   void OnDestroy() override;
-  [[nodiscard]] int _stepsCount() const override { return static_cast<int>(_clamps.size()); }  // NOLINT(readability-identifier-naming)
+  [[nodiscard]] int _stepsCount() const override {
+    return static_cast<int>(_clamps.size());
+  }  // NOLINT(readability-identifier-naming)
   void DoBeforeCoroutine() override;
   void ActivateHand() override;
 

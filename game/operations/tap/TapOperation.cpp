@@ -65,7 +65,9 @@ void TapOperation::DoLogic() {
   }
 }
 
-void TapOperation::ActivateHand() { SetHandActive(true); }
+void TapOperation::ActivateHand() {
+  SetHandActive(true);
+}
 
 void TapOperation::SetHandActive(bool active) {
   if (Engine::SceneObject* hand = _hand.Get()) hand->SetActive(active);

@@ -65,10 +65,11 @@ class SuctionTest : public Engine::Testing::RuntimeTest {
   SuctionTest() {
     App::RegisterAllTypes();
     runtime->DataDir = dir.Path();  // the sound switch is read from the save record
-    runtime->SetSceneSource([this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-      return Engine::SceneLoader::LoadText(SCENE, "suction-test.json", Engine::TypeRegistry::Global(),
-                                           &runtime->Service<Engine::AssetCache>());
-    });
+    runtime->SetSceneSource(
+        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
+          return Engine::SceneLoader::LoadText(SCENE, "suction-test.json", Engine::TypeRegistry::Global(),
+                                               &runtime->Service<Engine::AssetCache>());
+        });
     EXPECT_TRUE(runtime->LoadSceneNow("suction-test"));
     spawn = &Object("Spawn").GetTransform();
     wound = Object("Wound").GetComponent<SuctionOperation>();

@@ -97,17 +97,20 @@ constexpr const char* SCENE = R"({
 
 constexpr int FPS = 60;
 
-int FramesFor(float seconds) { return static_cast<int>(seconds * FPS + 0.5f); }
+int FramesFor(float seconds) {
+  return static_cast<int>(seconds * FPS + 0.5f);
+}
 
 class TapTest : public Engine::Testing::RuntimeTest {
  protected:
   TapTest() {
     App::RegisterAllTypes();
     runtime->DataDir = dir.Path();  // the sound switch is read from the save record
-    runtime->SetSceneSource([this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-      return Engine::SceneLoader::LoadText(SCENE, "tap-test.json", Engine::TypeRegistry::Global(),
-                                           &runtime->Service<Engine::AssetCache>());
-    });
+    runtime->SetSceneSource(
+        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
+          return Engine::SceneLoader::LoadText(SCENE, "tap-test.json", Engine::TypeRegistry::Global(),
+                                               &runtime->Service<Engine::AssetCache>());
+        });
     EXPECT_TRUE(runtime->LoadSceneNow("tap-test"));
     spawn = &Object("Spawn").GetTransform();
     staples = Object("Staples").GetComponent<IncisionStaplerOperation>();
