@@ -24,11 +24,11 @@ void TapOperation::StartOperation() {
     if (const Engine::AnimationState* state = ClipState()) {
       const int steps = _stepsCount();
       _stepDuration = steps > 0 ? state->Length() / static_cast<float>(steps) : 0.0f;
+      anim->Play(_animationName);
     } else {
       Engine::Log::Error("Tap operation '{}': its animation has no clip \"{}\"; the steps play no clip", Name(),
                          _animationName);
     }
-    anim->Play(_animationName);
   }
   _lastActivityTime = Engine::Time::TimeSinceStart();
 }
