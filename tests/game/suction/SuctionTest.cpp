@@ -1,7 +1,5 @@
 #include "app/Registration.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/AssetCache.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "engine/physics/Collider.h"
@@ -9,6 +7,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "game/operations/suction/HeightFade.h"
 #include "game/operations/suction/SuctionOperation.h"
+#include "tests/common/InlineScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <memory>
@@ -65,12 +64,7 @@ class SuctionTest : public Engine::Testing::RuntimeTest {
   SuctionTest() {
     App::RegisterAllTypes();
     runtime->DataDir = dir.Path();  // the sound switch is read from the save record
-    runtime->SetSceneSource(
-        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-          return Engine::SceneLoader::LoadText(SCENE, "suction-test.json", Engine::TypeRegistry::Global(),
-                                               &runtime->Service<Engine::AssetCache>());
-        });
-    EXPECT_TRUE(runtime->LoadSceneNow("suction-test"));
+    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "suction-test"));
     spawn = &Object("Spawn").GetTransform();
     wound = Object("Wound").GetComponent<SuctionOperation>();
   }

@@ -1,7 +1,5 @@
 #include "app/Registration.h"
 #include "engine/anim/Animation.h"
-#include "engine/core/AssetCache.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
@@ -10,6 +8,7 @@
 #include "game/operations/stroke/ScalpelOperation.h"
 #include "game/operations/tap/IncisionStaplerOperation.h"
 #include "game/operations/tap/TapOperation.h"
+#include "tests/common/InlineScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <memory>
@@ -106,12 +105,7 @@ class TapTest : public Engine::Testing::RuntimeTest {
   TapTest() {
     App::RegisterAllTypes();
     runtime->DataDir = dir.Path();  // the sound switch is read from the save record
-    runtime->SetSceneSource(
-        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-          return Engine::SceneLoader::LoadText(SCENE, "tap-test.json", Engine::TypeRegistry::Global(),
-                                               &runtime->Service<Engine::AssetCache>());
-        });
-    EXPECT_TRUE(runtime->LoadSceneNow("tap-test"));
+    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "tap-test"));
     spawn = &Object("Spawn").GetTransform();
     staples = Object("Staples").GetComponent<IncisionStaplerOperation>();
     taps = Object("Taps").GetComponent<SimpleTapOperation>();
