@@ -6,6 +6,8 @@ void RegisterOperationTypes(Engine::TypeRegistry& registry);
 void RegisterStrokeTypes(Engine::TypeRegistry& registry);
 void RegisterCatheterTypes(Engine::TypeRegistry& registry);
 void RegisterSawTypes(Engine::TypeRegistry& registry);
+void RegisterTapTypes(Engine::TypeRegistry& registry);
+void RegisterSuctionTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
@@ -26,6 +28,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterStrokeTypes(registry);
   RegisterCatheterTypes(registry);
   RegisterSawTypes(registry);
+  RegisterTapTypes(registry);
+  RegisterSuctionTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);

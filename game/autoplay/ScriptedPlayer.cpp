@@ -21,6 +21,8 @@
 #include "game/inventory/UIInput.h"
 #include "game/operations/saw/SawOperation.h"
 #include "game/operations/stroke/SwipeOperation.h"
+#include "game/operations/suction/SuctionOperation.h"
+#include "game/operations/tap/TapOperation.h"
 #include "game/sandbox/OperationSandbox.h"
 
 #include <algorithm>
@@ -90,6 +92,8 @@ void ScriptedPlayer::Tick() {
     if (Operation* done = _playing.Get(); done != nullptr && done->Progress() >= 1) Report(*done);
     _swipe.Release(input);
     _saw.Release(input);
+    _staple.Release(input);
+    _suction.Release(input);
     _playing = nullptr;
   }
   if (running != nullptr) {
@@ -244,6 +248,14 @@ void ScriptedPlayer::Play(Operation& operation) {
       _saw.Step(input, surface, saw->InputTypes());
       return;
     }
+  }
+  if (auto* tap = dynamic_cast<TapOperation*>(&operation)) {
+    _staple.Step(input, *tap);
+    return;
+  }
+  if (auto* suction = dynamic_cast<SuctionOperation*>(&operation)) {
+    _suction.Step(input, *suction);
+    return;
   }
   const std::string type = TypeNameOf(operation);
   if (std::find(_warned.begin(), _warned.end(), type) == _warned.end()) {

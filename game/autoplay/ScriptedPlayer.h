@@ -25,6 +25,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "game/autoplay/SawRoutine.h"
+#include "game/autoplay/StapleRoutine.h"
+#include "game/autoplay/SuctionRoutine.h"
 #include "game/autoplay/SwipeRoutine.h"
 #include "game/autoplay/DragRoutine.h"
 #include "game/autoplay/TapRoutine.h"
@@ -82,6 +84,8 @@ class ScriptedPlayer {
   std::vector<LoadNextLevelButton*> _nextButtons;  // kept so the per-frame lookup allocates once
   SwipeRoutine _swipe;
   SawRoutine _saw;
+  StapleRoutine _staple;
+  SuctionRoutine _suction;
   TapRoutine _tap;
   DragRoutine _drag;
   std::vector<std::string> _completed;
