@@ -4,6 +4,7 @@
 
 void RegisterOperationTypes(Engine::TypeRegistry& registry);
 void RegisterStrokeTypes(Engine::TypeRegistry& registry);
+void RegisterTweezersTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
@@ -18,6 +19,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterControlTypes(registry);
   RegisterOperationTypes(registry);
   RegisterStrokeTypes(registry);
+  RegisterTweezersTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);

@@ -13,6 +13,8 @@
 #include "game/save/GameSaver.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/stroke/SwipeOperation.h"
+#include "game/operations/tweezers/TweezersOperation.h"
+#include "game/operations/tweezers/TweezersStaplerOperation.h"
 #include "game/sandbox/OperationSandbox.h"
 
 #include <algorithm>
@@ -81,6 +83,7 @@ void ScriptedPlayer::Tick() {
     // The operation we were playing stopped running: completed, unless it vanished unfinished.
     if (Operation* done = _playing.Get(); done != nullptr && done->Progress() >= 1) Report(*done);
     _swipe.Release(input);
+    _tweezers.Release(input);
     _playing = nullptr;
   }
   if (running != nullptr) {
@@ -155,6 +158,8 @@ void ScriptedPlayer::Play(Operation& operation) {
     _swipe.Step(input, surface, swipe->InputTypes().front());
     return;
   }
+  if (auto* tweezers = dynamic_cast<TweezersOperation*>(&operation)) return _tweezers.Step(input, *tweezers);
+  if (auto* stapler = dynamic_cast<TweezersStaplerOperation*>(&operation)) return _tweezers.Step(input, *stapler);
   const std::string type = TypeNameOf(operation);
   if (std::find(_warned.begin(), _warned.end(), type) == _warned.end()) {
     _warned.push_back(type);

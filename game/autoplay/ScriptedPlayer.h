@@ -23,6 +23,7 @@
 #include "engine/core/Runtime.h"
 #include "game/autoplay/SwipeRoutine.h"
 #include "game/autoplay/TapRoutine.h"
+#include "game/autoplay/TweezersRoutine.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/Operation.h"
 
@@ -71,6 +72,7 @@ class ScriptedPlayer {
   Engine::Ref<Operation> _playing;
   SwipeRoutine _swipe;
   TapRoutine _tap;
+  TweezersRoutine _tweezers;
   std::vector<std::string> _completed;
   std::vector<std::string> _warned;
   // Reused every frame, so looking around does not allocate once they have grown.
