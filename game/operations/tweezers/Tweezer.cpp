@@ -5,18 +5,19 @@
 #include "engine/physics/Physics.h"
 #include "game/operations/tweezers/TweezersTable.h"
 
-void Tweezer::Squize() { Play(0, 0.5f); }
+void Tweezer::Squize() { Play(0, 0.5f, _gripSound); }
 
-void Tweezer::Release() { Play(0.5f, 1); }
+void Tweezer::Release() { Play(0.5f, 1, _releaseSound); }
 
 void Tweezer::Stop() {
   if (_source) _source->Cancel();
 }
 
-void Tweezer::Play(float start, float target) {
+void Tweezer::Play(float start, float target, const AudioClipVolumePair& sound) {
   if (_source) _source->Cancel();
   _source.emplace();
   if (!IsActiveAndEnabled()) return;
+  if (Engine::AudioSource* audio = _audio.Get(); audio != nullptr && sound.Clip) audio->PlayOneShot(sound.Clip, sound.Volume);
   Engine::StartTask(*this, PlayAnimation(start, target, _source->Token()), "Tweezers clip");
 }
 
@@ -84,5 +85,8 @@ void Tweezer::Describe(Engine::TypeBuilder<Tweezer>& t) {
   t.Field("_objectPoint", &Tweezer::_objectPoint)
       .Field("_checkRadius", &Tweezer::_checkRadius)
       .Field("_anim", &Tweezer::_anim)
-      .Field("_animationName", &Tweezer::_animationName);
+      .Field("_animationName", &Tweezer::_animationName)
+      .Field("_audio", &Tweezer::_audio)
+      .Field("_gripSound", &Tweezer::_gripSound)
+      .Field("_releaseSound", &Tweezer::_releaseSound);
 }

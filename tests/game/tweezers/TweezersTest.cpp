@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 #include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/AssetCache.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
@@ -441,6 +442,10 @@ TEST_F(TweezersStaplerTest, ClampsGoOnlyOnOpenHoles) {
   }
   EXPECT_EQ(clampCompletions, 1);
   EXPECT_FLOAT_EQ(clamps->Progress(), 1);
+  int staples = 0;
+  for (const auto& play : runtime->Service<Engine::Audio>().RecordedPlays())
+    if (play.Clip && play.Clip->AssetPath() == "sounds/tap.wav") ++staples;
+  EXPECT_EQ(staples, 3 + 3) << "three grips of the tweezers, three staples";
   std::vector<Engine::Transform*> shown;
   for (std::size_t i = 0; i < Object("Clamps").GetTransform().ChildCount(); ++i)
     if (Object("Clamps").GetTransform().GetChild(i).Owner().ActiveSelf()) shown.push_back(&Object("Clamps").GetTransform().GetChild(i));
