@@ -5,9 +5,13 @@
 #include "engine/physics/Physics.h"
 #include "game/operations/tweezers/TweezersTable.h"
 
-void Tweezer::Squize() { Play(0, 0.5f, _gripSound); }
+void Tweezer::Squize() {
+  Play(0, 0.5f, _gripSound);
+}
 
-void Tweezer::Release() { Play(0.5f, 1, _releaseSound); }
+void Tweezer::Release() {
+  Play(0.5f, 1, _releaseSound);
+}
 
 void Tweezer::Stop() {
   if (_source) _source->Cancel();
@@ -17,7 +21,8 @@ void Tweezer::Play(float start, float target, const AudioClipVolumePair& sound) 
   if (_source) _source->Cancel();
   _source.emplace();
   if (!IsActiveAndEnabled()) return;
-  if (Engine::AudioSource* audio = _audio.Get(); audio != nullptr && sound.Clip) audio->PlayOneShot(sound.Clip, sound.Volume);
+  if (Engine::AudioSource* audio = _audio.Get(); audio != nullptr && sound.Clip)
+    audio->PlayOneShot(sound.Clip, sound.Volume);
   Engine::StartTask(*this, PlayAnimation(start, target, _source->Token()), "Tweezers clip");
 }
 

@@ -55,7 +55,9 @@ void TweezersOperation::DoLogic() {
   if (state->CheckSwitchState()) ChangeState(state->Exit());
 }
 
-Tweezer* TweezersOperation::GetTweezer() const { return dynamic_cast<Tweezer*>(_instrument.Get()); }
+Tweezer* TweezersOperation::GetTweezer() const {
+  return dynamic_cast<Tweezer*>(_instrument.Get());
+}
 
 void TweezersOperation::ChangeState(std::shared_ptr<Tweezers::IState> state) {
   if (_state) _state->Dispose();
@@ -148,7 +150,7 @@ float TweezersOperation::ReleaseOnTable(TweezersTable& table) {
   return MoveDown + MoveUp;
 }
 
-void TweezersOperation::OnReleased(Engine::Vec3 oldPosition, Engine::Ref<TweezersTable> table) {
+void TweezersOperation::OnReleased(Engine::Vec3 oldPosition, const Engine::Ref<TweezersTable>& table) {
   Tweezer* tweezer = GetTweezer();
   if (tweezer == nullptr || !TargetPositionController) return;
   TweezersTable* tray = table.Get();

@@ -34,8 +34,10 @@
 
 // Pull tuning, authored inside the operation.
 struct TweezersStats {
-  float pullDistance = 0.1f;       // world units the tweezers must be pulled from the grab point
-  float pillDeltaProgress = 0.1f;  // pull progress added per frame at that distance
+  // World units the tweezers must be pulled from the grab point.
+  float pullDistance = 0.1f;  // NOLINT(readability-identifier-naming): the authored names
+  // Pull progress added per frame at that distance.
+  float pillDeltaProgress = 0.1f;  // NOLINT(readability-identifier-naming)
 
   static void Describe(Engine::TypeBuilder<TweezersStats>& t);
 };
@@ -93,7 +95,7 @@ class TweezersOperation : public Operation {
   void ActivateHand(const Engine::Vec3& pos);
   void DeactivateHand();
   [[nodiscard]] bool IsIdle() const;
-  void OnReleased(Engine::Vec3 oldPosition, Engine::Ref<TweezersTable> table);
+  void OnReleased(Engine::Vec3 oldPosition, const Engine::Ref<TweezersTable>& table);
   Engine::FrameTask GrabDip(std::weak_ptr<Tweezers::Grab> grab, Engine::Vec3 targetPosition);
 
   std::vector<Engine::Ref<Engine::Transform>> _targetHoles;

@@ -65,7 +65,8 @@ void TweezersStaplerOperation::StartOperation() {
   CreateClamps();
   Operation::StartOperation();
   _stapler = Engine::Ref<Stapler>(dynamic_cast<Stapler*>(_instrument.Get()));
-  if (!_stapler && _instrument) Engine::Log::Error("TweezersStaplerOperation '{}': the instrument is not a stapler", Name());
+  if (!_stapler && _instrument)
+    Engine::Log::Error("TweezersStaplerOperation '{}': the instrument is not a stapler", Name());
 }
 
 void TweezersStaplerOperation::CreateClamps() {
@@ -145,7 +146,7 @@ bool TweezersStaplerOperation::PlaceClamp(Engine::Collider& collider) {
   return true;
 }
 
-void TweezersStaplerOperation::OnStaplerDown(Engine::Ref<Engine::Transform> hole) {
+void TweezersStaplerOperation::OnStaplerDown(const Engine::Ref<Engine::Transform>& hole) {
   Engine::Transform* target = hole.Get();
   if (target == nullptr) return;
   const std::ptrdiff_t index = IndexOf(_targets, target);

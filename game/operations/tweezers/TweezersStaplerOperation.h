@@ -58,7 +58,7 @@ class TweezersStaplerOperation : public Operation {
   void CreateClamps();
   // False when the collider is not an open hole (nothing happens then).
   bool PlaceClamp(Engine::Collider& collider);
-  void OnStaplerDown(Engine::Ref<Engine::Transform> hole);
+  void OnStaplerDown(const Engine::Ref<Engine::Transform>& hole);
   void ActivateHand();
   void KillTweens();
   Engine::FrameTask ClampCoroutine();

@@ -16,14 +16,18 @@ Engine::Vec3 TweezerPosition(const TweezersOperation& operation) {
 
 // ---- PickMove ----
 
-bool PickMove::CheckSwitchState() { return _tweezersOperation->IsTargetFound(); }
+bool PickMove::CheckSwitchState() {
+  return _tweezersOperation->IsTargetFound();
+}
 
 void PickMove::Evaluate() {
   _tweezersOperation->Move();
   _tweezersOperation->CheckPickHand();
 }
 
-std::shared_ptr<IState> PickMove::Exit() { return std::make_shared<Grab>(*_tweezersOperation); }
+std::shared_ptr<IState> PickMove::Exit() {
+  return std::make_shared<Grab>(*_tweezersOperation);
+}
 
 // ---- Grab ----
 
@@ -44,7 +48,8 @@ PullState::PullState(TweezersOperation& tweezersOperation)
     : _tweezersOperation(&tweezersOperation),
       _delta(tweezersOperation.TweezersStats.pillDeltaProgress),
       _maxDist(tweezersOperation.TweezersStats.pullDistance) {
-  if (Tweezer* tweezer = tweezersOperation.GetTweezer()) _tweezer = Engine::Ref<Engine::Transform>(&tweezer->GetTransform());
+  if (Tweezer* tweezer = tweezersOperation.GetTweezer())
+    _tweezer = Engine::Ref<Engine::Transform>(&tweezer->GetTransform());
 }
 
 void PullState::Enter() {
@@ -100,8 +105,12 @@ std::shared_ptr<IState> MoveToTable::Exit() {
 
 // ---- ReleaseOnTable ----
 
-void ReleaseOnTable::Evaluate() { _time += static_cast<float>(Engine::Time::DeltaTime()); }
+void ReleaseOnTable::Evaluate() {
+  _time += static_cast<float>(Engine::Time::DeltaTime());
+}
 
-std::shared_ptr<IState> ReleaseOnTable::Exit() { return std::make_shared<PickMove>(*_tweezersOperation); }
+std::shared_ptr<IState> ReleaseOnTable::Exit() {
+  return std::make_shared<PickMove>(*_tweezersOperation);
+}
 
 }  // namespace Tweezers

@@ -94,7 +94,8 @@ class TweezersTest : public Engine::Testing::RuntimeTest {
     clamps = Object("Clamps").GetComponent<TweezersStaplerOperation>();
     table = Object("Tray").GetComponent<TweezersTable>();
     for (const char* hole : {"HoleA", "HoleB", "HoleC"})
-      bodies.push_back(Object(std::string("Patient/") + hole).GetTransform().GetChild(0).Owner().GetComponent<Engine::Collider>());
+      bodies.push_back(
+          Object(std::string("Patient/") + hole).GetTransform().GetChild(0).Owner().GetComponent<Engine::Collider>());
     hub = std::make_shared<LevelNotifier>();
     table->Construct(hub);
     Frames(1);  // first frames: the tray subscribes to the hub
@@ -107,9 +108,7 @@ class TweezersTest : public Engine::Testing::RuntimeTest {
     return *o;
   }
   // The body that sat in `hole` at the start, wherever it is now.
-  Engine::Collider* Body(const std::string& hole) {
-    return bodies[static_cast<std::size_t>(hole.back() - 'A')];
-  }
+  Engine::Collider* Body(const std::string& hole) { return bodies[static_cast<std::size_t>(hole.back() - 'A')]; }
   void Wait(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
   Engine::PointerInput& Input() { return runtime->Service<Engine::PointerInput>(); }
   static Engine::Vec2 Screen(const Vec3& world) {
@@ -165,7 +164,8 @@ class TweezersTest : public Engine::Testing::RuntimeTest {
     ASSERT_TRUE(RunUntil([&] {
       Point(at);
       return StateIs<Tweezers::PullState>() != nullptr;
-    })) << "no grab of " << hole;
+    })) << "no grab of "
+        << hole;
     held = tweezers->GetTweezer()->Target();
     ASSERT_NE(held, nullptr);
   }
@@ -242,21 +242,21 @@ TEST_F(TweezersTest, HoverGrabsAtOnceAndTheFingerHasNoSayDuringTheDip) {
 }
 
 struct PullCase {
-  float pullDistance;
-  float pillDeltaProgress;
-  bool drag;
-  int frames;  // logic frames spent pulling
+  float PullDistance;
+  float PillDeltaProgress;
+  bool Drag;
+  int Frames;  // logic frames spent pulling
 };
 
 class TweezersPullTest : public TweezersTest, public testing::WithParamInterface<PullCase> {};
 
 TEST_P(TweezersPullTest, ThePullNeedsItsFramesAtDistance) {
   const PullCase c = GetParam();
-  tweezers->TweezersStats = {c.pullDistance, c.pillDeltaProgress};
+  tweezers->TweezersStats = {c.PullDistance, c.PillDeltaProgress};
   StartTweezers();
   GrabBody("HoleA");
   const Vec3 grab = TweezerPosition();
-  if (c.drag) {
+  if (c.Drag) {
     Point(grab + Vec3(0, 0, -3));  // far beyond the leash
   } else {
     Lift();
@@ -265,9 +265,9 @@ TEST_P(TweezersPullTest, ThePullNeedsItsFramesAtDistance) {
   while (StateIs<Tweezers::PullState>() != nullptr && frames < 100) {
     Frames(1);
     ++frames;
-    EXPECT_LE(glm::length(TweezerPosition() - grab), c.pullDistance + 0.01f + 1e-4f) << "held on the leash";
+    EXPECT_LE(glm::length(TweezerPosition() - grab), c.PullDistance + 0.01f + 1e-4f) << "held on the leash";
   }
-  EXPECT_EQ(frames, c.frames);
+  EXPECT_EQ(frames, c.Frames);
   EXPECT_NE(StateIs<Tweezers::MoveToTable>(), nullptr);
 }
 
@@ -310,7 +310,8 @@ TEST_F(TweezersTest, BodiesLandOnSuccessiveTrayPointsAndTheTrayHidesAfterTheLast
   StartTweezers();
   Frames(20);
   ExpectNear(table->GetTransform().Position(), {1.5f, 0.12f, -1.5f}, "the tray shows with the operation");
-  const std::vector<Vec3> points = {Object("Tray/P1").GetTransform().Position(), Object("Tray/P2").GetTransform().Position(),
+  const std::vector<Vec3> points = {Object("Tray/P1").GetTransform().Position(),
+                                    Object("Tray/P2").GetTransform().Position(),
                                     Object("Tray/P3").GetTransform().Position()};
   const char* holes[] = {"HoleA", "HoleB", "HoleC"};
   const float progress[] = {1.0f / 3, 2.0f / 3, 1};
@@ -385,8 +386,7 @@ TEST_F(TweezersTest, TheDipAndTheClipEndSilentlyWhenTheOperationGoesMidway) {
 TEST_F(TweezersTest, ASecondSqueezeRestartsTheClip) {
   StartTweezers();
   Tweezer* tool = tweezers->GetTweezer();
-  Engine::AnimationState* clip =
-      tool->Owner().GetComponent<Engine::Animation>()->State("TweezersGrip");
+  Engine::AnimationState* clip = tool->Owner().GetComponent<Engine::Animation>()->State("TweezersGrip");
   ASSERT_NE(clip, nullptr);
   tool->Squize();
   Frames(6);
@@ -448,7 +448,8 @@ TEST_F(TweezersStaplerTest, ClampsGoOnlyOnOpenHoles) {
   EXPECT_EQ(staples, 3 + 3) << "three grips of the tweezers, three staples";
   std::vector<Engine::Transform*> shown;
   for (std::size_t i = 0; i < Object("Clamps").GetTransform().ChildCount(); ++i)
-    if (Object("Clamps").GetTransform().GetChild(i).Owner().ActiveSelf()) shown.push_back(&Object("Clamps").GetTransform().GetChild(i));
+    if (Object("Clamps").GetTransform().GetChild(i).Owner().ActiveSelf())
+      shown.push_back(&Object("Clamps").GetTransform().GetChild(i));
   EXPECT_EQ(shown.size(), 3u);
 }
 
