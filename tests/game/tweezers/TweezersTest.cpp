@@ -354,6 +354,25 @@ TEST_F(TweezersTest, ThePickHintPointsAtTheFirstBodyAndDoesNothingWithNoneLeft) 
   EXPECT_FALSE(hand->Owner().ActiveSelf()) << "no body left: no hint";
 }
 
+TEST_F(TweezersTest, TheCarryHintPointsAtTheNextTrayPointAndStaysPut) {
+  StartTweezers();
+  GrabBody("HoleA");
+  Engine::Transform* hand = tweezers->Hand();
+  EXPECT_FALSE(hand->Owner().ActiveSelf()) << "the grab hid it";
+  Point(TweezerPosition() + Vec3(0, 0, -1));
+  ASSERT_TRUE(RunUntil([&] { return StateIs<Tweezers::MoveToTable>() != nullptr; }));
+  Lift();
+  Wait(4.5);
+  EXPECT_FALSE(hand->Owner().ActiveSelf()) << "idle less than 5 s since the grab";
+  Wait(1);
+  ASSERT_TRUE(hand->Owner().ActiveSelf());
+  const Vec3 point = Object("Tray/P1").GetTransform().Position();
+  ExpectNear(hand->Position(), point, "over the tray's next point");
+  table->GetTransform().SetPosition(table->GetTransform().Position() + Vec3(0, 0, 1));
+  Frames(2);
+  ExpectNear(hand->Position(), point, "an active hint is not moved again");
+}
+
 TEST_F(TweezersTest, TheDipEndsSilentlyWhenTheTweezersGoMidway) {
   StartTweezers();
   ASSERT_TRUE(RunUntil([&] {
