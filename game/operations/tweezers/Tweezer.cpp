@@ -1,28 +1,31 @@
 #include "game/operations/tweezers/Tweezer.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "game/operations/tweezers/TweezersTable.h"
+#include "game/save/GameSaver.h"
 
 void Tweezer::Squize() {
-  Play(0, 0.5f, _gripSound);
+  Play(0, 0.5f, _gripSound, _gripVolume);
 }
 
 void Tweezer::Release() {
-  Play(0.5f, 1, _releaseSound);
+  Play(0.5f, 1, _releaseSound, _releaseVolume);
 }
 
 void Tweezer::Stop() {
   if (_source) _source->Cancel();
 }
 
-void Tweezer::Play(float start, float target, const AudioClipVolumePair& sound) {
+void Tweezer::Play(float start, float target, const std::shared_ptr<Engine::AudioClip>& sound, float volume) {
   if (_source) _source->Cancel();
   _source.emplace();
   if (!IsActiveAndEnabled()) return;
-  if (Engine::AudioSource* audio = _audio.Get(); audio != nullptr && sound.Clip)
-    audio->PlayOneShot(sound.Clip, sound.Volume);
+  if (sound && GameSaver::Save().Settings.SoundsOn)
+    Engine::Runtime::Current().Service<Engine::Audio>().PlayOneShot(sound, volume);
   Engine::StartTask(*this, PlayAnimation(start, target, _source->Token()), "Tweezers clip");
 }
 
@@ -91,7 +94,8 @@ void Tweezer::Describe(Engine::TypeBuilder<Tweezer>& t) {
       .Field("_checkRadius", &Tweezer::_checkRadius)
       .Field("_anim", &Tweezer::_anim)
       .Field("_animationName", &Tweezer::_animationName)
-      .Field("_audio", &Tweezer::_audio)
       .Field("_gripSound", &Tweezer::_gripSound)
-      .Field("_releaseSound", &Tweezer::_releaseSound);
+      .Field("_gripVolume", &Tweezer::_gripVolume)
+      .Field("_releaseSound", &Tweezer::_releaseSound)
+      .Field("_releaseVolume", &Tweezer::_releaseVolume);
 }

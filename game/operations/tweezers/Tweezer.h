@@ -5,18 +5,18 @@
 // The clip `_animationName` closes the tweezers over normalized time 0 to 0.5 and opens them over
 // 0.5 to 1. Squize and Release play the matching half and freeze the pose at its end; each
 // cancels the half still playing, so the newest call wins. The wait is a frame task of this
-// instrument and ends silently with it. Closing and opening each play a short sound through the
-// instrument's audio source, when one is authored.
+// instrument and ends silently with it. Closing and opening each play a short sound, when one is
+// authored and sound is on.
 
 #include "engine/anim/Animation.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/tasks/Tasks.h"
 #include "game/operations/Instrument.h"
-#include "game/ui/AudioManager.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -51,7 +51,7 @@ class Tweezer : public Instrument {
   static void Describe(Engine::TypeBuilder<Tweezer>& t);
 
  private:
-  void Play(float start, float target, const AudioClipVolumePair& sound);
+  void Play(float start, float target, const std::shared_ptr<Engine::AudioClip>& sound, float volume);
   Engine::FrameTask PlayAnimation(float start, float target, Engine::CancellationToken token);
   [[nodiscard]] Engine::AnimationState* Clip() const;
   [[nodiscard]] Engine::Transform& SearchOrigin() const;
@@ -62,7 +62,8 @@ class Tweezer : public Instrument {
   Engine::Ref<Engine::Animation> _anim;
   std::string _animationName;
   std::optional<Engine::CancellationTokenSource> _source;
-  Engine::Ref<Engine::AudioSource> _audio;
-  AudioClipVolumePair _gripSound;
-  AudioClipVolumePair _releaseSound;
+  std::shared_ptr<Engine::AudioClip> _gripSound;
+  float _gripVolume = 1;
+  std::shared_ptr<Engine::AudioClip> _releaseSound;
+  float _releaseVolume = 1;
 };
