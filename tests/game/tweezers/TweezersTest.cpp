@@ -84,6 +84,7 @@ class TweezersTest : public Engine::Testing::RuntimeTest {
  protected:
   TweezersTest() {
     App::RegisterAllTypes();
+    runtime->DataDir = dir.Path();  // the sounds read the settings of the save
     runtime->SetSceneSource([](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
       return Engine::SceneLoader::LoadText(SCENE, "tweezers-test.json", Engine::TypeRegistry::Global(),
                                            &Engine::Runtime::Current().Service<Engine::AssetCache>());
@@ -186,6 +187,7 @@ class TweezersTest : public Engine::Testing::RuntimeTest {
     Frames(1);
   }
 
+  Engine::Testing::TempDir dir;
   Engine::Transform* spawn = nullptr;
   TweezersOperation* tweezers = nullptr;
   TweezersStaplerOperation* clamps = nullptr;
