@@ -2,6 +2,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/AssetCache.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/flow/LevelNotifier.h"
+#include "game/operations/OperationsManager.h"
 #include "game/operations/tweezers/TweezersOperation.h"
 #include "game/operations/tweezers/TweezersStaplerOperation.h"
 #include "game/sandbox/OperationSandbox.h"
@@ -555,5 +557,52 @@ TEST_F(TweezersSandboxTest, TheScriptedPlayerPullsTheBodiesAndClampsTheHoles) {
                                              "completed TweezersStaplerOperation 'Hole Clamps'"}));
   EXPECT_EQ(downs, 4) << "one press for the tweezers, one tap per hole";
 }
+
+}  // namespace
+
+namespace {
+
+struct LevelCase {
+  const char* Path;
+  int Stages;
+  bool Clamps;
+};
+
+class TweezersLevelTest : public Engine::Testing::RuntimeTest, public testing::WithParamInterface<LevelCase> {
+ protected:
+  TweezersLevelTest() { App::RegisterAllTypes(); }
+};
+
+// The campaign templates hold together: every operation has its instrument, the tray has a point
+// for every body and each body sits in a hole.
+TEST_P(TweezersLevelTest, TheTemplateIsComplete) {
+  const LevelCase c = GetParam();
+  auto prefab = runtime->Service<Engine::AssetCache>().Load<Engine::Prefab>(c.Path);
+  ASSERT_NE(prefab, nullptr);
+  Engine::SceneObject* level = Engine::Instantiate(*prefab, ActiveScene());
+  ASSERT_NE(level, nullptr);
+  auto* manager = level->GetComponent<OperationsManager>();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->StageCount(), c.Stages);
+  std::vector<Operation*> operations;
+  Engine::SceneManager::FindAll(operations, true);
+  ASSERT_FALSE(operations.empty());
+  for (Operation* operation : operations) {
+    ASSERT_NE(operation->Target(), nullptr) << operation->Owner().Name();
+    EXPECT_NE(operation->Target()->Item(), nullptr) << operation->Owner().Name();
+  }
+  auto* tweezers = Engine::SceneManager::FindFirst<TweezersOperation>(true);
+  ASSERT_NE(tweezers, nullptr);
+  tweezers->Init(manager->SpawnPoint(), manager);
+  ASSERT_GT(tweezers->TargetsLeft(), 0u);
+  ASSERT_NE(tweezers->Table(), nullptr);
+  EXPECT_GE(tweezers->Table()->PointsLeft(), tweezers->TargetsLeft());
+  for (const auto& hole : tweezers->Targets()) EXPECT_TRUE(hole) << "a body without its hole";
+  EXPECT_EQ(Engine::SceneManager::FindFirst<TweezersStaplerOperation>(true) != nullptr, c.Clamps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, TweezersLevelTest,
+                         testing::Values(LevelCase{"levels/Tweezers01.json", 1, false},
+                                         LevelCase{"levels/Tweezers02.json", 3, true}));
 
 }  // namespace
