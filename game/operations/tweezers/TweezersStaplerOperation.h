@@ -3,10 +3,12 @@
 //
 // At start the operation takes the holes of the level's first completed tweezers operation and
 // prepares a hidden clamp 0.1 units above each. A tap on an open hole sends the stapler down to it
-// (_moveDownDuration); on arrival the stapler staples, the clamp shows, the hole shrinks away and
-// its collider goes off; the stapler rises back after a further 0.3 s (_moveUpDuration). One clamp
-// at a time: the clamp step ends _moveDownDuration + _moveUpDuration after its tap, and a tap
-// before then only counts as activity. The operation completes at the end of the last step.
+// (_moveDownDuration); on arrival the stapler staples, the clamp shows, the hole shrinks away
+// (0.3 s) and its collider goes off; 0.3 s after arriving the stapler heads back to the spawn
+// point (_moveUpDuration). One clamp at a time: the clamp step ends _moveDownDuration +
+// _moveUpDuration after its tap (0.7 s by default, so the next move down may overlap the previous
+// move up), and a tap before then only counts as activity. The operation completes at the end of
+// the last step.
 //
 // A tap whose ray meets a collider of _layerMask that is not an open hole is a miss. The hint
 // shows at the first clamp still waiting, in the tweezers' order, once more than
