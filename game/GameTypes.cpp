@@ -8,6 +8,7 @@ void RegisterCatheterTypes(Engine::TypeRegistry& registry);
 void RegisterSawTypes(Engine::TypeRegistry& registry);
 void RegisterTapTypes(Engine::TypeRegistry& registry);
 void RegisterSuctionTypes(Engine::TypeRegistry& registry);
+void RegisterTweezersTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
@@ -30,6 +31,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterSawTypes(registry);
   RegisterTapTypes(registry);
   RegisterSuctionTypes(registry);
+  RegisterTweezersTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);

@@ -23,6 +23,8 @@
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/operations/suction/SuctionOperation.h"
 #include "game/operations/tap/TapOperation.h"
+#include "game/operations/tweezers/TweezersOperation.h"
+#include "game/operations/tweezers/TweezersStaplerOperation.h"
 #include "game/sandbox/OperationSandbox.h"
 
 #include <algorithm>
@@ -94,6 +96,7 @@ void ScriptedPlayer::Tick() {
     _saw.Release(input);
     _staple.Release(input);
     _suction.Release(input);
+    _tweezers.Release(input);
     _playing = nullptr;
   }
   if (running != nullptr) {
@@ -242,6 +245,8 @@ void ScriptedPlayer::Play(Operation& operation) {
     _swipe.Step(input, surface, swipe->InputTypes().front());
     return;
   }
+  if (auto* tweezers = dynamic_cast<TweezersOperation*>(&operation)) return _tweezers.Step(input, *tweezers);
+  if (auto* stapler = dynamic_cast<TweezersStaplerOperation*>(&operation)) return _tweezers.Step(input, *stapler);
   if (auto* saw = dynamic_cast<SawOperation*>(&operation)) {
     Engine::PixelRect surface;
     if (!saw->InputTypes().empty() && FindInputSurface(surface)) {

@@ -30,6 +30,7 @@
 #include "game/autoplay/SwipeRoutine.h"
 #include "game/autoplay/DragRoutine.h"
 #include "game/autoplay/TapRoutine.h"
+#include "game/autoplay/TweezersRoutine.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/Operation.h"
 
@@ -88,6 +89,7 @@ class ScriptedPlayer {
   SuctionRoutine _suction;
   TapRoutine _tap;
   DragRoutine _drag;
+  TweezersRoutine _tweezers;
   std::vector<std::string> _completed;
   std::vector<std::string> _warned;
   // Reused every frame, so looking around does not allocate once they have grown.

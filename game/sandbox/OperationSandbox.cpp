@@ -1,7 +1,10 @@
 #include "game/sandbox/OperationSandbox.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/di/ProjectContext.h"
 
 Operation* OperationSandbox::Current() const {
   if (_running < 0 || _running >= OperationCount()) return nullptr;
@@ -13,6 +16,10 @@ void OperationSandbox::OnStart() {
   if (spawn == nullptr) {
     Engine::Log::Error("OperationSandbox '{}' has no spawn point; instruments appear at the sandbox", Name());
     spawn = &GetTransform();
+  }
+  if (const Engine::Scene* scene = Owner().GetScene()) {
+    if (Engine::Di::Container* container = Engine::Di::ProjectContext::SceneContainerOf(*scene))
+      _levelNotifier = container->TryResolve<LevelNotifier>(Name());
   }
   for (const auto& ref : _operations)
     if (Operation* operation = ref.Get()) operation->Init(spawn, nullptr);
@@ -38,6 +45,7 @@ void OperationSandbox::StartNext() {
     _running = index;
     operation->onComplete.Add(this, &OperationSandbox::OnOperationCompleted);
     operation->StartOperation();
+    if (_levelNotifier) _levelNotifier->OnOperationStarted.Raise(*operation);
     return;
   }
 }
@@ -46,6 +54,7 @@ void OperationSandbox::OnOperationCompleted(Operation& operation) {
   operation.onComplete.Remove(this, &OperationSandbox::OnOperationCompleted);
   ++_completed;
   _running = -1;
+  if (_levelNotifier) _levelNotifier->OnOperationCompleted.Raise(operation);
   // Started next frame: the completing operation is still inside its own completion.
   _startPending = true;
 }

@@ -3,11 +3,17 @@
 // the listed operations (Init with the sandbox's spawn point and no operations manager) on its
 // first frame and starts them one after the other, each on the frame after the previous one
 // completed. Every operation kind gets a sandbox scene built this way (assets/scenes/sandbox/).
+// When the scene's container binds a LevelNotifier, each start and completion is raised on it as
+// a level would (OnOperationStarted after the start, OnOperationCompleted), so parts that follow
+// operations (a tray, a camera) can be tried out too.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/flow/LevelNotifier.h"
 #include "game/operations/Operation.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -32,6 +38,7 @@ class OperationSandbox : public Engine::Component {
   void OnOperationCompleted(Operation& operation);
 
   std::vector<Engine::Ref<Operation>> _operations;
+  std::shared_ptr<LevelNotifier> _levelNotifier;
   Engine::Ref<Engine::Transform> _spawnPoint;
   int _next = 0;
   int _completed = 0;

@@ -1,0 +1,110 @@
+#pragma once
+// Pulling foreign bodies out with tweezers and laying them on the tray.
+//
+// The tweezers follow the finger over the patient. When their grip point hovers over a remaining
+// body they dip to it and close on it (no tap needed); the player pulls them a short way from the
+// grab point for a few frames until the body comes free; they rise to the carrying height and
+// follow the finger again; over the tray they dip onto its next free point, lay the body there,
+// open, and rise back once the release has run its length (MoveDown + MoveUp). The operation
+// completes when the last body lies on the tray. The step-by-step behaviour is in
+// TweezersStates.h.
+//
+// Init collects the holes the bodies sit in (each body's parent, in authored order) into
+// Targets, for the clamps of the tweezers stapler, and disables the bodies' colliders until the
+// operation starts; a body laid on the tray keeps its collider disabled.
+//
+// Hint: in the picking and carrying steps, when more than _inactivityDuration seconds of game time
+// have passed since the last grab or release (the clock starts at 0), the hand shows over the
+// first remaining body or over the next tray point, and stays there until the next grab or
+// release. With no body left the picking hint does nothing.
+//
+// Completion happens inside the callback of the last release's dip, never during StartOperation.
+// A level needs at least one body: with none Progress is 0 and the operation never completes.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "game/operations/Operation.h"
+#include "game/operations/tweezers/Tweezer.h"
+#include "game/operations/tweezers/TweezersStates.h"
+#include "game/operations/tweezers/TweezersTable.h"
+
+#include <memory>
+#include <vector>
+
+// Pull tuning, authored inside the operation.
+struct TweezersStats {
+  // World units the tweezers must be pulled from the grab point.
+  float pullDistance = 0.1f;  // NOLINT(readability-identifier-naming): the authored names
+  // Pull progress added per frame at that distance.
+  float pillDeltaProgress = 0.1f;  // NOLINT(readability-identifier-naming)
+
+  static void Describe(Engine::TypeBuilder<TweezersStats>& t);
+};
+
+class TweezersOperation : public Operation {
+ public:
+  float MoveDown = 0.3f;  // seconds of each dip, and of the wait before closing
+  float MoveUp = 0.3f;    // added to MoveDown for the length of the release
+  ::TweezersStats TweezersStats;
+
+  // 1 − bodies left / bodies at Init (0 for a level without bodies).
+  [[nodiscard]] float Progress() const override;
+  void Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) override;
+  void StartOperation() override;
+
+  // The holes the bodies sat in, in authored order; unchanged as the bodies leave.
+  [[nodiscard]] const std::vector<Engine::Ref<Engine::Transform>>& Targets() const { return _targetHoles; }
+  // The running instrument, when it is tweezers.
+  [[nodiscard]] Tweezer* GetTweezer() const;
+  // What the last search found under the tweezers (maybe not a body, maybe nothing).
+  [[nodiscard]] Engine::Collider* CurrentTarget() const { return _currTarget.Get(); }
+  [[nodiscard]] std::size_t TargetsLeft() const { return _targets.size(); }
+  // The first body still to be removed, or null.
+  [[nodiscard]] Engine::Collider* FirstRemainingTarget() const;
+  [[nodiscard]] Tweezers::IState* State() const { return _state.get(); }
+  [[nodiscard]] Engine::Transform* Hand() const { return _hand.Get(); }
+  [[nodiscard]] float LastActivityTime() const { return _lastActivityTime; }
+  [[nodiscard]] TweezersTable* Table() const { return _table.Get(); }
+
+  // ---- used by the states ----
+  void ChangeState(std::shared_ptr<Tweezers::IState> state);
+  // The target follows the held pointer; the tweezers glide after it.
+  void Move();
+  // Searches under the tweezers; true when a remaining body is there.
+  bool IsTargetFound();
+  // Takes the found body out of later searches.
+  void ReserveTarget();
+  [[nodiscard]] Engine::Vec3 GetTargetPosition() const;
+  void CheckPickHand();
+  void CheckPlaceHand();
+  void GrabTarget();
+  // Starts laying the held body on the tray's next point; returns the length of the release.
+  float ReleaseOnTable(TweezersTable& table);
+  // The tweezers' dip to a body: MoveDown to get there and as long again before they close.
+  void StartGrabDip(const std::shared_ptr<Tweezers::Grab>& grab);
+
+  static void Describe(Engine::TypeBuilder<TweezersOperation>& t);
+
+ protected:
+  void CompleteOperation() override;
+  void DoLogic() override;
+
+ private:
+  [[nodiscard]] std::vector<Engine::Ref<Engine::Transform>> CollectTargetHoles() const;
+  void ActivateHand(const Engine::Vec3& pos);
+  void DeactivateHand();
+  [[nodiscard]] bool IsIdle() const;
+  void OnReleased(Engine::Vec3 oldPosition, const Engine::Ref<TweezersTable>& table);
+  Engine::FrameTask GrabDip(std::weak_ptr<Tweezers::Grab> grab, Engine::Vec3 targetPosition);
+
+  std::vector<Engine::Ref<Engine::Transform>> _targetHoles;
+  Engine::Ref<TweezersTable> _table;
+  std::vector<Engine::Ref<Engine::Collider>> _targets;
+  Engine::Ref<Engine::Transform> _hand;
+  float _inactivityDuration = 5;
+  Engine::Ref<Engine::Collider> _currTarget;
+  std::shared_ptr<Tweezers::IState> _state;
+  int _targetsCount = 0;
+  float _lastActivityTime = 0;
+};

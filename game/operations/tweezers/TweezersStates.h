@@ -1,0 +1,125 @@
+#pragma once
+// The steps the tweezers go through for each foreign body, one small state object each:
+//   PickMove        follow the finger until the grip point is over a remaining body
+//   Grab            dip to it and close (the finger has no say meanwhile)
+//   PullState       pull it free on a short leash around the grab point
+//   MoveToTable     carry it until the grip point is over the tray
+//   ReleaseOnTable  wait while it is laid on the tray and the tweezers open
+// and back to PickMove. TweezersOperation::DoLogic evaluates the current state once per frame
+// and, when the state says it is finished, switches: old Exit(), old Dispose(), new Enter().
+// A new object is made at every switch; none is reused.
+//
+// The pull counts frames, not seconds: each frame in which the tweezers stand at least
+// pullDistance from the grab point adds pillDeltaProgress; frames nearer only pause it.
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+
+class TweezersOperation;
+class TweezersTable;
+
+namespace Tweezers {
+
+class IState {
+ public:
+  virtual ~IState() = default;
+  [[nodiscard]] virtual bool CheckSwitchState() = 0;
+  virtual void Dispose() = 0;
+  virtual void Evaluate() = 0;
+  virtual void Enter() = 0;
+  // Leave actions; returns the next state.
+  virtual std::shared_ptr<IState> Exit() = 0;
+};
+
+class PickMove : public IState {
+ public:
+  explicit PickMove(TweezersOperation& tweezersOperation) : _tweezersOperation(&tweezersOperation) {}
+  bool CheckSwitchState() override;
+  void Dispose() override {}
+  void Evaluate() override;
+  void Enter() override {}
+  std::shared_ptr<IState> Exit() override;
+
+ private:
+  TweezersOperation* const _tweezersOperation;
+};
+
+class Grab : public IState, public std::enable_shared_from_this<Grab> {
+ public:
+  explicit Grab(TweezersOperation& tweezersOperation) : _tweezersOperation(&tweezersOperation) {}
+  bool CheckSwitchState() override { return _progress >= 1; }
+  void Dispose() override {}
+  void Evaluate() override {}
+  void Enter() override;
+  std::shared_ptr<IState> Exit() override;
+
+  [[nodiscard]] float Progress() const { return _progress; }
+  // Called by the dip when the tweezers start closing.
+  void FinishDip() { _progress = 1; }
+  [[nodiscard]] const Engine::Vec3& TargetPosition() const { return _targetPosition; }
+
+ private:
+  TweezersOperation* const _tweezersOperation;
+  float _progress = 0;
+  Engine::Vec3 _targetPosition{0};
+};
+
+class PullState : public IState {
+ public:
+  explicit PullState(TweezersOperation& tweezersOperation);
+  bool CheckSwitchState() override { return _progress >= 1; }
+  void Dispose() override;
+  void Evaluate() override;
+  void Enter() override;
+  std::shared_ptr<IState> Exit() override;
+
+  [[nodiscard]] float Progress() const { return _progress; }
+  // Whether the tweezers stand at least the pull distance from the grab point.
+  [[nodiscard]] bool IsMaxPull() const;
+
+ private:
+  TweezersOperation* const _tweezersOperation;
+  float _progress = 0;
+  float _delta = 0.1f;
+  Engine::Vec3 _startPosition{0};
+  float _maxDist = 0.1f;
+  Engine::Ref<Engine::Transform> _tweezer;
+  Engine::Vec3 _position{0};
+};
+
+class MoveToTable : public IState {
+ public:
+  explicit MoveToTable(TweezersOperation& tweezersOperation) : _tweezersOperation(&tweezersOperation) {}
+  bool CheckSwitchState() override;
+  void Dispose() override {}
+  void Evaluate() override;
+  void Enter() override {}
+  std::shared_ptr<IState> Exit() override;
+
+ private:
+  TweezersOperation* const _tweezersOperation;
+  Engine::Ref<TweezersTable> _table;
+};
+
+class ReleaseOnTable : public IState {
+ public:
+  ReleaseOnTable(TweezersOperation& tweezersOperation, float moveDuration)
+      : _tweezersOperation(&tweezersOperation), _moveDuration(moveDuration) {}
+  bool CheckSwitchState() override { return _moveDuration <= _time; }
+  void Dispose() override {}
+  void Evaluate() override;
+  void Enter() override { _time = 0; }
+  std::shared_ptr<IState> Exit() override;
+
+  [[nodiscard]] float MoveDuration() const { return _moveDuration; }
+
+ private:
+  TweezersOperation* const _tweezersOperation;
+  const float _moveDuration;
+  float _time = 0;
+};
+
+}  // namespace Tweezers
