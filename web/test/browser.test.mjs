@@ -1,8 +1,8 @@
 // The web build in a real browser: Debian's chromium, headless, at a phone's size with touch.
 // Serves build/web on 127.0.0.1, loads the page and checks that the game starts, that only the
 // page's files are downloaded (compressed), that log lines reach the console by level, that a tap
-// arrives as a click, that the picture fills the screen and shows a scene, and that a save
-// survives a reload.
+// arrives as a click, that the picture fills the screen and shows a scene, that a save survives a
+// reload, and that the real game plays a level (scripted) and goes on from its save next visit.
 //
 // SCRUBIN_WEB_BUILD overrides the folder served; CHROMIUM the browser binary.
 import { test, before, after } from "node:test";
@@ -169,4 +169,26 @@ test("a value saved in one page load is read back after a reload", async () => {
   const readBack = await page.evaluate(() => Module.ccall("ScrubinWebGetPref", "number", ["string", "number"],
                                                           ["browserTestValue", -1]));
   assert.equal(readBack, value);
+});
+
+test("the scripted player completes a level of the real game, and the next visit goes on from the save", async () => {
+  const levelLine = "^level (\\d+) completed";
+  let since = consoleLines.length;
+  await page.goto(baseUrl.replace(/\?.*$/, "") + "?autoplay=1&levels=1&seed=1", { waitUntil: "load" });
+  const first = await waitForLine(levelLine, since, START_TIMEOUT_MS);
+  const level = parseInt(first.match(new RegExp(levelLine))[1], 10);
+  // The save is written as the level completes and reaches browser storage asynchronously: wait
+  // until write-backs have happened and stopped for a while.
+  let last = -1, steadySince = Date.now();
+  const deadline = Date.now() + 15_000;
+  while (Date.now() - steadySince < 1500 && Date.now() < deadline) {
+    const now = await page.evaluate(() => Module.ccall("ScrubinWebSyncsFinished", "number", [], []));
+    if (now !== last || now === 0) { last = now; steadySince = Date.now(); }
+    await page.waitForTimeout(200);
+  }
+  assert.ok(last > 0, "the save never reached browser storage");
+  since = consoleLines.length;
+  await page.reload({ waitUntil: "load" });
+  const second = await waitForLine(levelLine, since, START_TIMEOUT_MS);
+  assert.equal(parseInt(second.match(new RegExp(levelLine))[1], 10), level + 1, `${first} then ${second}`);
 });
