@@ -171,6 +171,34 @@ test("a value saved in one page load is read back after a reload", async () => {
   assert.equal(readBack, value);
 });
 
+// The centre of the pixels near `rgb` in a screenshot, in CSS pixels (null when there are none).
+function findColour(shot, rgb, tolerance = 24) {
+  let sx = 0, sy = 0, n = 0;
+  for (let y = 0; y < shot.height; y += 3) {
+    for (let x = 0; x < shot.width; x += 3) {
+      const i = (y * shot.width + x) * shot.channels;
+      if (Math.abs(shot.pixels[i] - rgb[0]) + Math.abs(shot.pixels[i + 1] - rgb[1]) +
+          Math.abs(shot.pixels[i + 2] - rgb[2]) <= tolerance) {
+        sx += x; sy += y; n++;
+      }
+    }
+  }
+  return n > 50 ? { x: sx / n / SCALE, y: sy / n / SCALE } : null;
+}
+
+test("the real game starts, and a tap on its start button starts the level", async () => {
+  const since = consoleLines.length;
+  await page.goto(baseUrl.replace(/\?.*$/, ""), { waitUntil: "load" });
+  await waitForLine("Scene 'GameHub' loaded", since, START_TIMEOUT_MS);
+  await page.waitForTimeout(1500);
+  // The start button is the big green one (#3cc47c) at the bottom of the hub.
+  const start = findColour(decodePng(await page.screenshot({ type: "png" })), [0x3c, 0xc4, 0x7c]);
+  assert.ok(start, "no start button on the screen");
+  const tapped = consoleLines.length;
+  await page.touchscreen.tap(start.x, start.y);
+  await waitForLine("^Publisher: level started", tapped, 10_000);
+});
+
 test("the scripted player completes a level of the real game, and the next visit goes on from the save", async () => {
   const levelLine = "^level (\\d+) completed";
   let since = consoleLines.length;
