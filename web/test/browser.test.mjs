@@ -1,8 +1,8 @@
 // The web build in a real browser: Debian's chromium, headless, at a phone's size with touch.
 // Serves build/web on 127.0.0.1, loads the page and checks that the game starts, that only the
 // page's files are downloaded (compressed), that log lines reach the console by level, that a tap
-// arrives as a click, that the picture fills the screen and shows a scene, and that a save
-// survives a reload.
+// arrives as a click, that the picture fills the screen and shows a scene, that a save survives a
+// reload, and that the real game plays a level (scripted) and goes on from its save next visit.
 //
 // SCRUBIN_WEB_BUILD overrides the folder served; CHROMIUM the browser binary.
 import { test, before, after } from "node:test";
@@ -169,4 +169,54 @@ test("a value saved in one page load is read back after a reload", async () => {
   const readBack = await page.evaluate(() => Module.ccall("ScrubinWebGetPref", "number", ["string", "number"],
                                                           ["browserTestValue", -1]));
   assert.equal(readBack, value);
+});
+
+// The centre of the pixels near `rgb` in a screenshot, in CSS pixels (null when there are none).
+function findColour(shot, rgb, tolerance = 24) {
+  let sx = 0, sy = 0, n = 0;
+  for (let y = 0; y < shot.height; y += 3) {
+    for (let x = 0; x < shot.width; x += 3) {
+      const i = (y * shot.width + x) * shot.channels;
+      if (Math.abs(shot.pixels[i] - rgb[0]) + Math.abs(shot.pixels[i + 1] - rgb[1]) +
+          Math.abs(shot.pixels[i + 2] - rgb[2]) <= tolerance) {
+        sx += x; sy += y; n++;
+      }
+    }
+  }
+  return n > 50 ? { x: sx / n / SCALE, y: sy / n / SCALE } : null;
+}
+
+test("the real game starts, and a tap on its start button starts the level", async () => {
+  const since = consoleLines.length;
+  await page.goto(baseUrl.replace(/\?.*$/, ""), { waitUntil: "load" });
+  await waitForLine("Scene 'GameHub' loaded", since, START_TIMEOUT_MS);
+  await page.waitForTimeout(1500);
+  // The start button is the big green one (#3cc47c) at the bottom of the hub.
+  const start = findColour(decodePng(await page.screenshot({ type: "png" })), [0x3c, 0xc4, 0x7c]);
+  assert.ok(start, "no start button on the screen");
+  const tapped = consoleLines.length;
+  await page.touchscreen.tap(start.x, start.y);
+  await waitForLine("^Publisher: level started", tapped, 10_000);
+});
+
+test("the scripted player completes a level of the real game, and the next visit goes on from the save", async () => {
+  const levelLine = "^level (\\d+) completed";
+  let since = consoleLines.length;
+  await page.goto(baseUrl.replace(/\?.*$/, "") + "?autoplay=1&levels=1&seed=1", { waitUntil: "load" });
+  const first = await waitForLine(levelLine, since, START_TIMEOUT_MS);
+  const level = parseInt(first.match(new RegExp(levelLine))[1], 10);
+  // The save is written as the level completes and reaches browser storage asynchronously: wait
+  // until write-backs have happened and stopped for a while.
+  let last = -1, steadySince = Date.now();
+  const deadline = Date.now() + 15_000;
+  while (Date.now() - steadySince < 1500 && Date.now() < deadline) {
+    const now = await page.evaluate(() => Module.ccall("ScrubinWebSyncsFinished", "number", [], []));
+    if (now !== last || now === 0) { last = now; steadySince = Date.now(); }
+    await page.waitForTimeout(200);
+  }
+  assert.ok(last > 0, "the save never reached browser storage");
+  since = consoleLines.length;
+  await page.reload({ waitUntil: "load" });
+  const second = await waitForLine(levelLine, since, START_TIMEOUT_MS);
+  assert.equal(parseInt(second.match(new RegExp(levelLine))[1], 10), level + 1, `${first} then ${second}`);
 });
