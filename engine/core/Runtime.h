@@ -184,6 +184,9 @@ class Runtime {
   Callback<Scene&> OnSceneEnding;
   // Raised for every component right before its OnCreate: dependency injection.
   Callback<Component&> OnBeforeCreate;
+  // Raised by the platform host for the back action (Escape on a desktop, a phone's back button),
+  // while it reads its events, before the frame's input phase.
+  Callback<> OnBackRequested;
 
   // The output surface in pixels (the window's drawable size; headless runs keep the default
   // portrait size). Set by the platform backend.

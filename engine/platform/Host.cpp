@@ -289,7 +289,10 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
     case SDL_KEYDOWN:
       if (event.key.repeat != 0) break;
       if (event.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) OnBackPressed.Raise();
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+        OnBackPressed.Raise();
+        runtime.OnBackRequested.Raise();
+      }
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)

@@ -9,6 +9,7 @@
 #include "game/ui/windows/WindowData.h"
 #include "game/ui/windows/WindowOpeners.h"
 #include "game/ui/windows/WindowsManagerInstaller.h"
+#include "game/ui/windows/BackButtonWindows.h"
 
 namespace DarirUreDuvideder::UserInterfaceManager {
 void WindowData::Describe(Engine::TypeBuilder<WindowData>& t) {
@@ -29,5 +30,6 @@ void RegisterWindowTypes(Engine::TypeRegistry& registry) {
   registry.Register<OpenPreviousWindowButton>("OpenPreviousWindowButton").Base<WindowButton>();
   registry.Register<OpenWindowOnLevelStart>("OpenWindowOnLevelStart");
   registry.Register<OpenWindowOnLoad>("OpenWindowOnLoad");
+  registry.Register<BackButtonWindows>("BackButtonWindows");
   registry.Register<WindowsManagerInstaller>("WindowsManagerInstaller").Base<Engine::Di::AssetInstaller>();
 }

@@ -89,4 +89,27 @@ TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlocked
   EXPECT_EQ(Stack(), "Settings- NewItem- Start+") << "the next level starts with the start window again";
 }
 
+// Escape on the desktop, the back button on a phone: settings from the play screen, back again
+// from the settings, and any other window closed.
+TEST_F(GameHubWindowsTest, TheBackActionOpensTheSettingsAndClosesTheTopWindow) {
+  Load();
+  Frames(1);
+  runtime->OnBackRequested.Raise();
+  Frames(30);
+  EXPECT_EQ(Stack(), "Start- Settings+");
+  runtime->OnBackRequested.Raise();
+  Frames(30);
+  EXPECT_EQ(Stack(), "Settings- Start+");
+
+  auto* flow = Engine::SceneManager::FindFirst<FlowManager>();
+  flow->InitFirstLevel();
+  Frames(60);
+  container->Resolve<LevelNotifier>("test")->OnLevelComplete.Raise();
+  Frames(62);
+  ASSERT_EQ(Stack(), "Settings- Start- NewItem+");
+  runtime->OnBackRequested.Raise();
+  Frames(30);
+  EXPECT_EQ(Stack(), "Settings- NewItem- Start+") << "the end-of-level window closes, the play screen's comes back";
+}
+
 }  // namespace
