@@ -9,6 +9,7 @@
 #include "engine/di/SceneContext.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/Publisher.h"
+#include "engine/ui/Text.h"
 #include "game/flow/FlowManager.h"
 #include "game/save/GameSaver.h"
 #include "tests/common/TestRuntime.h"
@@ -97,9 +98,14 @@ TEST_F(FlowManagerTest, TheSavedIndexPicksTheTemplateAndNothingStartsBeforeTheZo
   EXPECT_EQ(flow->CurrentOperations()->Owner().Name(), "Patient B");
   EXPECT_EQ(hub->Manager(), flow->CurrentOperations());
   EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"LevelStarted 5"}));
+  EXPECT_EQ(Engine::SceneManager::FindFirst<Engine::Ui::Text>()->GetText(), "Level 5");
   const auto& published = runtime->Service<Engine::Sdk::Publisher>().Notifications();
   ASSERT_EQ(published.size(), 1u);
   EXPECT_EQ(published[0].Number, 5);
+  hub->OnLevelComplete.Raise();
+  flow->NextLevel();
+  Frames(70);
+  EXPECT_EQ(Engine::SceneManager::FindFirst<Engine::Ui::Text>()->GetText(), "Level 6") << "the label counts on";
 }
 
 TEST_F(FlowManagerTest, PressingStartAgainWhileTheZoomRunsStartsOneLevel) {
