@@ -6,6 +6,7 @@ void RegisterOperationTypes(Engine::TypeRegistry& registry);
 void RegisterStrokeTypes(Engine::TypeRegistry& registry);
 void RegisterCatheterTypes(Engine::TypeRegistry& registry);
 void RegisterSawTypes(Engine::TypeRegistry& registry);
+void RegisterGauzeTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
@@ -25,6 +26,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterStrokeTypes(registry);
   RegisterCatheterTypes(registry);
   RegisterSawTypes(registry);
+  RegisterGauzeTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);

@@ -19,6 +19,7 @@
 #include "game/flow/LoadNextLevelButton.h"
 #include "game/save/GameSaver.h"
 #include "game/inventory/UIInput.h"
+#include "game/operations/gauze/BlotWithGauzeOperation.h"
 #include "game/operations/saw/SawOperation.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/sandbox/OperationSandbox.h"
@@ -90,6 +91,7 @@ void ScriptedPlayer::Tick() {
     if (Operation* done = _playing.Get(); done != nullptr && done->Progress() >= 1) Report(*done);
     _swipe.Release(input);
     _saw.Release(input);
+    _gauze.Release(input);
     _playing = nullptr;
   }
   if (running != nullptr) {
@@ -244,6 +246,9 @@ void ScriptedPlayer::Play(Operation& operation) {
       _saw.Step(input, surface, saw->InputTypes());
       return;
     }
+  }
+  if (auto* gauze = dynamic_cast<BlotWithGauzeOperation*>(&operation)) {
+    if (_gauze.Step(input, *gauze)) return;
   }
   const std::string type = TypeNameOf(operation);
   if (std::find(_warned.begin(), _warned.end(), type) == _warned.end()) {

@@ -24,6 +24,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "game/autoplay/GauzeRoutine.h"
 #include "game/autoplay/SawRoutine.h"
 #include "game/autoplay/SwipeRoutine.h"
 #include "game/autoplay/DragRoutine.h"
@@ -82,6 +83,7 @@ class ScriptedPlayer {
   std::vector<LoadNextLevelButton*> _nextButtons;  // kept so the per-frame lookup allocates once
   SwipeRoutine _swipe;
   SawRoutine _saw;
+  GauzeRoutine _gauze;
   TapRoutine _tap;
   DragRoutine _drag;
   std::vector<std::string> _completed;
