@@ -39,16 +39,19 @@ void BlotWithGauzeOperation::Init(Engine::Transform* spawnPoint, OperationsManag
 }
 
 void BlotWithGauzeOperation::StartOperation() {
-  Operation::StartOperation();
-  _completed = false;
-  _cancel = Engine::CancellationTokenSource();
-  // Bound to this operation: it ends without resuming once the operation is destroyed.
-  _monitor = MonitorProgress(_cancel.Token()).Forget(*this, "Gauze progress");
+  // The tutorial opens before the base start: its first logic pass runs inside that call, and
+  // with the finger still down (it has just pressed the target button) it closes the tutorial,
+  // which must be open by then.
   if (_windowsController && _tutorialWindow) {
     _windowsController->OpenWindow(_tutorialWindow, false);
   } else if (_tutorialWindow) {
     Engine::Log::Info("BlotWithGauzeOperation '{}': no windows manager; the tutorial is not shown", Name());
   }
+  Operation::StartOperation();
+  _completed = false;
+  _cancel = Engine::CancellationTokenSource();
+  // Bound to this operation: it ends without resuming once the operation is destroyed.
+  _monitor = MonitorProgress(_cancel.Token()).Forget(*this, "Gauze progress");
 }
 
 void BlotWithGauzeOperation::CompleteOperation() {

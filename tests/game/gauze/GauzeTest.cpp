@@ -370,4 +370,14 @@ TEST_F(BlotTest, TouchesOnTheAreaPaintAndDropTheGauzeOffItTheGauzeRidesAtSpawnHe
   EXPECT_EQ(windows->Calls.size(), 2u) << "closed once";
 }
 
+TEST_F(BlotTest, AFingerStillDownAtTheStartClosesTheTutorialItOpened) {
+  Pointer().PointerDown(0, ScreenOf({3.5f, 0.0f, 3.5f}));  // the press on the target button
+  Frames(1);
+  Start();
+  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open tutorial", "close tutorial"}))
+      << "opened first, so the first frame with a pointer down closes a window that exists";
+  Frames(3);
+  EXPECT_EQ(windows->Calls.size(), 2u);
+}
+
 }  // namespace
