@@ -7,6 +7,7 @@ void RegisterStrokeTypes(Engine::TypeRegistry& registry);
 void RegisterCatheterTypes(Engine::TypeRegistry& registry);
 void RegisterSawTypes(Engine::TypeRegistry& registry);
 void RegisterGauzeTypes(Engine::TypeRegistry& registry);
+void RegisterXRayTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
@@ -27,6 +28,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterCatheterTypes(registry);
   RegisterSawTypes(registry);
   RegisterGauzeTypes(registry);
+  RegisterXRayTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);

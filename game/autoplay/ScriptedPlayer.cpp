@@ -21,6 +21,7 @@
 #include "game/inventory/UIInput.h"
 #include "game/operations/gauze/BlotWithGauzeOperation.h"
 #include "game/operations/saw/SawOperation.h"
+#include "game/operations/xray/XRayOperation.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/sandbox/OperationSandbox.h"
 
@@ -92,6 +93,7 @@ void ScriptedPlayer::Tick() {
     _swipe.Release(input);
     _saw.Release(input);
     _gauze.Release(input);
+    _xray.Release(input);
     _playing = nullptr;
   }
   if (running != nullptr) {
@@ -249,6 +251,9 @@ void ScriptedPlayer::Play(Operation& operation) {
   }
   if (auto* gauze = dynamic_cast<BlotWithGauzeOperation*>(&operation)) {
     if (_gauze.Step(input, *gauze)) return;
+  }
+  if (auto* xray = dynamic_cast<XRayOperation*>(&operation)) {
+    if (_xray.Step(input, *xray)) return;
   }
   const std::string type = TypeNameOf(operation);
   if (std::find(_warned.begin(), _warned.end(), type) == _warned.end()) {

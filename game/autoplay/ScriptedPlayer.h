@@ -29,6 +29,7 @@
 #include "game/autoplay/SwipeRoutine.h"
 #include "game/autoplay/DragRoutine.h"
 #include "game/autoplay/TapRoutine.h"
+#include "game/autoplay/XRayRoutine.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/Operation.h"
 
@@ -84,6 +85,7 @@ class ScriptedPlayer {
   SwipeRoutine _swipe;
   SawRoutine _saw;
   GauzeRoutine _gauze;
+  XRayRoutine _xray;
   TapRoutine _tap;
   DragRoutine _drag;
   std::vector<std::string> _completed;
