@@ -285,19 +285,30 @@ TEST_F(BlotTest, ItCompletesFromTheMonitorAFrameOrMoreAfterTheShareIsReachedNeve
 }
 
 TEST_F(BlotTest, AnAreaCleanEnoughAtTheStartCompletesOnTheFirstReadNotInsideTheStart) {
-  painter->Setup(std::make_shared<ComputeShader>(GAUZE_KERNEL_SET), MakeMask(32, 32, [](int, int) { return true; }),
-                 painter->Mesh());
-  blot->Init(spawn, nullptr);
-  EXPECT_FLOAT_EQ(blot->StartProgress(), 1.0f);
-  blot->StartOperation();
-  blot->onComplete.Add([this](Operation&) { ++completions; });
-  EXPECT_EQ(completions, 0);
-  EXPECT_FLOAT_EQ(blot->Progress(), 0.0f);
-  for (int i = 0; i < 10 && completions == 0; ++i) {
-    runtime->Service<ComputeDevice>().FinishCopies();
-    Frames(1);
+  struct Case {
+    int CleanTexels;  // of 100
+    float StartShare;
+  };
+  for (const Case c : {Case{100, 1.0f}, Case{80, 0.8f}}) {
+    EXPECT_TRUE(runtime->LoadSceneNow("gauze-test"));
+    spawn = &ActiveScene().Find("Spawn")->GetTransform();
+    blot = ActiveScene().Find("Blot")->GetComponent<BlotWithGauzeOperation>();
+    painter = blot->Painter();
+    blot->Construct(windows);
+    completions = 0;
+    const int clean = c.CleanTexels;
+    painter->Setup(std::make_shared<ComputeShader>(GAUZE_KERNEL_SET),
+                   MakeMask(10, 10, [clean](int x, int row) { return row * 10 + x < clean; }), painter->Mesh());
+    Start();
+    EXPECT_FLOAT_EQ(blot->StartProgress(), c.StartShare);
+    EXPECT_EQ(completions, 0) << c.CleanTexels;
+    EXPECT_FLOAT_EQ(blot->Progress(), 0.0f) << "a start share at or above the threshold reads 0";
+    for (int i = 0; i < 10 && completions == 0; ++i) {
+      runtime->Service<ComputeDevice>().FinishCopies();
+      Frames(1);
+    }
+    EXPECT_EQ(completions, 1) << c.CleanTexels << ": nothing left to blot must not hold the level up";
   }
-  EXPECT_EQ(completions, 1) << "nothing left to blot must not hold the level up";
 }
 
 TEST_F(BlotTest, TheMonitorEndsWithItsOperationOrPainterAndNeverTouchesAReleasedBuffer) {
