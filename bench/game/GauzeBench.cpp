@@ -43,8 +43,9 @@ struct GauzeSetup {
     Shader.Dispatch(Init, SIZE / 8, SIZE / 8, 1);
   }
   void Frame(ComputeDevice& device) {
-    // The brush wanders, and the mask is refilled now and then, so it keeps blood to clear.
-    if (++Step % 16 == 0) Shader.Dispatch(&device, Init, SIZE / 8, SIZE / 8, 1);
+    // The brush wanders; its cost does not depend on how much blood is left (the loop is
+    // branch-free), so the mask is not refilled.
+    ++Step;
     Shader.SetVector("PixelToPaint", Engine::Vec4(static_cast<float>((Step * 37) % SIZE), static_cast<float>((Step * 53) % SIZE), 0, 0));
     Shader.Dispatch(&device, Paint, SIZE / 8, SIZE / 8, 1);
     const std::int32_t zero[1] = {0};

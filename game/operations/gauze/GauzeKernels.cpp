@@ -32,22 +32,29 @@ void Paint(KernelGroup& group) {
   const int radius = std::max(0, group.Int(PAINT_RADIUS));
   const float speed = std::clamp(group.Float(PAINT_SPEED), 0.0f, 1.0f);
   const int step = std::max(1, static_cast<int>(std::lround(speed * 255.0f)));
-  // Brush centre in storage rows (row 0 at the top); the texel's centre.
+  // Brush centre in storage rows (row 0 at the top): the texel's centre.
   const float cx = target.x + 0.5f;
   const float cy = static_cast<float>(main.Height() - 1) - target.y + 0.5f;
-  // Groups away from the brush's square have nothing to do.
-  const float x0 = static_cast<float>(group.GroupId.X * group.GroupSize.X);
-  const float y0 = static_cast<float>(group.GroupId.Y * group.GroupSize.Y);
   const auto r = static_cast<float>(radius);
-  if (x0 > cx + r || x0 + static_cast<float>(group.GroupSize.X) < cx - r || y0 > cy + r ||
-      y0 + static_cast<float>(group.GroupSize.Y) < cy - r)
+  // Runs of groups away from the brush's square have nothing to do.
+  const auto x0 = static_cast<float>(group.GroupId.X * group.GroupSize.X);
+  const auto y0 = static_cast<float>(group.GroupId.Y * group.GroupSize.Y);
+  const auto width = static_cast<float>(group.GroupSize.X * group.GroupRun);
+  if (x0 > cx + r || x0 + width < cx - r || y0 > cy + r || y0 + static_cast<float>(group.GroupSize.Y) < cy - r)
     return;
   const float radiusSquared = r * r;
-  main.ForEachOwnPixel([&](int x, int y, Rgba8& pixel) {
-    const float dx = static_cast<float>(x) + 0.5f - cx;
+  const auto lowered = static_cast<std::uint8_t>(std::min(step, 255));
+  main.ForEachOwnRow([&](int y, int rowX0, std::span<Rgba8> row) {
+    // The texels whose centre lies within the radius form one stretch of the row, its chord.
     const float dy = static_cast<float>(y) + 0.5f - cy;
-    if (pixel.A == 0 || dx * dx + dy * dy > radiusSquared) return false;
-    pixel.A = static_cast<std::uint8_t>(std::max(0, pixel.A - step));
+    if (dy * dy > radiusSquared) return false;
+    const float half = std::sqrt(radiusSquared - dy * dy);
+    const int first = std::max(rowX0, static_cast<int>(std::ceil(cx - half - 0.5f)));
+    const int last = std::min(rowX0 + static_cast<int>(row.size()) - 1, static_cast<int>(std::floor(cx + half - 0.5f)));
+    if (first > last) return false;
+    // Branch-free, so the stretch becomes vector code.
+    for (Rgba8& pixel : row.subspan(static_cast<std::size_t>(first - rowX0), static_cast<std::size_t>(last - first + 1)))
+      pixel.A = pixel.A > lowered ? static_cast<std::uint8_t>(pixel.A - lowered) : std::uint8_t{0};
     return true;
   });
 }
@@ -73,11 +80,12 @@ bool RegisterGauzeKernels(Engine::Compute::KernelRegistry& registry) {
            .GroupRuns = true,
            .Values = {},
            .Run = GetProgress});
-  // One group per call: the brush skips the groups it misses, and the dirty area stays tight.
+  // Runs of groups per call: the brush skips the runs it misses at the cost of one call each.
   set.Add({.Name = "Paint",
            .ThreadGroupSize = {8, 8, 1},
            .Buffers = {},
            .Textures = {"MainTexture", "SourceTexture"},
+           .GroupRuns = true,
            .Values = {"PixelToPaint", "SuctionSpeed", "PaintRadius"},
            .Run = Paint});
   set.Add({.Name = "InitTexture",

@@ -8,17 +8,6 @@
 
 namespace {
 
-IScanSpot* SpotOn(Engine::SceneObject& object, Engine::Component*& component) {
-  std::vector<Engine::Component*> components;
-  object.GetComponents(components);
-  for (Engine::Component* c : components)
-    if (auto* spot = dynamic_cast<IScanSpot*>(c)) {
-      component = c;
-      return spot;
-    }
-  return nullptr;
-}
-
 void SetShown(Engine::SceneObject* object, bool shown) {
   if (object != nullptr) object->SetActive(shown);
 }
@@ -38,10 +27,9 @@ void XRayTablet::Scan(float step) {
                                              .MaxDistance = 100,
                                              .LayerMask = _layerMask});
   if (!hit || hit->Collider == nullptr) return;
-  Engine::Component* component = nullptr;
-  IScanSpot* spot = SpotOn(hit->Collider->Owner(), component);
+  IScanSpot* spot = hit->Collider->Owner().GetComponent<IScanSpot>();
   if (spot == nullptr) return;
-  _spot = Engine::Ref<Engine::Component>(component);
+  _spot = Engine::Ref<Engine::Component>(dynamic_cast<Engine::Component*>(spot));
   spot->IncreaseProgress(step);
   SetShown(_progressObject.Get(), true);
   if (Engine::Ui::Image* image = _progressImage.Get()) image->SetFillAmount(spot->Progress());
