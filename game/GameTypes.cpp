@@ -9,6 +9,8 @@ void RegisterSawTypes(Engine::TypeRegistry& registry);
 void RegisterTapTypes(Engine::TypeRegistry& registry);
 void RegisterSuctionTypes(Engine::TypeRegistry& registry);
 void RegisterTweezersTypes(Engine::TypeRegistry& registry);
+void RegisterGauzeTypes(Engine::TypeRegistry& registry);
+void RegisterXRayTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
@@ -32,6 +34,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterTapTypes(registry);
   RegisterSuctionTypes(registry);
   RegisterTweezersTypes(registry);
+  RegisterGauzeTypes(registry);
+  RegisterXRayTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);

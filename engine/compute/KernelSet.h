@@ -107,6 +107,17 @@ class TextureAccess {
       fn(y, x0, std::span<const Rgba8>(row + x0, static_cast<std::size_t>(x1 - x0)));
     });
   }
+  // Calls fn(y, x0, pixels) once per row of the group's own area inside the texture, with that
+  // row's pixels from column x0 on, writable: for kernels that work on a stretch of each row (a
+  // brush's chord) in a plain loop. The area counts as written if some call returned true.
+  template <class F>
+  void ForEachOwnRow(F&& fn) const {
+    bool wrote = false;
+    VisitOwnRows([&](int y, int x0, int x1, Rgba8* row) {
+      wrote |= fn(y, x0, std::span<Rgba8>(row + x0, static_cast<std::size_t>(x1 - x0)));
+    });
+    if (wrote) *_wroteInGroup = 1;
+  }
   // Sets every pixel of the group's own area inside the texture to `color` (a fill at memory
   // speed: whole rows of 32-bit stores).
   void FillOwnPixels(Rgba8 color) const {

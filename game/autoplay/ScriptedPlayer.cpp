@@ -19,7 +19,9 @@
 #include "game/flow/LoadNextLevelButton.h"
 #include "game/save/GameSaver.h"
 #include "game/inventory/UIInput.h"
+#include "game/operations/gauze/BlotWithGauzeOperation.h"
 #include "game/operations/saw/SawOperation.h"
+#include "game/operations/xray/XRayOperation.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/operations/suction/SuctionOperation.h"
 #include "game/operations/tap/TapOperation.h"
@@ -97,6 +99,8 @@ void ScriptedPlayer::Tick() {
     _staple.Release(input);
     _suction.Release(input);
     _tweezers.Release(input);
+    _gauze.Release(input);
+    _xray.Release(input);
     _playing = nullptr;
   }
   if (running != nullptr) {
@@ -261,6 +265,12 @@ void ScriptedPlayer::Play(Operation& operation) {
   if (auto* suction = dynamic_cast<SuctionOperation*>(&operation)) {
     _suction.Step(input, *suction);
     return;
+  }
+  if (auto* gauze = dynamic_cast<BlotWithGauzeOperation*>(&operation)) {
+    if (_gauze.Step(input, *gauze)) return;
+  }
+  if (auto* xray = dynamic_cast<XRayOperation*>(&operation)) {
+    if (_xray.Step(input, *xray)) return;
   }
   const std::string type = TypeNameOf(operation);
   if (std::find(_warned.begin(), _warned.end(), type) == _warned.end()) {

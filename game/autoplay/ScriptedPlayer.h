@@ -24,6 +24,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "game/autoplay/GauzeRoutine.h"
 #include "game/autoplay/SawRoutine.h"
 #include "game/autoplay/StapleRoutine.h"
 #include "game/autoplay/SuctionRoutine.h"
@@ -31,6 +32,7 @@
 #include "game/autoplay/DragRoutine.h"
 #include "game/autoplay/TapRoutine.h"
 #include "game/autoplay/TweezersRoutine.h"
+#include "game/autoplay/XRayRoutine.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/Operation.h"
 
@@ -87,6 +89,8 @@ class ScriptedPlayer {
   SawRoutine _saw;
   StapleRoutine _staple;
   SuctionRoutine _suction;
+  GauzeRoutine _gauze;
+  XRayRoutine _xray;
   TapRoutine _tap;
   DragRoutine _drag;
   TweezersRoutine _tweezers;

@@ -1,0 +1,135 @@
+#include "game/operations/gauze/BlotWithGauzeOperation.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+
+void BlotWithGauzeOperation::Construct(std::shared_ptr<IWindowsManager> windowsController) {
+  _windowsController = std::move(windowsController);
+}
+
+void BlotWithGauzeOperation::OnCreate() {
+  Operation::OnCreate();
+  // Hidden until Init.
+  if (TexturePainter* painter = _painter.Get()) painter->SetActive(false);
+}
+
+void BlotWithGauzeOperation::OnDestroy() {
+  _cancel.Cancel();
+  Operation::OnDestroy();
+}
+
+float BlotWithGauzeOperation::Progress() const {
+  if (_startProgress == _completePercent) return 0;
+  const float progress = (_progress - _startProgress) / (_completePercent - _startProgress);
+  return std::clamp(progress, 0.0f, 1.0f);
+}
+
+void BlotWithGauzeOperation::Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) {
+  Operation::Init(spawnPoint, operationsManager);
+  TexturePainter* painter = _painter.Get();
+  if (painter == nullptr) {
+    Engine::Log::Error("BlotWithGauzeOperation '{}' has no painter", Name());
+    return;
+  }
+  painter->SetActive(true);
+  painter->Init();
+  _progress = _startProgress = painter->GetProgress();
+}
+
+void BlotWithGauzeOperation::StartOperation() {
+  // The tutorial opens before the base start: its first logic pass runs inside that call, and
+  // with the finger still down (it has just pressed the target button) it closes the tutorial,
+  // which must be open by then.
+  if (_windowsController && _tutorialWindow) {
+    _windowsController->OpenWindow(_tutorialWindow, false);
+  } else if (_tutorialWindow) {
+    Engine::Log::Info("BlotWithGauzeOperation '{}': no windows manager; the tutorial is not shown", Name());
+  }
+  Operation::StartOperation();
+  _completed = false;
+  _cancel = Engine::CancellationTokenSource();
+  // Bound to this operation: it ends without resuming once the operation is destroyed.
+  _monitor = MonitorProgress(_cancel.Token()).Forget(*this, "Gauze progress");
+}
+
+void BlotWithGauzeOperation::CompleteOperation() {
+  if (_completed) return;
+  _completed = true;
+  _cancel.Cancel();
+  if (TexturePainter* painter = _painter.Get()) {
+    painter->PaintAll();
+    // The whole mask is cleared now: its share is 1 without reading it back, so a completed
+    // operation's Progress reads done (1) rather than the last sample taken before the fill.
+    _progress = 1;
+  }
+  Operation::CompleteOperation();
+}
+
+Engine::Task<> BlotWithGauzeOperation::MonitorProgress(Engine::CancellationToken cancel) {
+  while (!cancel.IsCancellationRequested()) {
+    TexturePainter* painter = _painter.Get();
+    if (painter == nullptr) co_return;  // the area went (a scene reload): nothing to measure
+    _progress = co_await painter->RequestProgress();
+    if (cancel.IsCancellationRequested() || _completed) co_return;
+    // An area already as clean as asked at the start has nothing left to blot: its Progress reads
+    // 0 throughout, and it completes at the first read instead of holding the level up.
+    if (Progress() >= _completePercent || _startProgress >= _completePercent) {
+      CompleteOperation();
+      co_return;
+    }
+  }
+}
+
+void BlotWithGauzeOperation::LiftToSpawnHeight() {
+  if (!TargetPositionController) return;
+  Engine::Vec3 target = TargetPositionController->Value();
+  if (const Engine::Transform* spawn = _spawnPoint.Get()) target.y = spawn->Position().y;
+  TargetPositionController->SetValue(target);
+}
+
+void BlotWithGauzeOperation::CheckInput() {
+  _paint = true;
+  const Engine::Camera* camera = _camera.Get();
+  std::optional<Engine::Physics::RaycastHit> hit;
+  if (camera != nullptr && IsInput()) {
+    const Engine::Ray ray = camera->ScreenPointToRay(GetInputPosition());
+    hit = Engine::Physics::Raycast(
+        {.Origin = ray.Origin, .Direction = ray.Direction, .MaxDistance = 100, .LayerMask = _layerMask});
+  }
+  if (hit) {
+    if (TargetPositionController) TargetPositionController->SetValue(hit->Point);
+    _textureCoord = hit->TextureCoord;
+  } else {
+    LiftToSpawnHeight();
+    _paint = false;
+  }
+}
+
+void BlotWithGauzeOperation::OnPointerDown() { CheckInput(); }
+
+void BlotWithGauzeOperation::OnPointerUp() {
+  LiftToSpawnHeight();
+  _paint = false;
+}
+
+void BlotWithGauzeOperation::OnDrag(InputType type, float delta) {
+  (void)type;
+  (void)delta;
+  CheckInput();
+}
+
+void BlotWithGauzeOperation::DoLogic() {
+  TexturePainter* painter = _painter.Get();
+  if (_paint && painter != nullptr) {
+    painter->Paint(_textureCoord);
+  } else {
+    UpdateInstrumentPosition();
+  }
+  if (IsInput() && !_tutorialShown) {
+    _tutorialShown = true;
+    if (_windowsController && _tutorialWindow) _windowsController->CloseWindow(_tutorialWindow);
+  }
+  MoveInstrumentToTargetPosition();
+}

@@ -1,0 +1,58 @@
+#include "game/operations/xray/XRayOperation.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+void XRayOperation::Construct(std::shared_ptr<IWindowsManager> windowsController) {
+  _windowsController = std::move(windowsController);
+}
+
+IScanSpot* XRayOperation::TargetAt(int index) const {
+  if (index < 0 || index >= TargetCount()) return nullptr;
+  return dynamic_cast<IScanSpot*>(_targets[static_cast<std::size_t>(index)].Get());
+}
+
+float XRayOperation::Progress() const {
+  if (_targets.empty()) return 1;
+  float sum = 0;
+  for (int i = 0; i < TargetCount(); ++i)
+    if (const IScanSpot* spot = TargetAt(i)) sum += spot->Progress();
+  return sum / static_cast<float>(_targets.size());
+}
+
+bool XRayOperation::AllTargetsScanned() const {
+  for (int i = 0; i < TargetCount(); ++i) {
+    const IScanSpot* spot = TargetAt(i);
+    if (spot != nullptr && spot->Progress() < 1) return false;
+  }
+  return true;
+}
+
+void XRayOperation::StartOperation() {
+  _targets.clear();
+  std::vector<Engine::Component*> components;
+  GetComponentsInChildren(components, false);  // active children only
+  for (Engine::Component* c : components)
+    if (auto* spot = dynamic_cast<IScanSpot*>(c)) {
+      spot->Init(_timeToCompleteTarget);
+      _targets.emplace_back(c);
+    }
+  if (_targets.empty())
+    Engine::Log::Error("XRayOperation '{}' has no spot to read; it completes at once", Name());
+  if (_windowsController && _tutorialWindow) _windowsController->OpenWindow(_tutorialWindow, false);
+  // The first logic pass runs inside the base start; it must not complete the operation before
+  // the operations manager has subscribed (it does so after this call).
+  _starting = true;
+  Operation::StartOperation();
+  _starting = false;
+}
+
+void XRayOperation::DoLogic() {
+  UpdateInstrumentPosition();
+  MoveInstrumentToTargetPosition();
+  if (IsInput() && !_tutorialShown) {
+    _tutorialShown = true;
+    if (_windowsController && _tutorialWindow) _windowsController->CloseWindow(_tutorialWindow);
+  }
+  if (!_starting && AllTargetsScanned()) CompleteOperation();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// X-ray scanning: the player slides the tablet (XRayTablet) over the patient to read the hidden
+// spots under this operation (IScanSpot components in its object and its active children). Each
+// spot needs _timeToCompleteTarget seconds under the tablet, in any number of passes. A tutorial
+// window opens at the start and closes on the first frame with a pointer held. The operation
+// completes in the first logic frame in which every spot is read; never inside StartOperation, so
+// the operations manager, which subscribes after the start, hears it. An operation with no spot
+// is an authoring error: it is logged and completes on its first frame after the start.
+
+#include "game/operations/Operation.h"
+#include "game/operations/xray/IScanSpot.h"
+#include "game/ui/windows/IWindowsManager.h"
+#include "game/ui/windows/WindowData.h"
+
+#include <memory>
+#include <vector>
+
+class XRayOperation : public Operation {
+ public:
+  using WindowData = DarirUreDuvideder::UserInterfaceManager::WindowData;
+  using IWindowsManager = DarirUreDuvideder::UserInterfaceManager::IWindowsManager;
+
+  void Construct(std::shared_ptr<IWindowsManager> windowsController);
+
+  // Mean of the spots' Progress; 1 with no spot (nothing to read).
+  [[nodiscard]] float Progress() const override;
+  void StartOperation() override;
+  // True when every spot is read (also for no spot).
+  [[nodiscard]] bool AllTargetsScanned() const;
+  [[nodiscard]] int TargetCount() const { return static_cast<int>(_targets.size()); }
+  // The spot at `index`, or null when out of range or destroyed.
+  [[nodiscard]] IScanSpot* TargetAt(int index) const;
+  [[nodiscard]] bool TutorialShown() const { return _tutorialShown; }
+
+  static void Describe(Engine::TypeBuilder<XRayOperation>& t);
+
+ protected:
+  void DoLogic() override;
+
+ private:
+  float _timeToCompleteTarget = 3;
+  std::shared_ptr<WindowData> _tutorialWindow;
+  std::shared_ptr<IWindowsManager> _windowsController;
+  std::vector<Engine::Ref<Engine::Component>> _targets;  // IScanSpot components of this subtree
+  bool _tutorialShown = false;
+  bool _starting = false;
+};

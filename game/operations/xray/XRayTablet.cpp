@@ -1,0 +1,47 @@
+#include "game/operations/xray/XRayTablet.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+void SetShown(Engine::SceneObject* object, bool shown) {
+  if (object != nullptr) object->SetActive(shown);
+}
+
+}  // namespace
+
+void XRayTablet::OnPhysicsStep() { Scan(Engine::Time::FixedDeltaTime()); }
+
+void XRayTablet::Scan(float step) {
+  SetShown(_progressObject.Get(), false);
+  SetShown(_checkMark.Get(), false);
+  _spot = nullptr;
+  const auto hit = Engine::Physics::BoxCast({.Center = GetTransform().Position(),
+                                             .HalfExtents = _size * 0.5f,
+                                             .Direction = {0, -1, 0},
+                                             .Orientation = Engine::Quat(1, 0, 0, 0),
+                                             .MaxDistance = 100,
+                                             .LayerMask = _layerMask});
+  if (!hit || hit->Collider == nullptr) return;
+  IScanSpot* spot = hit->Collider->Owner().GetComponent<IScanSpot>();
+  if (spot == nullptr) return;
+  _spot = Engine::Ref<Engine::Component>(dynamic_cast<Engine::Component*>(spot));
+  spot->IncreaseProgress(step);
+  SetShown(_progressObject.Get(), true);
+  if (Engine::Ui::Image* image = _progressImage.Get()) image->SetFillAmount(spot->Progress());
+  if (spot->Progress() >= 1) SetShown(_checkMark.Get(), true);
+}
+
+void XRayTablet::OnLateUpdate() {
+  Engine::SceneObject* ring = _progressObject.Get();
+  const Engine::Camera* camera = Engine::Camera::Main();
+  if (ring == nullptr || camera == nullptr || !ring->ActiveSelf()) return;
+  if (auto* rect = ring->GetComponent<Engine::Ui::RectTransform>()) {
+    const Engine::Vec3 screen = camera->WorldToScreenPoint(GetTransform().Position());
+    rect->SetScreenPosition({screen.x, screen.y});
+  }
+}

@@ -1,0 +1,198 @@
+#include "app/Registration.h"
+#include "engine/core/AssetCache.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/input/PointerInput.h"
+#include "engine/render/Camera.h"
+#include "game/operations/xray/XRayOperation.h"
+#include "game/operations/xray/XRaySpot.h"
+#include "game/operations/xray/XRayTablet.h"
+#include "tests/common/TestRuntime.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Engine::Vec3;
+
+// Spots A and B on layer 9 two units apart, a third spot C inactive.
+constexpr const char* SCENE = R"({
+  "objects": [
+    {"id": "camera", "name": "Camera", "tag": "MainCamera",
+     "transform": {"position": [0, 10, 0], "rotation": [90, 0, 0]},
+     "components": [{"type": "Camera", "_orthographic": true, "_orthographicSize": 5}]},
+    {"id": "table", "name": "Table", "components": [{"type": "BoxCollider", "_size": [10, 0.2, 10], "_center": [0, -0.2, 0]}]},
+    {"id": "spawn", "name": "Spawn", "transform": {"position": [3, 0.3, -3]}},
+    {"id": "scan", "name": "Scan",
+     "components": [
+       {"type": "ItemsContainer", "_items": ["items/lens-1.item.json", "items/xray-tablet.instrument.json"]},
+       {"type": "XRayOperation", "_timeToCompleteTarget": 1, "_tutorialWindow": "windows/Tutorial.window.json"}]},
+    {"id": "a", "name": "A", "parent": "scan", "layer": 9, "transform": {"position": [-1, 0, 0]},
+     "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
+    {"id": "b", "name": "B", "parent": "scan", "layer": 9, "transform": {"position": [1, 0, 0]},
+     "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
+    {"id": "c", "name": "C", "parent": "scan", "layer": 9, "active": false, "transform": {"position": [0, 0, 2]},
+     "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
+    {"id": "empty", "name": "Empty",
+     "components": [
+       {"type": "ItemsContainer", "_items": ["items/lens-1.item.json", "items/xray-tablet.instrument.json"]},
+       {"type": "XRayOperation"}]}
+  ]
+})";
+
+class FakeWindows : public DarirUreDuvideder::UserInterfaceManager::IWindowsManager {
+ public:
+  using WindowData = DarirUreDuvideder::UserInterfaceManager::WindowData;
+  DarirUreDuvideder::UserInterfaceManager::Window* CurrentWindow() const override { return nullptr; }
+  void Setup(Engine::Di::Container&, Engine::Ref<Engine::Ui::Canvas>) override {}
+  void OpenWindow(const std::shared_ptr<WindowData>&, bool closeLast) override {
+    Calls.push_back(closeLast ? "open closing" : "open");
+  }
+  void OpenPreviousWindow(bool) override {}
+  void CloseWindow(const std::shared_ptr<WindowData>&) override { Calls.emplace_back("close"); }
+  void CloseCurrentWindow() override {}
+  std::vector<std::string> Calls;
+};
+
+class XRayTest : public Engine::Testing::RuntimeTest {
+ protected:
+  XRayTest() {
+    App::RegisterAllTypes();
+    runtime->SetSceneSource(
+        [](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
+          return Engine::SceneLoader::LoadText(SCENE, "xray-test.json", Engine::TypeRegistry::Global(),
+                                               &Engine::Runtime::Current().Service<Engine::AssetCache>());
+        });
+    EXPECT_TRUE(runtime->LoadSceneNow("xray-test"));
+    spawn = &ActiveScene().Find("Spawn")->GetTransform();
+    scan = ActiveScene().Find("Scan")->GetComponent<XRayOperation>();
+    a = ActiveScene().Find("Scan/A")->GetComponent<XRaySpot>();
+    b = ActiveScene().Find("Scan/B")->GetComponent<XRaySpot>();
+    windows = std::make_shared<FakeWindows>();
+    scan->Construct(windows);
+  }
+  ~XRayTest() override { UIInput::ResetEvents(); }
+
+  void Start(XRayOperation& op) {
+    op.Init(spawn, nullptr);
+    op.StartOperation();
+    op.onComplete.Add([this](Operation&) { ++completions; });
+  }
+  XRayTablet& Tablet() {
+    auto* tablet = dynamic_cast<XRayTablet*>(scan->CurrentInstrument());
+    EXPECT_NE(tablet, nullptr);
+    return *tablet;
+  }
+  // Puts the tablet over a world point (x, z) at its own height.
+  void Over(float x, float z) {
+    Engine::Transform& t = Tablet().GetTransform();
+    t.SetPosition({x, t.Position().y, z});
+    scan->TargetPositionController->SetValue(t.Position());
+  }
+  // Physics steps of 1/60 s read by hand, so the times are exact.
+  void Scan(int steps) {
+    for (int i = 0; i < steps; ++i) Tablet().Scan(1.0f / 60);
+  }
+  bool Shown(Engine::SceneObject* o) { return o != nullptr && o->ActiveSelf(); }
+
+  Engine::Transform* spawn = nullptr;
+  XRayOperation* scan = nullptr;
+  XRaySpot* a = nullptr;
+  XRaySpot* b = nullptr;
+  std::shared_ptr<FakeWindows> windows;
+  int completions = 0;
+};
+
+TEST_F(XRayTest, SpotsAreReadOneByOneUnderTheTabletAndKeepWhatTheyReceived) {
+  Start(*scan);
+  ASSERT_EQ(scan->TargetCount(), 2) << "the inactive spot is not collected";
+  EXPECT_FLOAT_EQ(a->CompleteDuration(), 1.0f);
+  EXPECT_EQ(windows->Calls, std::vector<std::string>{"open"});
+
+  Over(-1, 0);
+  Scan(30);
+  EXPECT_NEAR(a->Progress(), 0.5f, 1e-4f);
+  EXPECT_FLOAT_EQ(b->Progress(), 0.0f) << "only the spot under the tablet";
+  EXPECT_NEAR(scan->Progress(), 0.25f, 1e-4f);
+
+  Over(1, 0);  // slid off A at half its time
+  Scan(60);
+  EXPECT_NEAR(b->Progress(), 1.0f, 1e-4f);
+  EXPECT_NEAR(a->Progress(), 0.5f, 1e-4f) << "A keeps what it received";
+  EXPECT_NEAR(scan->Progress(), 0.75f, 1e-4f);
+  Scan(30);
+  EXPECT_FLOAT_EQ(b->Progress(), 1.0f) << "clamped at its time";
+  Frames(1);
+  EXPECT_EQ(completions, 0);
+
+  Over(-1, 0);  // back on A: resumes from half
+  Scan(29);
+  EXPECT_LT(a->Progress(), 1.0f);
+  EXPECT_EQ(completions, 0);
+  Scan(2);  // the time is summed in 1/60 s steps: one more makes up for the rounding
+  EXPECT_FLOAT_EQ(a->Progress(), 1.0f);
+  Frames(1);
+  EXPECT_EQ(completions, 1) << "the first frame with every spot read";
+  EXPECT_FLOAT_EQ(scan->Progress(), 1.0f);
+}
+
+TEST_F(XRayTest, TheRingShowsOverASpotAndTheCheckOnlyOverAReadOne) {
+  Start(*scan);
+  XRayTablet& tablet = Tablet();
+  ASSERT_NE(tablet.ProgressObject(), nullptr);
+  ASSERT_NE(tablet.CheckMark(), nullptr);
+  ASSERT_NE(tablet.ProgressImage(), nullptr);
+  struct Case {
+    const char* Where;
+    float X;
+    int Steps;
+    bool Ring;
+    bool Check;
+    float Fill;
+  };
+  const Case cases[] = {
+      {"off every spot", 0, 1, false, false, 0},
+      {"over A, part read", -1, 30, true, false, 0.5f},
+      {"over B, part read", 1, 15, true, false, 0.25f},
+      {"off again", 0, 1, false, false, 0.25f},
+      {"over B, read", 1, 46, true, true, 1},
+      {"back over A, part read", -1, 1, true, false, 31.0f / 60},
+  };
+  for (const Case& c : cases) {
+    Over(c.X, 0);
+    Scan(c.Steps);
+    EXPECT_EQ(Shown(tablet.ProgressObject()), c.Ring) << c.Where;
+    EXPECT_EQ(Shown(tablet.CheckMark()), c.Check) << c.Where;
+    EXPECT_NEAR(tablet.ProgressImage()->FillAmount(), c.Fill, 1e-4f) << c.Where;
+  }
+}
+
+TEST_F(XRayTest, TheTutorialClosesOnTheFirstFrameWithAPointerHeldAnywhereOnce) {
+  Start(*scan);
+  Frames(2);
+  EXPECT_EQ(windows->Calls, std::vector<std::string>{"open"});
+  auto& pointer = runtime->Service<Engine::PointerInput>();
+  pointer.PointerDown(0, {5, 5});  // a corner of the screen, far from the patient
+  Frames(1);
+  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open", "close"}));
+  pointer.PointerUp(0, {5, 5});
+  Frames(1);
+  pointer.PointerDown(0, {20, 20});
+  Frames(2);
+  EXPECT_EQ(windows->Calls.size(), 2u);
+}
+
+TEST_F(XRayTest, NothingCompletesInsideItsStartEvenWithoutSpots) {
+  ExpectErrors();
+  auto* empty = ActiveScene().Find("Empty")->GetComponent<XRayOperation>();
+  Start(*empty);
+  EXPECT_EQ(completions, 0) << "the manager subscribes after the start";
+  EXPECT_TRUE(log.ContainsError("has no spot"));
+  EXPECT_FLOAT_EQ(empty->Progress(), 1.0f) << "no division by zero";
+  Frames(1);
+  EXPECT_EQ(completions, 1) << "the next frame";
+}
+
+}  // namespace
