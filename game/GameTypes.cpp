@@ -6,6 +6,8 @@ void RegisterOperationTypes(Engine::TypeRegistry& registry);
 void RegisterStrokeTypes(Engine::TypeRegistry& registry);
 void RegisterCatheterTypes(Engine::TypeRegistry& registry);
 void RegisterSawTypes(Engine::TypeRegistry& registry);
+void RegisterHeartTypes(Engine::TypeRegistry& registry);
+void RegisterCircularTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
@@ -25,6 +27,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterStrokeTypes(registry);
   RegisterCatheterTypes(registry);
   RegisterSawTypes(registry);
+  RegisterHeartTypes(registry);
+  RegisterCircularTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);

@@ -19,7 +19,10 @@
 #include "game/flow/LoadNextLevelButton.h"
 #include "game/save/GameSaver.h"
 #include "game/inventory/UIInput.h"
+#include "game/operations/circular/CircularMovementOperation.h"
+#include "game/operations/heart/HeartRhythmOperation.h"
 #include "game/operations/saw/SawOperation.h"
+#include "engine/render/Camera.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/sandbox/OperationSandbox.h"
 
@@ -90,6 +93,8 @@ void ScriptedPlayer::Tick() {
     if (Operation* done = _playing.Get(); done != nullptr && done->Progress() >= 1) Report(*done);
     _swipe.Release(input);
     _saw.Release(input);
+    _heart.Release(input);
+    _circular.Release(input);
     _playing = nullptr;
   }
   if (running != nullptr) {
@@ -242,6 +247,18 @@ void ScriptedPlayer::Play(Operation& operation) {
     Engine::PixelRect surface;
     if (!saw->InputTypes().empty() && FindInputSurface(surface)) {
       _saw.Step(input, surface, saw->InputTypes());
+      return;
+    }
+  }
+  if (auto* heart = dynamic_cast<HeartRhythmOperation*>(&operation)) {
+    if (const Engine::Camera* camera = Engine::Camera::Main()) {
+      (void)_heart.Step(input, *camera, *heart);  // with every spot read the finger just stays
+      return;
+    }
+  }
+  if (auto* circular = dynamic_cast<CircularMovementOperation*>(&operation)) {
+    if (const Engine::Camera* camera = Engine::Camera::Main()) {
+      _circular.Step(input, *camera, *circular);
       return;
     }
   }

@@ -24,6 +24,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "game/autoplay/CircularRoutine.h"
+#include "game/autoplay/HeartRoutine.h"
 #include "game/autoplay/SawRoutine.h"
 #include "game/autoplay/SwipeRoutine.h"
 #include "game/autoplay/DragRoutine.h"
@@ -82,6 +84,8 @@ class ScriptedPlayer {
   std::vector<LoadNextLevelButton*> _nextButtons;  // kept so the per-frame lookup allocates once
   SwipeRoutine _swipe;
   SawRoutine _saw;
+  HeartRoutine _heart;
+  CircularRoutine _circular;
   TapRoutine _tap;
   DragRoutine _drag;
   std::vector<std::string> _completed;
