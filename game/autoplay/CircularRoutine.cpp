@@ -12,10 +12,17 @@ void CircularRoutine::Step(Engine::PointerInput& input, const Engine::Camera& ca
                            const CircularMovementOperation& operation) {
   const Engine::Vec3 c = camera.WorldToScreenPoint(operation.InitPosition());
   const Engine::Vec2 centre(c.x, c.y);
+  if (_pressed && _frames >= LOOP_FRAMES) {
+    input.PointerUp(0, _position);
+    _pressed = false;
+    return;
+  }
   if (!_pressed) {
     _angle = 0;
+    _frames = 0;
   } else {
     _angle = std::fmod(_angle + STEP_ANGLE, 6.2831853f);
+    ++_frames;
   }
   _position = centre + Engine::Vec2(std::cos(_angle), std::sin(_angle)) * RADIUS;
   if (!_pressed) {

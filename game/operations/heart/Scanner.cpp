@@ -7,7 +7,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/operations/heart/ScanTarget.h"
 
 void Scanner::OnPhysicsStep() {
@@ -32,11 +34,19 @@ void Scanner::Scan(float step) {
   if (!spot) return;
   spot->IncreaseProgress(step);
   if (Engine::SceneObject* holder = _progressObject.Get()) holder->SetActive(true);
+  if (Engine::Ui::RectTransform* anchor = _progressAnchor.Get()) {
+    if (const Engine::Camera* camera = Engine::Camera::Main()) {
+      const Engine::Vec3 p = camera->WorldToScreenPoint(GetTransform().Position() + _progressOffset);
+      anchor->SetScreenPosition({p.x, p.y});
+    }
+  }
   if (Engine::Ui::Image* image = _progressImage.Get()) image->SetFillAmount(spot->Progress());
 }
 
 void Scanner::Describe(Engine::TypeBuilder<Scanner>& t) {
   t.Field("_layerMask", &Scanner::_layerMask)
       .Field("_progressImage", &Scanner::_progressImage)
-      .Field("_progressObject", &Scanner::_progressObject);
+      .Field("_progressObject", &Scanner::_progressObject)
+      .Field("_progressAnchor", &Scanner::_progressAnchor)
+      .Field("_progressOffset", &Scanner::_progressOffset);
 }

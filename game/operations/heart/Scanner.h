@@ -3,9 +3,11 @@
 // 100 world units, against _layerMask) and reports the spot under it through TargetFound (null
 // when the ray hits nothing or something that is not a spot). A spot under it gains the physics
 // step's duration of scanning, and the progress ring (shown only while a spot is under the
-// scanner) fills to that spot's progress.
+// scanner) fills to that spot's progress. The ring's _progressAnchor, when set, is placed over
+// the scanner on screen (through the main camera) each time the ring is shown.
 
 #include "engine/core/Callback.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/LayerMask.h"
@@ -16,7 +18,8 @@ class SceneObject;
 }
 namespace Engine::Ui {
 class Image;
-}
+class RectTransform;
+}  // namespace Engine::Ui
 
 class ScanTarget;
 
@@ -40,4 +43,6 @@ class Scanner : public Instrument {
   Engine::LayerMask _layerMask;
   Engine::Ref<Engine::Ui::Image> _progressImage;
   Engine::Ref<Engine::SceneObject> _progressObject;
+  Engine::Ref<Engine::Ui::RectTransform> _progressAnchor;
+  Engine::Vec3 _progressOffset{0};  // world offset of the ring from the scanner's position
 };
