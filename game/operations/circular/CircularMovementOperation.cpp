@@ -8,6 +8,13 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/operations/heart/Defibrillator.h"
+#include "game/operations/heart/HeartView.h"
+#include "game/ui/windows/Window.h"
+
+void CircularMovementOperation::Construct(
+    std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowManager) {
+  _windowManager = std::move(windowManager);
+}
 
 Engine::Vec3 CircularMovementOperation::InitPosition() const {
   if (const Engine::Transform* t = _initPosition.Get()) return t->Position();
@@ -41,7 +48,9 @@ void CircularMovementOperation::StartOperation() {
         "CircularMovementOperation '{}' has no instrument to create: its chain does not end in an instrument", Name());
   }
   TargetPositionController = std::make_unique<OperationInstrument::ClampedTargetPosition>(_maxDistance, centre);
+  if (Defibrillator* def = _def.Get()) def->onShock.Add(this, &CircularMovementOperation::HandleShock);
   if (Engine::SceneObject* plate = _plate.Get()) plate->SetActive(true);
+  OpenMonitor();
   _traveled = 0;
   _shocking = false;
   SetEnabled(true);
@@ -92,7 +101,32 @@ Engine::FrameTask CircularMovementOperation::WaitEnd() {
   CompleteOperation();
 }
 
+void CircularMovementOperation::OpenMonitor() {
+  _view = nullptr;
+  if (!_heartView) return;
+  if (!_windowManager) {
+    Engine::Log::Error("CircularMovementOperation '{}' has no window manager for the heart monitor", Name());
+    return;
+  }
+  _windowManager->OpenWindow(_heartView, false);
+  auto* window = _windowManager->CurrentWindow();
+  _view = Engine::Ref<HeartView>(window != nullptr ? window->Owner().GetComponentInChildren<HeartView>(true) : nullptr);
+  if (HeartView* view = _view.Get()) {
+    view->ShowNow(false);
+  } else {
+    Engine::Log::Error("CircularMovementOperation '{}': the heart monitor window has no HeartView", Name());
+  }
+}
+
+void CircularMovementOperation::HandleShock() {
+  if (HeartView* view = _view.Get()) view->ShowNow(true);
+}
+
 void CircularMovementOperation::CompleteOperation() {
+  if (Defibrillator* def = _def.Get()) def->onShock.Remove(this, &CircularMovementOperation::HandleShock);
+  if (HeartView* view = _view.Get()) view->Stop();
+  if (_heartView && _windowManager) _windowManager->CloseWindow(_heartView);
+  _view = nullptr;
   UnsubscribeDrag();
   SetEnabled(false);
   Operation::CompleteOperation();
@@ -134,7 +168,9 @@ void CircularMovementOperation::Describe(Engine::TypeBuilder<CircularMovementOpe
       .Field("_hand", &CircularMovementOperation::_hand)
       .Field("_inactivityDuration", &CircularMovementOperation::_inactivityDuration)
       .Field("_plate", &CircularMovementOperation::_plate)
-      .Field("_plateTween", &CircularMovementOperation::_plateTween);
+      .Field("_plateTween", &CircularMovementOperation::_plateTween)
+      .Field("_heartView", &CircularMovementOperation::_heartView)
+      .Inject(&CircularMovementOperation::Construct);
 }
 
 void RegisterCircularTypes(Engine::TypeRegistry& registry) {

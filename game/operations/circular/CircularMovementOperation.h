@@ -7,6 +7,10 @@
 // _maxDistance around it. While the component is enabled, the hint hand shows (where it is
 // authored) after _inactivityDuration seconds without a drag.
 //
+// With a _heartView set, the heart monitor window opens over the window below when the rubbing
+// starts, sweeping the flat trace; at the shock's flash it jumps to the heartbeat, and it closes
+// when the operation completes.
+//
 // Progress is the distance over _needDistance and may pass 1 on the completing step. The
 // instrument must be a Defibrillator: without one the shock is skipped (logged) and the
 // operation completes right after the rubbing.
@@ -14,8 +18,13 @@
 #include "engine/core/Ref.h"
 #include "game/operations/Operation.h"
 #include "game/toolkit/tweens/AbstractTween.h"
+#include "game/ui/windows/IWindowsManager.h"
+#include "game/ui/windows/WindowData.h"
+
+#include <memory>
 
 class Defibrillator;
+class HeartView;
 
 namespace Engine {
 class SceneObject;
@@ -23,6 +32,8 @@ class SceneObject;
 
 class CircularMovementOperation : public Operation {
  public:
+  void Construct(std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowManager);
+
   [[nodiscard]] float Progress() const override;
   void StartOperation() override;
 
@@ -34,6 +45,8 @@ class CircularMovementOperation : public Operation {
   // True from the drag that finished the rubbing on (drags no longer count).
   [[nodiscard]] bool IsShocking() const { return _shocking; }
   [[nodiscard]] Defibrillator* CurrentDefibrillator() const { return _def.Get(); }
+  // The monitor's view while the monitor is open, or null.
+  [[nodiscard]] HeartView* View() const { return _view.Get(); }
 
   static void Describe(Engine::TypeBuilder<CircularMovementOperation>& t);
 
@@ -58,12 +71,17 @@ class CircularMovementOperation : public Operation {
   float _traveled = 0;
   Engine::Ref<Defibrillator> _def;
   float _lastActivityTime = 0;
+  std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::WindowData> _heartView;
+  std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> _windowManager;
+  Engine::Ref<HeartView> _view;
 
  private:
   Engine::FrameTask WaitEnd();
   void HandleDragStep(InputType type, float delta) { OnDrag(type, delta); }
   void SubscribeDrag();
   void UnsubscribeDrag();
+  void OpenMonitor();
+  void HandleShock();
 
   bool _shocking = false;
   Engine::TaskHandle _waitEnd;

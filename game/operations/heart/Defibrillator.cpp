@@ -35,6 +35,7 @@ void Defibrillator::Blast() {
   }
   PlaySound(_thumpSound);
   if (auto* shake = _shake.Get()) shake->Execute(true);
+  onShock.Raise();
 }
 
 void Defibrillator::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {

@@ -8,6 +8,7 @@
 // scene reload), the sequence logs it and ends early instead of touching it.
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Callback.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tasks/Tasks.h"
@@ -25,6 +26,9 @@ class Defibrillator : public Instrument {
   static constexpr double CHARGE_TIME = 0.5;
   static constexpr int PULSE_COUNT = 10;
   static constexpr double PULSE_INTERVAL = 0.05;
+
+  // Raised once per sequence, at the flash.
+  Engine::Callback<> onShock;  // NOLINT(readability-identifier-naming): the game's event names
 
   // The shock sequence, to be awaited (nothing runs until it is awaited or started).
   [[nodiscard]] Engine::Task<void> Play();

@@ -35,6 +35,11 @@ void HeartView::ShowRhythm(bool isShowing) {
   _nextView = isShowing ? _active : _inactive;
 }
 
+void HeartView::ShowNow(bool beating) {
+  ShowRhythm(beating);
+  ResetTween();
+}
+
 std::shared_ptr<Engine::Sprite> HeartView::ShownTrace() const {
   const Engine::Ui::Image* image = _view.Get();
   return image != nullptr ? image->GetSprite() : nullptr;

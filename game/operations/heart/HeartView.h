@@ -33,6 +33,9 @@ class HeartView : public Engine::Component {
   void ShowRhythm(bool isShowing);
   // The end of one sweep: the next trace shown, its beat started, both tweens played again.
   void ResetTween();
+  // Cuts the running sweep short and starts a new one with the heartbeat (true) or flat trace at
+  // once (the monitor jumping back to rhythm after a shock).
+  void ShowNow(bool beating);
 
   [[nodiscard]] bool IsActiveTraceNext() const { return _nextView != nullptr && _nextView == _active; }
   // The trace the view shows now (null before it was created or without an image).

@@ -7,7 +7,9 @@
 #include "engine/sdk/Haptics.h"
 #include "game/operations/circular/CircularMovementOperation.h"
 #include "game/operations/heart/Defibrillator.h"
+#include "game/operations/heart/HeartView.h"
 #include "game/save/GameSaver.h"
+#include "game/ui/windows/Window.h"
 #include "tests/common/TestRuntime.h"
 
 #include <cmath>
@@ -43,9 +45,50 @@ constexpr const char* SCENE = R"({
      "components": [
        {"type": "ItemsContainer", "_items": ["items/defibrillator.instrument.json"]},
        {"type": "CircularMovementOperation", "_initPosition": "#point", "_hand": "#eager-hand", "_inactivityDuration": 1}]},
-    {"id": "eager-hand", "name": "Hand", "parent": "eager", "active": false}
+    {"id": "eager-hand", "name": "Hand", "parent": "eager", "active": false},
+    {"id": "watched", "name": "Watched",
+     "components": [
+       {"type": "ItemsContainer", "_items": ["items/defibrillator.instrument.json"]},
+       {"type": "CircularMovementOperation", "enabled": false, "_initPosition": "#point", "_needDistance": 10,
+        "_heartView": "windows/HeartMonitor.window.json"}]},
+    {"id": "canvas", "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
+    {"id": "monitor", "name": "Monitor", "parent": "canvas", "active": false,
+     "components": [{"type": "RectTransform"}, {"type": "Window"}]},
+    {"id": "screen", "name": "Screen", "parent": "monitor",
+     "components": [{"type": "RectTransform"},
+       {"type": "HeartView", "_maskTween": "#sweep:MoveAnchoredTween", "_cardioTween": "#trace:AlphaTween",
+        "_view": "#trace:Image", "_inactive": "art/heart/trace-flat.svg", "_active": "art/heart/trace-beat.svg"}]},
+    {"id": "trace", "name": "Trace", "parent": "screen",
+     "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "AlphaTween", "_startAlpha": 0.5, "_endAlpha": 1, "_duration": 0.2}]},
+    {"id": "sweep", "name": "Sweep", "parent": "screen",
+     "components": [{"type": "RectTransform"}, {"type": "Image"},
+       {"type": "MoveAnchoredTween", "_startPosition": [-100, 0], "_endPosition": [100, 0], "_duration": 1}]}
   ]
 })";
+
+using DarirUreDuvideder::UserInterfaceManager::IWindowsManager;
+using DarirUreDuvideder::UserInterfaceManager::Window;
+using DarirUreDuvideder::UserInterfaceManager::WindowData;
+
+// Shows and hides the scene's monitor window and records the requests.
+class RecordingWindows : public IWindowsManager {
+ public:
+  Window* window = nullptr;
+  std::vector<std::string> calls;
+
+  [[nodiscard]] Window* CurrentWindow() const override { return window; }
+  void Setup(Engine::Di::Container&, Engine::Ref<Engine::Ui::Canvas>) override {}
+  void OpenWindow(const std::shared_ptr<WindowData>&, bool closeLastWindow) override {
+    calls.push_back(closeLastWindow ? "open closing" : "open");
+    window->Owner().SetActive(true);
+  }
+  void OpenPreviousWindow(bool) override {}
+  void CloseWindow(const std::shared_ptr<WindowData>&) override {
+    calls.emplace_back("close");
+    window->Owner().SetActive(false);
+  }
+  void CloseCurrentWindow() override {}
+};
 
 class CircularTest : public Engine::Testing::RuntimeTest {
  protected:
@@ -217,6 +260,27 @@ TEST_F(CircularTest, ADefibrillatorDestroyedDuringTheShockStillLetsTheOperationC
   Frames(10);
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(log.Contains("destroyed before its shock"));
+}
+
+TEST_F(CircularTest, TheMonitorSweepsFlatWhileRubbingAndJumpsToTheHeartbeatAtTheShock) {
+  auto windows = std::make_shared<RecordingWindows>();
+  windows->window = Object("Canvas/Monitor").GetComponent<Window>();
+  auto* watched = Object("Watched").GetComponent<CircularMovementOperation>();
+  watched->Construct(windows);
+  Start(*watched);
+  EXPECT_EQ(windows->calls, (std::vector<std::string>{"open"}));
+  HeartView* view = watched->View();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->ShownTrace(), view->InactiveTrace());
+  Drag(InputType::Up, 10);
+  runtime->HeadlessFrameTime = 0.01;
+  Frames(45);
+  EXPECT_EQ(view->ShownTrace(), view->InactiveTrace()) << "flat until the flash";
+  Frames(10);
+  EXPECT_EQ(view->ShownTrace(), view->ActiveTrace()) << "back to rhythm at the shock";
+  for (int i = 0; i < 80 && completions == 0; ++i) Frames(1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(windows->calls, (std::vector<std::string>{"open", "close"}));
 }
 
 }  // namespace
