@@ -133,6 +133,7 @@ void CircularMovementOperation::CompleteOperation() {
 }
 
 void CircularMovementOperation::OnDestroy() {
+  if (Defibrillator* def = _def.Get()) def->onShock.Remove(this, &CircularMovementOperation::HandleShock);
   UnsubscribeDrag();
   Operation::OnDestroy();
 }
