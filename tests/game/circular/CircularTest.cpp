@@ -4,7 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/PointerInput.h"
+#include "engine/render/Camera.h"
 #include "engine/sdk/Haptics.h"
+#include "game/autoplay/CircularRoutine.h"
 #include "game/operations/circular/CircularMovementOperation.h"
 #include "game/operations/heart/Defibrillator.h"
 #include "game/operations/heart/HeartView.h"
@@ -260,6 +262,32 @@ TEST_F(CircularTest, ADefibrillatorDestroyedDuringTheShockStillLetsTheOperationC
   Frames(10);
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(log.Contains("destroyed before its shock"));
+}
+
+TEST_F(CircularTest, TheScriptedRubCirclesTheRubbingPointAndPressesAgainAfterEachCircle) {
+  Start(*rub);
+  auto& input = runtime->Service<Engine::PointerInput>();
+  const Engine::Camera* camera = Engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const Engine::Vec3 c = camera->WorldToScreenPoint(rub->InitPosition());
+  Autoplay::CircularRoutine routine;
+  std::vector<std::string> seen;
+  constexpr int LOOP = Autoplay::CircularRoutine::LOOP_FRAMES;
+  for (int frame = 0; frame < 2 * (LOOP + 2); ++frame) {
+    routine.Step(input, *camera, *rub);
+    Frames(1);
+    const Engine::PointerState* p = input.Find(0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_NEAR(glm::length(p->Position - Engine::Vec2(c.x, c.y)), Autoplay::CircularRoutine::RADIUS, 1e-2f) << frame;
+    seen.emplace_back(p->Pressed ? "down" : p->Released ? "up" : "move");
+  }
+  std::vector<std::string> expected;
+  for (int loop = 0; loop < 2; ++loop) {
+    expected.emplace_back("down");
+    expected.insert(expected.end(), LOOP, "move");
+    expected.emplace_back("up");
+  }
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(CircularTest, TheMonitorSweepsFlatWhileRubbingAndJumpsToTheHeartbeatAtTheShock) {
