@@ -11,6 +11,8 @@ void RegisterSuctionTypes(Engine::TypeRegistry& registry);
 void RegisterTweezersTypes(Engine::TypeRegistry& registry);
 void RegisterGauzeTypes(Engine::TypeRegistry& registry);
 void RegisterXRayTypes(Engine::TypeRegistry& registry);
+void RegisterHeartTypes(Engine::TypeRegistry& registry);
+void RegisterCircularTypes(Engine::TypeRegistry& registry);
 void RegisterSandboxTypes(Engine::TypeRegistry& registry);
 void RegisterBootTypes(Engine::TypeRegistry& registry);
 void RegisterSaveTypes(Engine::TypeRegistry& registry);
@@ -36,6 +38,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterTweezersTypes(registry);
   RegisterGauzeTypes(registry);
   RegisterXRayTypes(registry);
+  RegisterHeartTypes(registry);
+  RegisterCircularTypes(registry);
   RegisterSandboxTypes(registry);
   RegisterBootTypes(registry);
   RegisterSaveTypes(registry);

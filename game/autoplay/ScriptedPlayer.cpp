@@ -22,6 +22,9 @@
 #include "game/operations/gauze/BlotWithGauzeOperation.h"
 #include "game/operations/saw/SawOperation.h"
 #include "game/operations/xray/XRayOperation.h"
+#include "game/operations/circular/CircularMovementOperation.h"
+#include "game/operations/heart/HeartRhythmOperation.h"
+#include "engine/render/Camera.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/operations/suction/SuctionOperation.h"
 #include "game/operations/tap/TapOperation.h"
@@ -101,6 +104,8 @@ void ScriptedPlayer::Tick() {
     _tweezers.Release(input);
     _gauze.Release(input);
     _xray.Release(input);
+    _heart.Release(input);
+    _circular.Release(input);
     _playing = nullptr;
   }
   if (running != nullptr) {
@@ -271,6 +276,18 @@ void ScriptedPlayer::Play(Operation& operation) {
   }
   if (auto* xray = dynamic_cast<XRayOperation*>(&operation)) {
     if (_xray.Step(input, *xray)) return;
+  }
+  if (auto* heart = dynamic_cast<HeartRhythmOperation*>(&operation)) {
+    if (const Engine::Camera* camera = Engine::Camera::Main()) {
+      (void)_heart.Step(input, *camera, *heart);  // with every spot read the finger just stays
+      return;
+    }
+  }
+  if (auto* circular = dynamic_cast<CircularMovementOperation*>(&operation)) {
+    if (const Engine::Camera* camera = Engine::Camera::Main()) {
+      _circular.Step(input, *camera, *circular);
+      return;
+    }
   }
   const std::string type = TypeNameOf(operation);
   if (std::find(_warned.begin(), _warned.end(), type) == _warned.end()) {

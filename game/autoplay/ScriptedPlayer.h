@@ -25,6 +25,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "game/autoplay/GauzeRoutine.h"
+#include "game/autoplay/CircularRoutine.h"
+#include "game/autoplay/HeartRoutine.h"
 #include "game/autoplay/SawRoutine.h"
 #include "game/autoplay/StapleRoutine.h"
 #include "game/autoplay/SuctionRoutine.h"
@@ -91,6 +93,8 @@ class ScriptedPlayer {
   SuctionRoutine _suction;
   GauzeRoutine _gauze;
   XRayRoutine _xray;
+  HeartRoutine _heart;
+  CircularRoutine _circular;
   TapRoutine _tap;
   DragRoutine _drag;
   TweezersRoutine _tweezers;

@@ -1,0 +1,88 @@
+#pragma once
+// Rubbing the defibrillator over the patient: every drag step, in any direction, adds its length
+// to the distance travelled; when that reaches _needDistance the defibrillator stops where it
+// is, the plate plays its tween back and hides, the shock sequence plays (flash, thump, shake,
+// haptic pulses) and the operation completes when it ends, about a second after the last drag.
+// The instrument is created at _initPosition and follows the finger within a sphere of
+// _maxDistance around it. While the component is enabled, the hint hand shows (where it is
+// authored) after _inactivityDuration seconds without a drag.
+//
+// With a _heartView set, the heart monitor window opens over the window below when the rubbing
+// starts, sweeping the flat trace; at the shock's flash it jumps to the heartbeat, and it closes
+// when the operation completes.
+//
+// Progress is the distance over _needDistance and may pass 1 on the completing step. The
+// instrument must be a Defibrillator: without one the shock is skipped (logged) and the
+// operation completes right after the rubbing.
+
+#include "engine/core/Ref.h"
+#include "game/operations/Operation.h"
+#include "game/toolkit/tweens/AbstractTween.h"
+#include "game/ui/windows/IWindowsManager.h"
+#include "game/ui/windows/WindowData.h"
+
+#include <memory>
+
+class Defibrillator;
+class HeartView;
+
+namespace Engine {
+class SceneObject;
+}
+
+class CircularMovementOperation : public Operation {
+ public:
+  void Construct(std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowManager);
+
+  [[nodiscard]] float Progress() const override;
+  void StartOperation() override;
+
+  [[nodiscard]] float Traveled() const { return _traveled; }
+  [[nodiscard]] float NeedDistance() const { return _needDistance; }
+  [[nodiscard]] float MaxDistance() const { return _maxDistance; }
+  // Where the instrument is created and the centre of its movement sphere.
+  [[nodiscard]] Engine::Vec3 InitPosition() const;
+  // True from the drag that finished the rubbing on (drags no longer count).
+  [[nodiscard]] bool IsShocking() const { return _shocking; }
+  [[nodiscard]] Defibrillator* CurrentDefibrillator() const { return _def.Get(); }
+  // The monitor's view while the monitor is open, or null.
+  [[nodiscard]] HeartView* View() const { return _view.Get(); }
+
+  static void Describe(Engine::TypeBuilder<CircularMovementOperation>& t);
+
+ protected:
+  void OnUpdate() override;
+  void OnDestroy() override;
+  void CompleteOperation() override;
+  void OnDrag(InputType type, float delta) override;
+  void DoLogic() override;
+
+  void CheckHand();
+  void ActivateHand();
+  void DeactivateHand();
+
+  Engine::Ref<Engine::Transform> _initPosition;
+  float _maxDistance = 3;
+  float _needDistance = 100;
+  Engine::Ref<Engine::SceneObject> _hand;
+  float _inactivityDuration = 2;
+  Engine::Ref<Engine::SceneObject> _plate;
+  Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> _plateTween;
+  float _traveled = 0;
+  Engine::Ref<Defibrillator> _def;
+  float _lastActivityTime = 0;
+  std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::WindowData> _heartView;
+  std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> _windowManager;
+  Engine::Ref<HeartView> _view;
+
+ private:
+  Engine::FrameTask WaitEnd();
+  void HandleDragStep(InputType type, float delta) { OnDrag(type, delta); }
+  void SubscribeDrag();
+  void UnsubscribeDrag();
+  void OpenMonitor();
+  void HandleShock();
+
+  bool _shocking = false;
+  Engine::TaskHandle _waitEnd;
+};

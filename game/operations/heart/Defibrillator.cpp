@@ -1,0 +1,52 @@
+#include "game/operations/heart/Defibrillator.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/sdk/Haptics.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/HapticsManager.h"
+
+Engine::Task<void> Defibrillator::Play() {
+  PlaySound(_chargeSound);
+  return Shake(Engine::Ref<Defibrillator>(this));
+}
+
+Engine::Task<void> Defibrillator::Shake(Engine::Ref<Defibrillator> self) {
+  co_await Engine::Wait::Seconds(CHARGE_TIME);
+  if (!self) {
+    Engine::Log::Error("Defibrillator: destroyed before its shock");
+    co_return;
+  }
+  self->Blast();
+  for (int i = 0; i < PULSE_COUNT; ++i) {
+    HapticsManager::Activate(Engine::Sdk::HapticPattern::LightImpact);
+    co_await Engine::Wait::Seconds(PULSE_INTERVAL);
+  }
+}
+
+void Defibrillator::Blast() {
+  _fired = true;
+  if (Engine::ParticleEffect* flash = _blastEffect.Get()) {
+    flash->Play();
+  } else {
+    Engine::Log::Error("Defibrillator '{}' has no flash effect", Name());
+  }
+  PlaySound(_thumpSound);
+  if (auto* shake = _shake.Get()) shake->Execute(true);
+  onShock.Raise();
+}
+
+void Defibrillator::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {
+  if (!clip) return;
+  if (AudioManager* audio = Engine::SceneManager::FindFirst<AudioManager>()) audio->PlayOneShot(clip, _soundVolume);
+}
+
+void Defibrillator::Describe(Engine::TypeBuilder<Defibrillator>& t) {
+  t.Field("_blastEffect", &Defibrillator::_blastEffect)
+      .Field("_shake", &Defibrillator::_shake)
+      .Field("_chargeSound", &Defibrillator::_chargeSound)
+      .Field("_thumpSound", &Defibrillator::_thumpSound)
+      .Field("_soundVolume", &Defibrillator::_soundVolume);
+}
