@@ -16,6 +16,7 @@ void RegisterTweenTypes(Engine::TypeRegistry& registry);
 void RegisterToolkitTypes(Engine::TypeRegistry& registry);
 void RegisterScreenTypes(Engine::TypeRegistry& registry);
 void RegisterInventoryTypes(Engine::TypeRegistry& registry);
+void RegisterCurrencyTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
   // The UI control bases first: components of every other folder derive from them.
@@ -33,4 +34,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterToolkitTypes(registry);
   RegisterScreenTypes(registry);
   RegisterInventoryTypes(registry);
+  RegisterCurrencyTypes(registry);
 }
