@@ -30,9 +30,9 @@ void Currency::NotEnoughCurrency(CurrencyType type) {
 }
 
 int Currency::Saturate(std::int64_t value) {
-  constexpr std::int64_t low = std::numeric_limits<int>::min();
-  constexpr std::int64_t high = std::numeric_limits<int>::max();
-  return static_cast<int>(std::clamp(value, low, high));
+  constexpr std::int64_t LOW = std::numeric_limits<int>::min();
+  constexpr std::int64_t HIGH = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(value, LOW, HIGH));
 }
 
 void Currency::Store(CurrencyType type, std::int64_t value) {

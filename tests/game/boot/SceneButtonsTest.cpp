@@ -73,14 +73,14 @@ TEST_F(SceneButtonsTest, TheLevelListGoesRoundBySavedIndex) {
   LevelsContainer levels;
   levels.SetLevels({{"Ward A"}, {"Ward B"}, {"Ward C"}});
   struct Case {
-    int index;
-    const char* scene;
+    int Index;
+    const char* Scene;
   };
   // 7 modulo 3 is 1: the second entry. A damaged negative index still lands inside the list.
   for (const Case& c : std::vector<Case>{{0, "Ward A"}, {2, "Ward C"}, {3, "Ward A"}, {7, "Ward B"}, {-1, "Ward C"}}) {
-    SCOPED_TRACE(c.index);
-    GameSaver::Save().LevelProgress.LevelIndex = c.index;
-    EXPECT_EQ(levels.GetLevel().SceneName(), c.scene);
+    SCOPED_TRACE(c.Index);
+    GameSaver::Save().LevelProgress.LevelIndex = c.Index;
+    EXPECT_EQ(levels.GetLevel().SceneName(), c.Scene);
   }
 }
 

@@ -61,11 +61,11 @@ class CurrencyTest : public Engine::Testing::RuntimeTest {
 enum class Change { Set, Increase, Decrease };
 
 struct ChangeCase {
-  const char* name;
-  int start;
-  Change change;
-  int count;
-  int expected;
+  const char* Name;
+  int Start;
+  Change How;
+  int Count;
+  int Expected;
 };
 
 TEST_F(CurrencyTest, ChangesSaturateAtTheEndsOfTheStoredRangeAndMayGoNegative) {
@@ -81,21 +81,21 @@ TEST_F(CurrencyTest, ChangesSaturateAtTheEndsOfTheStoredRangeAndMayGoNegative) {
       {"set stores as given", 7, Change::Set, -300, -300},
   };
   for (const ChangeCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Currency::SetValue(CurrencyType::Coins, c.start);
-    switch (c.change) {
+    SCOPED_TRACE(c.Name);
+    Currency::SetValue(CurrencyType::Coins, c.Start);
+    switch (c.How) {
       case Change::Set:
-        Currency::SetValue(CurrencyType::Coins, c.count);
+        Currency::SetValue(CurrencyType::Coins, c.Count);
         break;
       case Change::Increase:
-        Currency::IncreaseValue(CurrencyType::Coins, c.count);
+        Currency::IncreaseValue(CurrencyType::Coins, c.Count);
         break;
       case Change::Decrease:
-        Currency::DecreaseValue(CurrencyType::Coins, c.count);
+        Currency::DecreaseValue(CurrencyType::Coins, c.Count);
         break;
     }
-    EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), c.expected);
-    EXPECT_EQ(GameSaver::GetCurrencyData(CurrencyType::Coins).Value, c.expected);
+    EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), c.Expected);
+    EXPECT_EQ(GameSaver::GetCurrencyData(CurrencyType::Coins).Value, c.Expected);
   }
 }
 

@@ -47,12 +47,12 @@ TEST_F(LevelRewardTest, ALevelPaysTenAndFivePerOperationSaturated) {
   auto& reward = o.AddComponent<LevelReward>();
   ExpectErrors();  // created without a level notifier: it says so and pays nothing on its own
   struct Case {
-    int operations;
-    int coins;
+    int Operations;
+    int Coins;
   };
   for (const Case& c : std::vector<Case>{{0, 10}, {1, 15}, {3, 25}, {1000000000, 2147483647}}) {
-    SCOPED_TRACE(c.operations);
-    EXPECT_EQ(reward.RewardFor(c.operations), c.coins);
+    SCOPED_TRACE(c.Operations);
+    EXPECT_EQ(reward.RewardFor(c.Operations), c.Coins);
   }
 }
 
