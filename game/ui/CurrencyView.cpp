@@ -23,13 +23,13 @@ void CurrencyView::OnActivate() {
   // A flash cut short by a deactivation leaves the label red; it starts over in its own colour.
   if (Engine::Ui::Text* text = _text.Get()) text->SetColor(_defaultColor);
   Refresh();
-  Currency::onValueChange.Add(this, &CurrencyView::OnValueChange);
-  Currency::onNotEnoughCurrency.Add(this, &CurrencyView::OnNotEnoughMoney);
+  Currency::onValueChange.Of(GetRuntime()).Add(this, &CurrencyView::OnValueChange);
+  Currency::onNotEnoughCurrency.Of(GetRuntime()).Add(this, &CurrencyView::OnNotEnoughMoney);
 }
 
 void CurrencyView::OnDeactivate() {
-  Currency::onValueChange.Remove(this, &CurrencyView::OnValueChange);
-  Currency::onNotEnoughCurrency.Remove(this, &CurrencyView::OnNotEnoughMoney);
+  Currency::onValueChange.Of(GetRuntime()).Remove(this, &CurrencyView::OnValueChange);
+  Currency::onNotEnoughCurrency.Of(GetRuntime()).Remove(this, &CurrencyView::OnNotEnoughMoney);
 }
 
 void CurrencyView::OnValueChange(CurrencyType type) {

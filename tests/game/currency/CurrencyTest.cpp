@@ -12,6 +12,7 @@
 #include "tests/common/TestRuntime.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -169,6 +170,15 @@ TEST_F(CurrencyTest, AnInactiveViewMissesChangesAndCatchesUpOnActivation) {
   EXPECT_EQ(TextOf(view), "10");
   view.Owner().SetActive(true);
   EXPECT_EQ(TextOf(view), "25");
+
+  // A destroyed view hears nothing more (it unsubscribed on its way out).
+  const std::size_t listeners = Currency::onValueChange.Count();
+  Engine::SceneObject::Destroy(&view.Owner());
+  Frames(1);
+  EXPECT_EQ(Currency::onValueChange.Count(), listeners - 1);
+  Currency::IncreaseValue(CurrencyType::Coins, 1);
+  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), 26);
 }
 
 TEST_F(CurrencyTest, TheLabelFlashesRedOnlyWhenThePlayerIsShortForTheTweensDurationInRealTime) {
