@@ -24,6 +24,7 @@ void RegisterToolkitTypes(Engine::TypeRegistry& registry);
 void RegisterScreenTypes(Engine::TypeRegistry& registry);
 void RegisterInventoryTypes(Engine::TypeRegistry& registry);
 void RegisterOperationViewTypes(Engine::TypeRegistry& registry);
+void RegisterCurrencyTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
   // The UI control bases first: components of every other folder derive from them.
@@ -49,4 +50,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterScreenTypes(registry);
   RegisterInventoryTypes(registry);
   RegisterOperationViewTypes(registry);
+  RegisterCurrencyTypes(registry);
 }

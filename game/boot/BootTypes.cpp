@@ -4,6 +4,7 @@
 #include "game/boot/GameInstaller.h"
 #include "game/boot/Loading.h"
 #include "game/boot/SceneField.h"
+#include "game/boot/SceneButtons.h"
 #include "game/boot/StartButton.h"
 
 namespace CodeBase::Infrastructure {
@@ -23,6 +24,11 @@ void RegisterBootTypes(Engine::TypeRegistry& registry) {
   registry.Register<LoadNextSceneOnStart>("LoadNextSceneOnStart");
   registry.Register<Brivan::SceneFieldProperty::SceneField>("SceneField");
   registry.Register<StartButton>("StartButton");
+  registry.Register<LoadSceneButton>("LoadSceneButton");
+  registry.Register<ReloadSceneButton>("ReloadSceneButton");
+  registry.Register<LoadLevelOnAwake>("LoadLevelOnAwake");
+  registry.Register<LevelsContainer>("LevelsContainer");
+  registry.Register<LevelsContainerInstaller>("LevelsContainerInstaller").Base<Engine::Di::AssetInstaller>();
 }
 
 void StartButton::Describe(Engine::TypeBuilder<StartButton>& t) {

@@ -9,6 +9,7 @@
 #include "game/ui/FPSLocker.h"
 #include "game/ui/MultitouchSwitcher.h"
 #include "game/ui/SafeArea.h"
+#include "game/ui/ScreenFit.h"
 #include "game/ui/ScreenSize.h"
 #include "game/ui/TextEffect.h"
 #include "game/ui/TimeScaleEnabler.h"
@@ -21,6 +22,8 @@ void RegisterScreenTypes(Engine::TypeRegistry& registry) {
   registry.Register<SafeArea>("SafeArea");
   registry.Register<ScreenSize>("ScreenSize");
   registry.Register<EnvironmentResizer>("EnvironmentResizer");
+  registry.Register<CameraAspectFit>("CameraAspectFit");
+  registry.Register<CanvasAspectMatch>("CanvasAspectMatch");
   registry.Register<BaseWorldUITarget>("BaseWorldUITarget");
   registry.Register<BaseWorldUIView>("BaseWorldUIView");
   registry.Register<WorldUIRenderer>("WorldUIRenderer");

@@ -1,0 +1,228 @@
+// Balances: saturating changes, what is saved and announced, and the label that shows a balance.
+#include "app/Registration.h"
+#include "engine/core/AssetCache.h"
+#include "engine/core/Files.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Text.h"
+#include "game/save/GameSaver.h"
+#include "game/ui/Currency.h"
+#include "game/ui/CurrencyView.h"
+#include "tests/common/TestRuntime.h"
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Engine::Color;
+
+class CurrencyTest : public Engine::Testing::RuntimeTest {
+ protected:
+  CurrencyTest() {
+    App::RegisterAllTypes();
+    runtime->DataDir = dir.Path();
+  }
+
+  Engine::SceneObject& Add(std::string_view json) {
+    auto roots = Engine::SceneLoader::LoadText(json, "test.json", Engine::TypeRegistry::Global(),
+                                               &runtime->Service<Engine::AssetCache>());
+    EXPECT_EQ(roots.size(), 1u);
+    return ActiveScene().AddRoot(std::move(roots.front()));
+  }
+
+  // A coin label with a 0.5 s pop tween (a view without the tween when `withTween` is false).
+  CurrencyView& AddView(bool withTween = true, std::string_view format = "{0}") {
+    std::string json = R"({"objects": [{"id": "coins", "name": "Coins", "components": [
+      {"type": "RectTransform", "_sizeDelta": [200, 80]},
+      {"type": "Text", "_text": "", "_color": [0.2, 0.4, 0.6, 1]},
+      {"type": "ScaleTween", "_startScale": [1, 1, 1], "_endScale": [1.2, 1.2, 1], "_duration": 0.5},
+      {"type": "CurrencyView", "_type": "Coins", "_str": ")";
+    json += format;
+    json += '"';
+    if (withTween) json += R"(, "_tween": "#coins:ScaleTween")";
+    json += "}]}]}";
+    return *Add(json).GetComponent<CurrencyView>();
+  }
+
+  static std::string TextOf(CurrencyView& view) { return view.GetComponent<Engine::Ui::Text>()->GetText(); }
+  static Color ColorOf(CurrencyView& view) { return view.GetComponent<Engine::Ui::Text>()->GetColor(); }
+
+  static constexpr Color LABEL{0.2f, 0.4f, 0.6f, 1};
+  static constexpr Color RED{1, 0, 0, 1};
+
+  Engine::Testing::TempDir dir;
+};
+
+enum class Change { Set, Increase, Decrease };
+
+struct ChangeCase {
+  const char* Name;
+  int Start;
+  Change How;
+  int Count;
+  int Expected;
+};
+
+TEST_F(CurrencyTest, ChangesSaturateAtTheEndsOfTheStoredRangeAndMayGoNegative) {
+  const std::vector<ChangeCase> cases = {
+      {"plain increase", 100, Change::Increase, 25, 125},
+      {"increase past the top stops there", INT_MAX - 5, Change::Increase, 10, INT_MAX},
+      {"the largest increase from the top", INT_MAX, Change::Increase, INT_MAX, INT_MAX},
+      {"decrease below zero is kept", 5, Change::Decrease, 10, -5},
+      {"decrease past the bottom stops there", INT_MIN + 5, Change::Decrease, 10, INT_MIN},
+      {"a negative increase is a decrease", 0, Change::Increase, INT_MIN, INT_MIN},
+      {"decreasing by the smallest int adds", 0, Change::Decrease, INT_MIN, INT_MAX},
+      {"from the bottom back up", INT_MIN, Change::Increase, INT_MAX, -1},
+      {"set stores as given", 7, Change::Set, -300, -300},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Currency::SetValue(CurrencyType::Coins, c.Start);
+    switch (c.How) {
+      case Change::Set:
+        Currency::SetValue(CurrencyType::Coins, c.Count);
+        break;
+      case Change::Increase:
+        Currency::IncreaseValue(CurrencyType::Coins, c.Count);
+        break;
+      case Change::Decrease:
+        Currency::DecreaseValue(CurrencyType::Coins, c.Count);
+        break;
+    }
+    EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), c.Expected);
+    EXPECT_EQ(GameSaver::GetCurrencyData(CurrencyType::Coins).Value, c.Expected);
+  }
+}
+
+TEST_F(CurrencyTest, AChangeIsSavedBeforeItIsAnnounced) {
+  std::vector<std::string> seen;
+  Currency::onValueChange.Add([&](CurrencyType type) {
+    EXPECT_EQ(type, CurrencyType::Coins);
+    // The file on disc already holds the new balance when listeners hear of it.
+    const auto file = Engine::Files::ReadAll(dir.Path() + "/Prog/SData.json");
+    seen.push_back(file ? *file : "missing");
+  });
+  Currency::SetValue(CurrencyType::Coins, 5);
+  Currency::DecreaseValue(CurrencyType::Coins, 10);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].find(R"("Value":5)"), std::string::npos) << seen[0];
+  EXPECT_NE(seen[1].find(R"("Value":-5)"), std::string::npos) << seen[1];
+}
+
+TEST_F(CurrencyTest, NotEnoughCurrencyOnlyAnnounces) {
+  Currency::SetValue(CurrencyType::Coins, 40);
+  int changes = 0;
+  int shortOf = 0;
+  Currency::onValueChange.Add([&](CurrencyType) { ++changes; });
+  Currency::onNotEnoughCurrency.Add([&](CurrencyType type) {
+    EXPECT_EQ(type, CurrencyType::Coins);
+    ++shortOf;
+  });
+  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  EXPECT_EQ(shortOf, 1);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), 40);
+}
+
+TEST_F(CurrencyTest, TheViewShowsTheBalanceThroughItsFormatAndFollowsItsOwnCurrency) {
+  Currency::SetValue(CurrencyType::Coins, 1250);
+  CurrencyView& plain = AddView();
+  CurrencyView& worded = AddView(true, "Coins: {0}!");
+  EXPECT_EQ(TextOf(plain), "1250");
+  EXPECT_EQ(TextOf(worded), "Coins: 1250!");
+
+  Currency::DecreaseValue(CurrencyType::Coins, 1255);
+  EXPECT_EQ(TextOf(plain), "-5");
+  EXPECT_EQ(TextOf(worded), "Coins: -5!");
+  auto* tween = plain.GetComponent<DarirUreDuvideder::Tweens::AbstractTween>();
+  EXPECT_FALSE(tween->IsCompleted()) << "a change pops the tween";
+  EXPECT_EQ(ColorOf(plain), LABEL) << "a change is no lack of money";
+
+  // Another currency (a kind a newer save could hold) leaves the view alone.
+  Frames(60);
+  ASSERT_TRUE(tween->IsCompleted());
+  GameSaver::GetCurrencyData(static_cast<CurrencyType>(1)).Value = 99;
+  Currency::onValueChange.Raise(static_cast<CurrencyType>(1));
+  Currency::onNotEnoughCurrency.Raise(static_cast<CurrencyType>(1));
+  EXPECT_EQ(TextOf(plain), "-5");
+  EXPECT_TRUE(tween->IsCompleted());
+  EXPECT_FALSE(plain.IsFlashing());
+}
+
+TEST_F(CurrencyTest, AFormatThatDoesNotReadIsShownAsItIs) {
+  ExpectErrors();
+  Currency::SetValue(CurrencyType::Coins, 3);
+  CurrencyView& view = AddView(true, "{1} coins");
+  EXPECT_EQ(TextOf(view), "{1} coins");
+}
+
+TEST_F(CurrencyTest, AnInactiveViewMissesChangesAndCatchesUpOnActivation) {
+  Currency::SetValue(CurrencyType::Coins, 10);
+  CurrencyView& view = AddView();
+  view.Owner().SetActive(false);
+  Currency::IncreaseValue(CurrencyType::Coins, 15);
+  EXPECT_EQ(TextOf(view), "10");
+  view.Owner().SetActive(true);
+  EXPECT_EQ(TextOf(view), "25");
+
+  // A destroyed view hears nothing more (it unsubscribed on its way out).
+  const std::size_t listeners = Currency::onValueChange.Count();
+  Engine::SceneObject::Destroy(&view.Owner());
+  Frames(1);
+  EXPECT_EQ(Currency::onValueChange.Count(), listeners - 1);
+  Currency::IncreaseValue(CurrencyType::Coins, 1);
+  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), 26);
+}
+
+TEST_F(CurrencyTest, TheLabelFlashesRedOnlyWhenThePlayerIsShortForTheTweensDurationInRealTime) {
+  CurrencyView& view = AddView();
+  Currency::IncreaseValue(CurrencyType::Coins, 10);
+  Frames(5);
+  EXPECT_EQ(ColorOf(view), LABEL);
+  EXPECT_FALSE(view.IsFlashing());
+
+  // Paused game: the flash runs on real time all the same.
+  Engine::Time::SetTimeScale(0);
+  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  EXPECT_EQ(ColorOf(view), RED);
+  EXPECT_TRUE(view.IsFlashing());
+  Step(0.3);
+  EXPECT_EQ(ColorOf(view), RED);
+
+  // A second lack of money restarts the wait: still red 0.3 s later, when the first would be over.
+  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  Step(0.3);
+  EXPECT_EQ(ColorOf(view), RED);
+  Step(0.25);
+  EXPECT_EQ(ColorOf(view), LABEL);
+  EXPECT_FALSE(view.IsFlashing());
+}
+
+TEST_F(CurrencyTest, AViewWithoutATweenNeverFlashes) {
+  CurrencyView& view = AddView(false);
+  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  EXPECT_EQ(ColorOf(view), LABEL);
+  EXPECT_FALSE(view.IsFlashing());
+  Currency::IncreaseValue(CurrencyType::Coins, 3);
+  EXPECT_EQ(TextOf(view), "3") << "it still shows the balance";
+}
+
+TEST_F(CurrencyTest, AFlashCutShortByDeactivationStartsOverInTheLabelsColour) {
+  CurrencyView& view = AddView();
+  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  ASSERT_EQ(ColorOf(view), RED);
+  view.Owner().SetActive(false);
+  Step(1.0);
+  view.Owner().SetActive(true);
+  EXPECT_EQ(ColorOf(view), LABEL);
+  EXPECT_FALSE(view.IsFlashing());
+}
+
+}  // namespace
