@@ -87,7 +87,12 @@ std::unique_ptr<IButtonState> InactiveState::Exit() {
 }
 
 void InactiveState::Dispose() {
-  if (AbstractTween* tween = _button->DeactivateTween.Get()) tween->Stop();
+  // Back to the full look: rewinding alone does nothing once the deactivate tween has finished
+  // (an operation that ran longer than the tween), which left a lit button shrunk to nothing.
+  if (AbstractTween* tween = _button->DeactivateTween.Get()) {
+    tween->Stop();
+    tween->ResetValue(true);
+  }
 }
 
 void InactiveInteractedState::Enter() { _button->StartWaitDeactivate(); }

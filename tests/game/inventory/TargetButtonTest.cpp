@@ -89,8 +89,10 @@ TEST_F(TargetButtonTest, AButtonDimmedByAnotherOperationComesBackLitAndStillStar
   EXPECT_FALSE(b->IsLit());
   Tap(b);  // dimmed: cannot be pressed while A runs
   EXPECT_EQ(started, (std::vector<std::string>{"A"}));
+  Frames(60);  // A runs longer than the buttons take to shrink away
   Complete(0);
   EXPECT_TRUE(b->IsLit() && c->IsLit());
+  EXPECT_EQ(b->Owner().GetTransform().LocalScale(), Engine::Vec3(1, 1, 1)) << "back at full size, so it can be pressed";
   Tap(c);
   Complete(2);
   ASSERT_TRUE(b->IsLit()) << "B was never pressed: it must not vanish";
