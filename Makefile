@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run test test-sanitize bench fuzz fuzz-smoke clean web serve-web test-web
+.PHONY: deps run install test test-sanitize bench fuzz fuzz-smoke clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -11,6 +11,15 @@ run: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release --target scrubin -j $(JOBS)
 	@build/release/scrubin $(ARGS)
+
+# The game, its assets, a desktop entry and its icon under PREFIX (bin/, share/scrubin/assets,
+# share/applications, share/icons).
+PREFIX ?= $(HOME)/.local
+install: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target scrubin -j $(JOBS)
+	@cmake --install build/release --prefix "$(PREFIX)" >/dev/null
+	@echo "Installed scrubin under $(PREFIX) (run $(PREFIX)/bin/scrubin)"
 
 test: deps
 	@cmake --preset debug >/dev/null

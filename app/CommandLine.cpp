@@ -71,6 +71,13 @@ std::string Apply(Options& o, const std::string& name, const std::string* value)
     if (!value || !ParseWindow(*value, o.WindowWidth, o.WindowHeight))
       return need("a size WxH like 540x960, each side " + std::to_string(MIN_WINDOW_SIDE) + " to " +
                   std::to_string(MAX_WINDOW_SIDE) + " pixels");
+    o.WindowGiven = true;
+  } else if (name == "record") {
+    if (!value || value->empty()) return need("a file name");
+    o.Record = *value;
+  } else if (name == "replay") {
+    if (!value || value->empty()) return need("a file name");
+    o.Replay = *value;
   } else {
     return "unknown option --" + name;
   }
@@ -79,13 +86,21 @@ std::string Apply(Options& o, const std::string& name, const std::string* value)
 
 bool TakesValue(const std::string& name) {
   return name == "frames" || name == "levels" || name == "screenshot" || name == "scene" || name == "data-dir" ||
-         name == "seed" || name == "window";
+         name == "seed" || name == "window" || name == "record" || name == "replay";
 }
 
 // Checks between options, once all are read.
 std::string CheckCombination(const Options& o) {
   if (o.Levels && !o.Autoplay) return "--levels counts the levels the scripted player plays: it needs --autoplay";
   if (o.Screenshot && o.Frames && *o.Frames == 0) return "--screenshot needs at least one frame (--frames 1 or more)";
+  if (o.Record && o.Replay) return "--record and --replay cannot go together: a replay plays a recording back";
+  if (o.Replay) {
+    // The recording holds the input, the seed, the start scene and the output size of its run.
+    if (o.Autoplay) return "--replay plays recorded input: it cannot go with --autoplay";
+    if (o.Seed) return "--replay takes the seed from the recording: it cannot go with --seed";
+    if (o.Scene) return "--replay takes the start scene from the recording: it cannot go with --scene";
+    if (o.WindowGiven) return "--replay takes the size from the recording: it cannot go with --window";
+  }
   return {};
 }
 
@@ -134,7 +149,8 @@ ParseResult ParseQueryString(const std::string& query) {
     std::size_t eq = pair.find('=');
     std::string name = pair.substr(0, eq);
     std::string value = eq == std::string::npos ? std::string("1") : pair.substr(eq + 1);
-    if (name == "headless" || name == "screenshot" || name == "data-dir") continue;  // not for pages
+    if (name == "headless" || name == "screenshot" || name == "data-dir" || name == "record" || name == "replay")
+      continue;  // not for pages: no files there
     if (name == "autoplay" || name == "help" || name == "verbose") {
       if (value != "0" && value != "false") Apply(r.Values, name, nullptr);
       continue;
@@ -162,13 +178,18 @@ const char* UsageText() {
          "  --scene NAME                 start in assets/scenes/NAME.json\n"
          "  --data-dir DIR               keep saves and settings in DIR\n"
          "  --seed S                     seed the random generator\n"
+         "  --record FILE                write every pointer event with its frame to FILE (the run\n"
+         "                               steps at a fixed 60 frames a second, also in a window)\n"
+         "  --replay FILE                play FILE's recorded input back, with its seed, scene and\n"
+         "                               size, for its frames (with --headless: without a window)\n"
          "  --window WxH                 window size in pixels, each side 64 to 8192 (default 540x960,\n"
          "                               made smaller to fit the screen)\n"
          "  --verbose                    also show the log's info lines in a window run\n"
          "  --help                       show this text\n"
          "\n"
          "Exit status: 0 on success, 1 when the autoplay did not finish, 2 on bad arguments or a\n"
-         "scene that does not load, 3 when the screenshot cannot be written.\n";
+         "scene that does not load or a recording that cannot be read, 3 when the screenshot cannot be\n"
+         "written, 4 when the recording cannot be written.\n";
 }
 
 }  // namespace App

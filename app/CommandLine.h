@@ -19,8 +19,11 @@ struct Options {
   std::optional<std::string> Scene;       // start scene instead of the build list's first
   std::optional<std::string> DataDir;
   std::optional<std::uint64_t> Seed;
+  std::optional<std::string> Record;  // write every pointer event with its frame here
+  std::optional<std::string> Replay;  // play a recording's pointer events back
   int WindowWidth = 540;
   int WindowHeight = 960;
+  bool WindowGiven = false;  // --window was on the command line
 };
 
 // Accepted window sides in pixels (also the largest off-screen picture).

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/input/InputRecording.h"
+#include "engine/input/PointerInput.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/WebHost.h"
@@ -19,17 +21,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 namespace App {
 
 namespace {
-
-std::string AssetsRoot() {
-  if (const char* env = std::getenv("SCRUBIN_ASSETS"); env != nullptr && env[0] != '\0') return env;
-  return SCRUBIN_SOURCE_DIR "/assets";
-}
 
 std::unique_ptr<Engine::Platform::Host> MakeHost(const Options& o, const std::string& assetsRoot) {
   if (o.Screenshot) return Engine::Platform::Host::CreateOffscreen(o.WindowWidth, o.WindowHeight);
@@ -66,6 +64,20 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
+std::string AssetsRoot() {
+  if (const char* env = std::getenv("SCRUBIN_ASSETS"); env != nullptr && env[0] != '\0') return env;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "scrubin" / "assets";
+    if (fs::is_regular_file(installed / "scenes" / "BuildList.json", error)) return installed.string();
+  }
+#endif
+  return SCRUBIN_SOURCE_DIR "/assets";
+}
+
 std::vector<std::string> AvailableScenes(const std::string& assetsRoot) {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
@@ -83,6 +95,22 @@ std::vector<std::string> AvailableScenes(const std::string& assetsRoot) {
 int Run(const Options& requested) {
   RegisterAllTypes();
   Options options = requested;
+  // A replay's run is the recorded one: its seed, start scene and size come from the file.
+  Engine::InputRecording replay;
+  if (options.Replay) {
+    std::string error;
+    if (!Engine::InputRecording::Load(*options.Replay, replay, error)) {
+      Engine::Log::Error("--replay: {}", error);
+      return EXIT_BAD_ARGUMENTS;
+    }
+    options.Seed = replay.Seed;
+    if (!replay.Scene.empty()) options.Scene = replay.Scene;
+    options.WindowWidth = replay.Width;
+    options.WindowHeight = replay.Height;
+    const int recorded = static_cast<int>(replay.Frames);
+    options.Frames = options.Frames ? std::min(*options.Frames, recorded) : recorded;
+  }
+  const bool deterministic = options.Record || options.Replay;
   const std::string assetsRoot = AssetsRoot();
   std::unique_ptr<Engine::Platform::Host> host = MakeHost(options, assetsRoot);
   const bool windowed = host->GetKind() == Engine::Platform::Host::Kind::Windowed;
@@ -128,6 +156,22 @@ int Run(const Options& requested) {
       }
     }
     if (!runtime->LoadSceneNow(start)) return EXIT_BAD_ARGUMENTS;
+    auto& pointers = runtime->Service<Engine::PointerInput>();
+    Engine::InputRecording recording;
+    std::unique_ptr<Engine::InputRecorder> recorder;
+    if (options.Record) {
+      recording.Seed = options.Seed;
+      recording.Scene = options.Scene ? *options.Scene : std::string();
+      recording.Width = std::clamp(runtime->Screen.Width, Engine::InputRecording::MIN_SIDE, Engine::InputRecording::MAX_SIDE);
+      recording.Height = std::clamp(runtime->Screen.Height, Engine::InputRecording::MIN_SIDE, Engine::InputRecording::MAX_SIDE);
+      recorder = std::make_unique<Engine::InputRecorder>(pointers, recording);
+    }
+    std::optional<Engine::InputPlayback> playback;
+    if (options.Replay) {
+      playback.emplace(replay);
+      host->SetForwardsPointerEvents(false);
+      Engine::Log::Info("Replay: {} events over {} frames from '{}'", replay.Events.size(), replay.Frames, *options.Replay);
+    }
     Autoplay::ScriptedPlayer* autoplay = options.Autoplay ? &runtime->Service<Autoplay::ScriptedPlayer>() : nullptr;
     if (autoplay != nullptr && options.Levels) {
       autoplay->LevelTarget = *options.Levels;
@@ -168,8 +212,16 @@ int Run(const Options& requested) {
     int drawn = 0;
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
       if (!host->PumpEvents(*runtime)) break;
+      if (deterministic && host->Paused()) {
+        // A recorded run's frames are all played ones: nothing advances until the focus returns.
+        --frame;
+        host->WaitForNextFrame();
+        continue;
+      }
+      if (playback) playback->InjectDue(pointers);
       const auto now = std::chrono::steady_clock::now();
-      runtime->Step(windowed ? std::chrono::duration<double>(now - last).count() : runtime->HeadlessFrameTime);
+      runtime->Step(windowed && !deterministic ? std::chrono::duration<double>(now - last).count()
+                                               : runtime->HeadlessFrameTime);
       last = now;
       ++drawn;
       const bool finished = runtime->QuitRequested() ||
@@ -186,6 +238,20 @@ int Run(const Options& requested) {
       }
     }
     if (autoplay != nullptr && autoplay->OutOfFrames()) status = EXIT_AUTOPLAY_UNFINISHED;
+    if (recorder) {
+      recorder.reset();
+      // Input queued during the last frame was never applied: it is no part of the run.
+      recording.Frames = static_cast<std::uint64_t>(drawn);
+      while (!recording.Events.empty() && recording.Events.back().Frame >= recording.Frames) recording.Events.pop_back();
+      std::string error;
+      if (!recording.Save(*options.Record, error)) {
+        Engine::Log::Error("--record: {}", error);
+        status = EXIT_RECORDING_FAILED;
+      } else {
+        Engine::Log::Info("Recorded {} events over {} frames to '{}'", recording.Events.size(), recording.Frames,
+                          *options.Record);
+      }
+    }
     if (options.Screenshot) {
       if (drawn == 0) {
         Engine::Log::Error("--screenshot: no frame was drawn, so '{}' was not written", *options.Screenshot);

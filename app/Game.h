@@ -14,6 +14,16 @@
 //              display plays the scripted demo instead (--autoplay --levels DEMO_LEVELS).
 //   off-screen (--screenshot) like headless with real pixels; after the last frame (also when
 //              the scripted player finishes earlier) the frame is written as PNG.
+//
+// --record and --replay make any of these deterministic: every frame advances the fixed frame
+// time of headless runs (a window still paces them to real time), frames are not stepped while
+// the window has lost its focus, and a replay's run takes its seed, start scene, size and frame
+// count from the recording, ignores the window's own pointer events and injects the recorded
+// ones before the frames that applied them. Same build, seed and data: same save, same last frame.
+//
+// Assets: SCRUBIN_ASSETS when set; otherwise share/scrubin/assets next to the executable's
+// folder (an installed game: PREFIX/bin/scrubin and PREFIX/share/scrubin/assets); otherwise the
+// source tree's assets (a build run from its build folder).
 
 #include "app/CommandLine.h"
 
@@ -29,8 +39,12 @@ inline constexpr int DEMO_LEVELS = 3;
 inline constexpr int EXIT_AUTOPLAY_UNFINISHED = 1;
 inline constexpr int EXIT_BAD_ARGUMENTS = 2;
 inline constexpr int EXIT_SCREENSHOT_FAILED = 3;
+inline constexpr int EXIT_RECORDING_FAILED = 4;
 
 int Run(const Options& options);
+
+// Where the game reads its assets from (see the top of this file).
+[[nodiscard]] std::string AssetsRoot();
 
 // The scenes under `assetsRoot`/scenes by the names --scene takes ("Main", "sandbox/Scalpel"),
 // sorted; the build list itself is no scene.

@@ -31,6 +31,7 @@ void PointerInput::Queue(EventKind kind, int pointerId, Vec2 pixelPos, const cha
   if (kind == EventKind::Down) _downAfterQueue[pointerId] = true;
   if (kind == EventKind::Up) _downAfterQueue[pointerId] = false;
   _lastQueuedPosition[pointerId] = pixelPos;
+  if (_observer) _observer(kind, pointerId, pixelPos);
 }
 
 void PointerInput::PointerDown(int pointerId, Vec2 pixelPos) { Queue(EventKind::Down, pointerId, pixelPos, "PointerDown"); }
@@ -119,6 +120,7 @@ bool PointerInput::Apply(const Event& e) {
 }
 
 void PointerInput::ApplyQueued() {
+  ++_inputFrames;
   BeginFrame();
   if (_queue.empty() && _carry.empty()) return;
   // Events held back last frame go first, then the new ones, in arrival order.

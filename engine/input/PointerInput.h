@@ -37,9 +37,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Engine {
+
+enum class PointerEventKind : std::uint8_t { Down, Move, Up };
 
 // One pointer as seen by the current frame.
 struct PointerState {
@@ -79,9 +82,13 @@ class PointerInput {
   [[nodiscard]] Vec2 MousePosition() const { return _mousePosition; }
   // Events waiting for the next Input phase.
   [[nodiscard]] std::size_t PendingEventCount() const { return _queue.size(); }
+  // Input phases run so far: the number of the frame whose input phase applies an event queued now.
+  [[nodiscard]] std::uint64_t InputFrame() const { return _inputFrames; }
+  // Called with every event accepted into the queue, after its checks (recording); empty for none.
+  void SetObserver(std::function<void(PointerEventKind, int, Vec2)> observer) { _observer = std::move(observer); }
 
  private:
-  enum class EventKind : std::uint8_t { Down, Move, Up };
+  using EventKind = PointerEventKind;
   struct Event {
     EventKind Kind;
     int Id;
@@ -108,6 +115,8 @@ class PointerInput {
   Vec2 _lastQueuedPosition[MAX_POINTERS] = {};
   std::vector<Event> _queue;
   std::vector<Event> _carry;
+  std::uint64_t _inputFrames = 0;
+  std::function<void(PointerEventKind, int, Vec2)> _observer;
 };
 
 // Polling facade over the current runtime's PointerInput, in the shape game code expects.

@@ -1,5 +1,6 @@
 #include "engine/platform/Host.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerInput.h"
@@ -306,9 +307,12 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
         input.ReleaseAll();
         _mouseDown = false;
         _fingers.Clear();
+        Pause(runtime);
       }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Resume(runtime);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (!_forwardsPointers) break;
       if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
         _mouseDown = true;
         input.PointerDown(0, WindowToPixels({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
@@ -316,6 +320,7 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
       }
       break;
     case SDL_MOUSEBUTTONUP:
+      if (!_forwardsPointers) break;
       if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
         _mouseDown = false;
         input.PointerUp(0, WindowToPixels({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
@@ -323,25 +328,49 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
       }
       break;
     case SDL_MOUSEMOTION:
+      if (!_forwardsPointers) break;
       if (event.motion.which != SDL_TOUCH_MOUSEID)
         input.PointerMove(0, WindowToPixels({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
                                             WindowSize(), drawable));
       break;
     case SDL_FINGERDOWN:
+      if (!_forwardsPointers) break;
       if (int id = _fingers.Acquire(static_cast<std::int64_t>(event.tfinger.fingerId)); id >= 0)
         input.PointerDown(id, TouchToPixels({event.tfinger.x, event.tfinger.y}, drawable));
       break;
     case SDL_FINGERMOTION:
+      if (!_forwardsPointers) break;
       if (int id = _fingers.Find(static_cast<std::int64_t>(event.tfinger.fingerId)); id >= 0)
         input.PointerMove(id, TouchToPixels({event.tfinger.x, event.tfinger.y}, drawable));
       break;
     case SDL_FINGERUP:
+      if (!_forwardsPointers) break;
       if (int id = _fingers.Release(static_cast<std::int64_t>(event.tfinger.fingerId)); id >= 0)
         input.PointerUp(id, TouchToPixels({event.tfinger.x, event.tfinger.y}, drawable));
       break;
     default:
       break;
   }
+}
+
+void Host::Pause(Runtime& runtime) {
+  if (_paused) return;
+  _paused = true;
+  Clock& clock = runtime.GetClock();
+  _timeScaleBeforePause = clock.TimeScale;
+  clock.TimeScale = 0;
+  Audio& audio = runtime.Service<Audio>();
+  _volumeBeforePause = audio.MasterVolume();
+  audio.SetMasterVolume(0);
+  Log::Info("Window: lost the focus; paused");
+}
+
+void Host::Resume(Runtime& runtime) {
+  if (!_paused) return;
+  _paused = false;
+  runtime.GetClock().TimeScale = _timeScaleBeforePause;
+  runtime.Service<Audio>().SetMasterVolume(_volumeBeforePause);
+  Log::Info("Window: has the focus again; playing");
 }
 
 void Host::Present() {

@@ -23,6 +23,12 @@
 // the lowest free pointer id. SDL's mouse events synthesised from touches (and the reverse) are
 // switched off so nothing counts twice. Escape (and a phone's back button) raises OnBackPressed.
 //
+// Focus: when the window loses the keyboard focus (another window in front, minimised, a phone
+// app sent to the background) the held pointers are released and the game pauses: time scale 0
+// and master volume 0 (what plays falls silent). Both come back as they were when the focus
+// returns. Paused() says which; a deterministic run (recording, replay) also skips its frames
+// while paused.
+//
 // Lifetime: Install the host into a runtime before stepping it. The runtime's render backend uses
 // the host's renderer, so destroy the runtime (or replace its backend) before the host.
 
@@ -125,12 +131,19 @@ class Host {
   // The window's size in window points (the output size for the other kinds).
   [[nodiscard]] Vec2 WindowSize() const;
 
+  // Paused because the window lost its focus (see the top of this file).
+  [[nodiscard]] bool Paused() const { return _paused; }
+  // Off: the window's mouse and touch events no longer reach PointerInput (a replay owns the input).
+  void SetForwardsPointerEvents(bool forwards) { _forwardsPointers = forwards; }
+
   // Escape on a keyboard, the back button on a phone: close what is open, or open the settings.
   Callback<> OnBackPressed;
 
  private:
   explicit Host(Kind kind) : _kind(kind) {}
   void UpdateScreenSize(Runtime& runtime);
+  void Pause(Runtime& runtime);
+  void Resume(Runtime& runtime);
   void SetIcon(const std::string& path);
   void FitToDisplay();
   [[nodiscard]] Vec2 DrawableSize() const;
@@ -142,6 +155,10 @@ class Host {
   bool _fullscreen = false;
   bool _mouseDown = false;
   bool _hasIcon = false;
+  bool _paused = false;
+  bool _forwardsPointers = true;
+  double _timeScaleBeforePause = 1;
+  float _volumeBeforePause = 1;
   int _width = 540;
   int _height = 960;
   FingerSlots _fingers;

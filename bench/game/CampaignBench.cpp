@@ -1,0 +1,125 @@
+// The headless campaign against real time: the executable plays the whole campaign
+// (`scrubin --headless --autoplay --levels 40`) from a fresh data folder, in its own process
+// pinned to one core, start-up included. The goal is at least 1000 simulated seconds per wall
+// second. Counters:
+//   simulated_s   game seconds the levels took (the sum of the per-level times it prints)
+//   wall_s        wall seconds of the whole process, start to exit
+//   ratio         simulated_s / wall_s
+#include <benchmark/benchmark.h>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int CAMPAIGN_LEVELS = 40;
+
+// A fresh folder for one run's save, removed afterwards.
+class FreshDir {
+ public:
+  FreshDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "scrubin-campaign-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
+  }
+  ~FreshDir() {
+    std::error_code ignored;
+    if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
+  }
+  FreshDir(const FreshDir&) = delete;
+  FreshDir& operator=(const FreshDir&) = delete;
+  [[nodiscard]] const std::string& Path() const { return _path; }
+
+ private:
+  std::string _path;
+};
+
+struct CampaignRun {
+  bool Ok = false;
+  int Levels = 0;
+  double SimulatedSeconds = 0;
+  double WallSeconds = 0;
+};
+
+// Sums "level N completed: K operations, S s" lines.
+void ReadLevelLines(const std::string& out, CampaignRun& run) {
+  std::size_t pos = 0;
+  while ((pos = out.find("level ", pos)) != std::string::npos) {
+    const std::size_t end = out.find('\n', pos);
+    const std::string line = out.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    pos = end == std::string::npos ? out.size() : end;
+    if (line.find(" completed: ") == std::string::npos) continue;
+    const std::size_t comma = line.rfind(", ");
+    if (comma == std::string::npos) continue;
+    run.SimulatedSeconds += std::atof(line.c_str() + comma + 2);
+    ++run.Levels;
+  }
+}
+
+CampaignRun RunCampaign(const std::string& dataDir) {
+  CampaignRun run;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return run;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(0, &one);
+    sched_setaffinity(0, sizeof one, &one);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    if (std::FILE* devnull = std::freopen("/dev/null", "w", stderr); devnull == nullptr) _exit(127);
+    const std::string levels = std::to_string(CAMPAIGN_LEVELS);
+    execl(SCRUBIN_EXECUTABLE, SCRUBIN_EXECUTABLE, "--headless", "--autoplay", "--levels", levels.c_str(), "--data-dir",
+          dataDir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return run;
+  run.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ReadLevelLines(out, run);
+  run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.Levels == CAMPAIGN_LEVELS;
+  return run;
+}
+
+void BM_HeadlessCampaignAgainstRealTime(benchmark::State& state) {
+  double simulated = 0, wall = 0;
+  for (auto _ : state) {
+    FreshDir data;  // a fresh save every time
+    if (data.Path().empty()) {
+      state.SkipWithError("no temporary folder");
+      return;
+    }
+    const CampaignRun run = RunCampaign(data.Path());
+    if (!run.Ok) {
+      state.SkipWithError("the campaign did not complete all its levels");
+      return;
+    }
+    simulated += run.SimulatedSeconds;
+    wall += run.WallSeconds;
+    state.SetIterationTime(run.WallSeconds);
+  }
+  const double ratio = wall > 0 ? simulated / wall : 0;
+  state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
+  state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
+  state.counters["ratio"] = ratio;
+  std::printf("headless campaign: %d levels, %.1f simulated s in %.3f wall s on one core: %.0fx real time (goal 1000x)\n",
+              CAMPAIGN_LEVELS, simulated / static_cast<double>(state.iterations()),
+              wall / static_cast<double>(state.iterations()), ratio);
+}
+BENCHMARK(BM_HeadlessCampaignAgainstRealTime)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
