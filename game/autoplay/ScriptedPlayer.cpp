@@ -180,10 +180,10 @@ void ScriptedPlayer::PlayBetweenOperations() {
 }
 
 bool ScriptedPlayer::PressLitTarget(Engine::PointerInput& input) {
-  std::vector<TargetButton*> buttons;
-  Engine::SceneManager::FindAll(buttons);
+  _targetButtons.clear();
+  Engine::SceneManager::FindAll(_targetButtons);
   auto& events = _runtime->Service<Engine::Ui::EventSystem>();
-  for (TargetButton* button : buttons) {
+  for (TargetButton* button : _targetButtons) {
     Engine::PixelRect rect;
     if (!button->IsLit() || !FindButton(button, rect)) continue;
     // Pressed only where a finger would reach it: nothing else on top at its centre.

@@ -44,6 +44,7 @@
 #include <vector>
 
 class LoadNextLevelButton;
+class TargetButton;
 
 namespace Autoplay {
 
@@ -86,7 +87,8 @@ class ScriptedPlayer {
   Engine::Runtime* _runtime;
   Engine::PhaseHandlerId _handler;
   Engine::Ref<Operation> _playing;
-  std::vector<LoadNextLevelButton*> _nextButtons;  // kept so the per-frame lookup allocates once
+  std::vector<LoadNextLevelButton*> _nextButtons;
+  std::vector<TargetButton*> _targetButtons;  // kept so the per-frame lookup allocates once
   SwipeRoutine _swipe;
   SawRoutine _saw;
   StapleRoutine _staple;
