@@ -12,9 +12,9 @@ struct Options {
   bool Help = false;
   bool Headless = false;
   bool Autoplay = false;
-  bool Verbose = false;            // a window run also shows the info lines of the log
-  std::optional<int> Frames;       // run this many frames, then exit
-  std::optional<int> Levels;       // autoplay: complete this many levels, then exit
+  bool Verbose = false;                   // a window run also shows the info lines of the log
+  std::optional<int> Frames;              // run this many frames, then exit
+  std::optional<int> Levels;              // autoplay: complete this many levels, then exit
   std::optional<std::string> Screenshot;  // render off screen, save the last frame here
   std::optional<std::string> Scene;       // start scene instead of the build list's first
   std::optional<std::string> DataDir;

@@ -162,15 +162,18 @@ int Run(const Options& requested) {
     if (options.Record) {
       recording.Seed = options.Seed;
       recording.Scene = options.Scene ? *options.Scene : std::string();
-      recording.Width = std::clamp(runtime->Screen.Width, Engine::InputRecording::MIN_SIDE, Engine::InputRecording::MAX_SIDE);
-      recording.Height = std::clamp(runtime->Screen.Height, Engine::InputRecording::MIN_SIDE, Engine::InputRecording::MAX_SIDE);
+      recording.Width =
+          std::clamp(runtime->Screen.Width, Engine::InputRecording::MIN_SIDE, Engine::InputRecording::MAX_SIDE);
+      recording.Height =
+          std::clamp(runtime->Screen.Height, Engine::InputRecording::MIN_SIDE, Engine::InputRecording::MAX_SIDE);
       recorder = std::make_unique<Engine::InputRecorder>(pointers, recording);
     }
     std::optional<Engine::InputPlayback> playback;
     if (options.Replay) {
       playback.emplace(replay);
       host->SetForwardsPointerEvents(false);
-      Engine::Log::Info("Replay: {} events over {} frames from '{}'", replay.Events.size(), replay.Frames, *options.Replay);
+      Engine::Log::Info("Replay: {} events over {} frames from '{}'", replay.Events.size(), replay.Frames,
+                        *options.Replay);
     }
     Autoplay::ScriptedPlayer* autoplay = options.Autoplay ? &runtime->Service<Autoplay::ScriptedPlayer>() : nullptr;
     if (autoplay != nullptr && options.Levels) {
@@ -224,8 +227,8 @@ int Run(const Options& requested) {
                                                : runtime->HeadlessFrameTime);
       last = now;
       ++drawn;
-      const bool finished = runtime->QuitRequested() ||
-                            (autoplay != nullptr && (autoplay->AllDone() || autoplay->OutOfFrames()));
+      const bool finished =
+          runtime->QuitRequested() || (autoplay != nullptr && (autoplay->AllDone() || autoplay->OutOfFrames()));
       // The screenshot is the last frame drawn, however the run ended; Present comes after it.
       if (options.Screenshot && (finished || frame + 1 == frames)) break;
       host->Present(*runtime);
@@ -242,7 +245,8 @@ int Run(const Options& requested) {
       recorder.reset();
       // Input queued during the last frame was never applied: it is no part of the run.
       recording.Frames = static_cast<std::uint64_t>(drawn);
-      while (!recording.Events.empty() && recording.Events.back().Frame >= recording.Frames) recording.Events.pop_back();
+      while (!recording.Events.empty() && recording.Events.back().Frame >= recording.Frames)
+        recording.Events.pop_back();
       std::string error;
       if (!recording.Save(*options.Record, error)) {
         Engine::Log::Error("--record: {}", error);

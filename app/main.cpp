@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     return App::EXIT_BAD_ARGUMENTS;
   }
   App::Options options = parsed.Values;
-  Engine::Platform::WebHost::MountDataFolder(Engine::Files::DefaultDataDir(),
-                                             [options](bool) { App::Run(options); });
+  Engine::Platform::WebHost::MountDataFolder(Engine::Files::DefaultDataDir(), [options](bool) { App::Run(options); });
   return 0;
 #else
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -55,8 +55,8 @@ void BM_LoadSceneText(benchmark::State& state) {
   Engine::TypeRegistry::Global().Register<Linked>("BenchLinked");
   auto prototype = MakePrototype(static_cast<int>(state.range(0)));
   std::vector<const Engine::SceneObject*> roots{prototype.get()};
-  const std::string text = Engine::SceneLoader::ToText(
-      Engine::SceneLoader::Write(roots, Engine::TypeRegistry::Global(), nullptr));
+  const std::string text =
+      Engine::SceneLoader::ToText(Engine::SceneLoader::Write(roots, Engine::TypeRegistry::Global(), nullptr));
   for (auto _ : state) {
     auto loaded = Engine::SceneLoader::LoadText(text, "bench.json", Engine::TypeRegistry::Global(), nullptr);
     benchmark::DoNotOptimize(loaded);

@@ -157,7 +157,8 @@ void BM_CpuBoundJobOn4ThreadsAgainst1(benchmark::State& state) {
     });
     benchmark::DoNotOptimize(results.data());
   };
-  Bench::RunRatio(state, [&] { job(one); }, [&] { job(four); });
+  Bench::RunRatio(
+      state, [&] { job(one); }, [&] { job(four); });
 }
 BENCHMARK(BM_CpuBoundJobOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

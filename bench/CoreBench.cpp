@@ -30,11 +30,10 @@ void BM_FramePerActiveComponent(benchmark::State& state) {
   runtime.StepFrames(3);  // start everything, drop idle components from the phase lists
   const std::size_t allocationsBefore = Bench::AllocationCount();
   for (auto _ : state) runtime.Step(1.0 / 60.0);
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(Bench::AllocationCount() - allocationsBefore) /
-                         static_cast<double>(state.iterations()));
-  state.counters["ns/component"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                 benchmark::Counter::kInvert);
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(Bench::AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations()));
+  state.counters["ns/component"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FramePerActiveComponent)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -43,8 +43,12 @@ void BuildLevel(Engine::Runtime& runtime) {
     o.GetTransform().SetPosition({static_cast<float>(i % 10) * 2.0f, 0, static_cast<float>(i / 10) * 2.0f});
     o.GetTransform().SetEulerAngles({0, static_cast<float>(i * 17 % 90), 0});
     switch (i % 3) {
-      case 0: o.AddComponent<Engine::BoxCollider>().SetSize({1, 0.5f, 1}); break;
-      case 1: o.AddComponent<Engine::SphereCollider>().SetRadius(0.6f); break;
+      case 0:
+        o.AddComponent<Engine::BoxCollider>().SetSize({1, 0.5f, 1});
+        break;
+      case 1:
+        o.AddComponent<Engine::SphereCollider>().SetRadius(0.6f);
+        break;
       default: {
         auto& m = o.AddComponent<Engine::MeshCollider>();
         (void)m.SetMesh(mesh);
@@ -82,11 +86,11 @@ void BM_Raycast10kAgainst100Colliders(benchmark::State& state) {
       benchmark::DoNotOptimize(hit);
     }
   }
-  state.counters["allocs/batch"] = static_cast<double>(Bench::AllocationCount() - before) /
-                                   static_cast<double>(state.iterations());
+  state.counters["allocs/batch"] =
+      static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations());
   state.counters["hit share"] = static_cast<double>(hits) / CASTS_PER_BATCH;
-  state.counters["ns/cast"] = benchmark::Counter(CASTS_PER_BATCH, benchmark::Counter::kIsIterationInvariantRate |
-                                                                       benchmark::Counter::kInvert);
+  state.counters["ns/cast"] =
+      benchmark::Counter(CASTS_PER_BATCH, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Raycast10kAgainst100Colliders)->Unit(benchmark::kMillisecond);
 
@@ -102,10 +106,10 @@ void BM_SphereCast10kAgainst100Colliders(benchmark::State& state) {
       benchmark::DoNotOptimize(hit);
     }
   }
-  state.counters["allocs/batch"] = static_cast<double>(Bench::AllocationCount() - before) /
-                                   static_cast<double>(state.iterations());
-  state.counters["ns/cast"] = benchmark::Counter(CASTS_PER_BATCH, benchmark::Counter::kIsIterationInvariantRate |
-                                                                       benchmark::Counter::kInvert);
+  state.counters["allocs/batch"] =
+      static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+  state.counters["ns/cast"] =
+      benchmark::Counter(CASTS_PER_BATCH, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SphereCast10kAgainst100Colliders)->Unit(benchmark::kMillisecond);
 

@@ -21,8 +21,8 @@ void BM_TweenUpdate(benchmark::State& state) {
   auto& manager = Engine::TweenManager::Of(runtime);
   manager.Update(1.0 / 60.0, 1.0 / 60.0);  // take every start value
   for (auto _ : state) manager.Update(1.0 / 60.0, 1.0 / 60.0);
-  state.counters["ns/tween"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                                              benchmark::Counter::kInvert);
+  state.counters["ns/tween"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TweenUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -9,12 +9,12 @@
 #include "engine/core/Runtime.h"
 #include "game/save/GameSaver.h"
 
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace GameFuzz {
 

@@ -116,9 +116,10 @@ void BM_HeadlessCampaignAgainstRealTime(benchmark::State& state) {
   state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
   state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
   state.counters["ratio"] = ratio;
-  std::printf("headless campaign: %d levels, %.1f simulated s in %.3f wall s on one core: %.0fx real time (goal 1000x)\n",
-              CAMPAIGN_LEVELS, simulated / static_cast<double>(state.iterations()),
-              wall / static_cast<double>(state.iterations()), ratio);
+  std::printf(
+      "headless campaign: %d levels, %.1f simulated s in %.3f wall s on one core: %.0fx real time (goal 1000x)\n",
+      CAMPAIGN_LEVELS, simulated / static_cast<double>(state.iterations()),
+      wall / static_cast<double>(state.iterations()), ratio);
 }
 BENCHMARK(BM_HeadlessCampaignAgainstRealTime)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

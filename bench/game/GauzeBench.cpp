@@ -46,7 +46,8 @@ struct GauzeSetup {
     // The brush wanders; its cost does not depend on how much blood is left (the loop is
     // branch-free), so the mask is not refilled.
     ++Step;
-    Shader.SetVector("PixelToPaint", Engine::Vec4(static_cast<float>((Step * 37) % SIZE), static_cast<float>((Step * 53) % SIZE), 0, 0));
+    Shader.SetVector("PixelToPaint", Engine::Vec4(static_cast<float>((Step * 37) % SIZE),
+                                                  static_cast<float>((Step * 53) % SIZE), 0, 0));
     Shader.Dispatch(&device, Paint, SIZE / 8, SIZE / 8, 1);
     const std::int32_t zero[1] = {0};
     Counter.SetData(zero);

@@ -20,7 +20,9 @@ void AnimationState::SetTime(float seconds) {
   _written = true;
 }
 
-float AnimationState::NormalizedTime() const { return _clip->Length > 0 ? _time / _clip->Length : 0.0f; }
+float AnimationState::NormalizedTime() const {
+  return _clip->Length > 0 ? _time / _clip->Length : 0.0f;
+}
 
 void AnimationState::SetNormalizedTime(float normalized) {
   if (!std::isfinite(normalized)) {

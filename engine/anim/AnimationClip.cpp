@@ -51,10 +51,13 @@ Vec4 ReadValue(const nlohmann::json& j, TrackProperty property, const std::strin
     case TrackProperty::Active:
       if (j.is_boolean()) return Vec4(j.get<bool>() ? 1.0f : 0.0f, 0, 0, 0);
       return Vec4(Finite(j, where) > 0.5f ? 1.0f : 0.0f, 0, 0, 0);
-    case TrackProperty::Float: return Vec4(Finite(j, where), 0, 0, 0);
+    case TrackProperty::Float:
+      return Vec4(Finite(j, where), 0, 0, 0);
     case TrackProperty::Color:
-      if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw ClipError{where + " must be [r, g, b] or [r, g, b, a]"};
-      return Vec4(Finite(j[0], where), Finite(j[1], where), Finite(j[2], where), j.size() == 4 ? Finite(j[3], where) : 1.0f);
+      if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        throw ClipError{where + " must be [r, g, b] or [r, g, b, a]"};
+      return Vec4(Finite(j[0], where), Finite(j[1], where), Finite(j[2], where),
+                  j.size() == 4 ? Finite(j[3], where) : 1.0f);
     case TrackProperty::Position:
     case TrackProperty::Rotation:
     case TrackProperty::Scale:
@@ -105,7 +108,8 @@ std::shared_ptr<AnimationClip> AnimationClip::ReadOrThrow(const nlohmann::json& 
           if (!tj["path"].is_string()) throw ClipError{where + ": \"path\" must be a string"};
           track.Path = tj["path"].get<std::string>();
         }
-        if (!tj.contains("property") || !tj["property"].is_string()) throw ClipError{where + ": \"property\" is missing"};
+        if (!tj.contains("property") || !tj["property"].is_string())
+          throw ClipError{where + ": \"property\" is missing"};
         const auto property = PropertyFromName(tj["property"].get<std::string>());
         if (!property) throw ClipError{where + ": unknown property \"" + tj["property"].get<std::string>() + "\""};
         track.Property = *property;
@@ -185,7 +189,8 @@ float AnimationClip::LocalTime(float time, WrapMode wrap) const {
   if (!(Length > 0) || !std::isfinite(time)) return 0;
   switch (wrap) {
     case WrapMode::Once:
-    case WrapMode::ClampForever: return std::clamp(time, 0.0f, Length);
+    case WrapMode::ClampForever:
+      return std::clamp(time, 0.0f, Length);
     case WrapMode::Loop: {
       float t = std::fmod(time, Length);
       return t < 0 ? t + Length : t;
@@ -206,9 +211,15 @@ void AnimationClip::Sample(SceneObject& root, float localTime) const {
     const Vec4 v = track.Evaluate(localTime);
     Transform& t = target->GetTransform();
     switch (track.Property) {
-      case TrackProperty::Position: t.SetLocalPosition(Vec3(v)); break;
-      case TrackProperty::Rotation: t.SetLocalEulerAngles(Vec3(v)); break;
-      case TrackProperty::Scale: t.SetLocalScale(Vec3(v)); break;
+      case TrackProperty::Position:
+        t.SetLocalPosition(Vec3(v));
+        break;
+      case TrackProperty::Rotation:
+        t.SetLocalEulerAngles(Vec3(v));
+        break;
+      case TrackProperty::Scale:
+        t.SetLocalScale(Vec3(v));
+        break;
       case TrackProperty::Active: {
         const bool active = v.x > 0.5f;
         if (target->ActiveSelf() != active) target->SetActive(active);

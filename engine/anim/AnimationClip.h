@@ -55,7 +55,7 @@ struct Keyframe {
 struct AnimationTrack {
   std::string Path;  // child path from the player's object; empty for the object itself
   TrackProperty Property = TrackProperty::Position;
-  std::string Name;  // the property name of colour and float tracks
+  std::string Name;            // the property name of colour and float tracks
   std::vector<Keyframe> Keys;  // ascending time
 
   // The value at `time` (clip seconds): linear between keys, stepped for active tracks.

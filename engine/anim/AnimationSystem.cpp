@@ -11,7 +11,9 @@ AnimationSystem::AnimationSystem(Runtime& runtime) : _runtime(&runtime) {
   });
 }
 
-AnimationSystem::~AnimationSystem() { _runtime->RemovePhaseHandler(_phase); }
+AnimationSystem::~AnimationSystem() {
+  _runtime->RemovePhaseHandler(_phase);
+}
 
 void AnimationSystem::Add(Detail::AnimationDriven& driven) {
   if (std::find(_driven.begin(), _driven.end(), &driven) == _driven.end()) _driven.push_back(&driven);

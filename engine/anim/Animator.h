@@ -26,7 +26,9 @@ struct AnimatorRule {
   std::shared_ptr<AnimationClip> Clip;
 
   static void Describe(auto& t) {
-    t.Field("Parameter", &AnimatorRule::Parameter).Field("Value", &AnimatorRule::Value).Field("Clip", &AnimatorRule::Clip);
+    t.Field("Parameter", &AnimatorRule::Parameter)
+        .Field("Value", &AnimatorRule::Value)
+        .Field("Clip", &AnimatorRule::Clip);
   }
 };
 

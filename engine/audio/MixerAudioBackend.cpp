@@ -13,7 +13,9 @@ namespace {
 
 constexpr int MAX_CHANNELS = 64;
 
-int ToMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int ToMixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
     return nullptr;
   }
   // OGG is optional: WAV always works.
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Info("Audio: OGG clips are not available ({})", Mix_GetError());
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    Log::Info("Audio: OGG clips are not available ({})", Mix_GetError());
   Mix_AllocateChannels(16);
   return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
 }
@@ -81,9 +84,12 @@ void MixerAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float volum
   if (channel < 0) return;  // every channel busy: a one-shot is dropped rather than cutting another
   // Volume first, then play: the channel never starts at the previous sound's volume.
   Mix_Volume(channel, ToMixVolume(volume));
-  if (Mix_PlayChannel(channel, chunk, 0) < 0) Log::Error("Audio: cannot play '{}': {}", clip->AssetName(), Mix_GetError());
+  if (Mix_PlayChannel(channel, chunk, 0) < 0)
+    Log::Error("Audio: cannot play '{}': {}", clip->AssetName(), Mix_GetError());
 }
 
-void MixerAudioBackend::SetMasterVolume(float volume) { Mix_MasterVolume(ToMixVolume(volume)); }
+void MixerAudioBackend::SetMasterVolume(float volume) {
+  Mix_MasterVolume(ToMixVolume(volume));
+}
 
 }  // namespace Engine

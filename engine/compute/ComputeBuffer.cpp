@@ -6,7 +6,8 @@
 
 namespace Engine::Compute {
 
-BufferStorage::BufferStorage(int count) : Data(new std::atomic<std::int32_t>[static_cast<std::size_t>(count)]), Count(count) {
+BufferStorage::BufferStorage(int count)
+    : Data(new std::atomic<std::int32_t>[static_cast<std::size_t>(count)]), Count(count) {
   for (int i = 0; i < count; ++i) Data[i].store(0, std::memory_order_relaxed);
 }
 
@@ -70,6 +71,8 @@ void ComputeBuffer::GetData(std::span<std::int32_t> out) const {
   for (std::size_t i = 0; i < n; ++i) out[i] = _storage->Data[i].load(std::memory_order_relaxed);
 }
 
-void ComputeBuffer::Release() { _storage.reset(); }
+void ComputeBuffer::Release() {
+  _storage.reset();
+}
 
 }  // namespace Engine::Compute

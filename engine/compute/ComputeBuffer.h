@@ -16,9 +16,9 @@ namespace Engine::Compute {
 // a copy still running elsewhere is then dropped, so what it reads while the writer writes does
 // not matter (the elements are atomics: reading them while they change is defined, only torn).
 struct PendingRead {
-  std::vector<std::int32_t> Data;    // the published copy
-  std::atomic<bool> Taken{false};    // some copy won
-  std::atomic<bool> Ready{false};    // Data is complete (release: read it after an acquire)
+  std::vector<std::int32_t> Data;  // the published copy
+  std::atomic<bool> Taken{false};  // some copy won
+  std::atomic<bool> Ready{false};  // Data is complete (release: read it after an acquire)
 };
 
 // The elements and the read-backs not yet copied. Shared by the buffer and its in-flight

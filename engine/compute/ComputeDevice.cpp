@@ -24,7 +24,8 @@ thread_local RunningShare t_share;
 }  // namespace
 
 ComputeDevice::ComputeDevice(Runtime& runtime) : _runtime(runtime) {
-  _pollHandler = _runtime.AddPhaseHandler(FramePhase::Input, [this] { Poll(); }, -1000);
+  _pollHandler = _runtime.AddPhaseHandler(
+      FramePhase::Input, [this] { Poll(); }, -1000);
   _threadCount = DefaultThreadCount();
   StartWorkers(_threadCount - 1);
 }

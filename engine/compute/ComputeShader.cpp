@@ -16,9 +16,13 @@ namespace {
 constexpr std::uint32_t MAX_GROUP_RUN = 32;
 }  // namespace
 
-ComputeShader::ComputeShader(std::string kernelSet) : _kernelSet(std::move(kernelSet)) { Resolve(); }
+ComputeShader::ComputeShader(std::string kernelSet) : _kernelSet(std::move(kernelSet)) {
+  Resolve();
+}
 
-void ComputeShader::OnLoaded() { Resolve(); }
+void ComputeShader::OnLoaded() {
+  Resolve();
+}
 
 void ComputeShader::Resolve() {
   _set = KernelRegistry::Global().Find(_kernelSet);
@@ -40,7 +44,9 @@ int ComputeShader::FindKernel(std::string_view name) const {
   return index;
 }
 
-bool ComputeShader::HasKernel(std::string_view name) const { return _set && _set->IndexOf(name) >= 0; }
+bool ComputeShader::HasKernel(std::string_view name) const {
+  return _set && _set->IndexOf(name) >= 0;
+}
 
 bool ComputeShader::CheckKernel(int kernel, std::string_view operation) const {
   if (!_set || kernel < 0 || kernel >= static_cast<int>(_set->Kernels().size())) {
@@ -94,7 +100,9 @@ void ComputeShader::SetValue(std::string_view name, ShaderValue value) {
   _values.push_back({std::string(name), value});
 }
 
-void ComputeShader::SetInt(std::string_view name, int value) { SetValue(name, value); }
+void ComputeShader::SetInt(std::string_view name, int value) {
+  SetValue(name, value);
+}
 
 void ComputeShader::SetFloat(std::string_view name, float value) {
   if (!std::isfinite(value)) {
@@ -205,8 +213,7 @@ bool ComputeShader::Dispatch(ComputeDevice* device, int kernel, int groupsX, int
     for (int index = begin; index < end;) {
       // A run of groups along x in one call, up to the row's end and the range's.
       std::uint32_t run = 1;
-      if (k.GroupRuns)
-        run = std::min({MAX_GROUP_RUN, groups.X - id.X, static_cast<std::uint32_t>(end - index)});
+      if (k.GroupRuns) run = std::min({MAX_GROUP_RUN, groups.X - id.X, static_cast<std::uint32_t>(end - index)});
       group.GroupId = id;
       group.GroupRun = run;
       k.Run(group);

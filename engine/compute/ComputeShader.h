@@ -59,8 +59,8 @@ class ComputeShader : public Asset {
 
  private:
   struct KernelBindings {
-    std::vector<std::weak_ptr<BufferStorage>> Buffers;        // by declared slot
-    std::vector<std::shared_ptr<ComputeTexture>> Textures;    // by declared slot
+    std::vector<std::weak_ptr<BufferStorage>> Buffers;      // by declared slot
+    std::vector<std::shared_ptr<ComputeTexture>> Textures;  // by declared slot
   };
   void Resolve();
   [[nodiscard]] bool CheckKernel(int kernel, std::string_view operation) const;
@@ -74,11 +74,11 @@ class ComputeShader : public Asset {
   std::vector<BufferStorage*> _bufferPointers;
   std::vector<ComputeTexture*> _texturePointers;
   struct WorkerWrites {
-    std::vector<WrittenBounds> Bounds;     // per texture slot
+    std::vector<WrittenBounds> Bounds;       // per texture slot
     std::vector<std::uint8_t> WroteInGroup;  // per texture slot, reset for every group
     DeferredAdds Adds;
   };
-  std::vector<WorkerWrites> _written;  // per worker
+  std::vector<WorkerWrites> _written;               // per worker
   std::vector<const ShaderValue*> _declaredValues;  // the running kernel's, by value slot
   bool _dispatching = false;
 };

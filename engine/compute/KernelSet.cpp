@@ -10,9 +10,13 @@ int SlotOf(const std::vector<std::string>& names, std::string_view name) {
   return -1;
 }
 
-BufferAccess KernelGroup::Buffer(std::string_view name) const { return Buffer(SlotOf(Kernel->Buffers, name)); }
+BufferAccess KernelGroup::Buffer(std::string_view name) const {
+  return Buffer(SlotOf(Kernel->Buffers, name));
+}
 
-TextureAccess KernelGroup::Texture(std::string_view name) const { return Texture(SlotOf(Kernel->Textures, name)); }
+TextureAccess KernelGroup::Texture(std::string_view name) const {
+  return Texture(SlotOf(Kernel->Textures, name));
+}
 
 BufferAccess KernelGroup::Buffer(int slot) const {
   if (slot < 0 || static_cast<std::size_t>(slot) >= Buffers->size()) return BufferAccess{};
@@ -97,8 +101,9 @@ bool KernelRegistry::Register(KernelSet set) {
     const KernelDefinition& k = set.Kernels()[i];
     const UInt3& g = k.ThreadGroupSize;
     if (k.Name.empty() || !k.Run || g.X == 0 || g.Y == 0 || g.Z == 0 || set.IndexOf(k.Name) != static_cast<int>(i)) {
-      Log::Error("KernelRegistry: kernel {} '{}' of set '{}' needs a unique name, a body and a group size of at least 1",
-                 i, k.Name, set.Name());
+      Log::Error(
+          "KernelRegistry: kernel {} '{}' of set '{}' needs a unique name, a body and a group size of at least 1", i,
+          k.Name, set.Name());
       return false;
     }
   }

@@ -62,7 +62,8 @@ struct WrittenBounds {
 class TextureAccess {
  public:
   TextureAccess() = default;
-  TextureAccess(ComputeTexture* texture, const PixelRect& groupArea, std::uint8_t* wroteInGroup, WrittenBounds* elsewhere)
+  TextureAccess(ComputeTexture* texture, const PixelRect& groupArea, std::uint8_t* wroteInGroup,
+                WrittenBounds* elsewhere)
       : _pixels(texture ? texture->Data() : nullptr),
         _width(texture ? texture->Width() : 0),
         _height(texture ? texture->Height() : 0),
@@ -169,7 +170,8 @@ class TextureAccess {
   }
   // Unsigned compares fold the negative checks into the upper-bound ones.
   [[nodiscard]] bool InRange(int x, int y) const {
-    return static_cast<unsigned>(x) < static_cast<unsigned>(_width) && static_cast<unsigned>(y) < static_cast<unsigned>(_height);
+    return static_cast<unsigned>(x) < static_cast<unsigned>(_width) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(_height);
   }
   Rgba8* _pixels = nullptr;
   int _width = 0;

@@ -4,8 +4,8 @@
 #include "engine/compute/ComputeBuffer.h"
 
 #include <atomic>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>

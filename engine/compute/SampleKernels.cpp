@@ -51,7 +51,8 @@ void Pattern(KernelGroup& group) {
   auto seed = static_cast<std::uint32_t>(group.Int(PATTERN_SEED));
   result.ForEachOwnPixel([seed](int x, int y, Rgba8& pixel) {
     const std::uint32_t h = Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed);
-    pixel = Rgba8{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h >> 16), 255};
+    pixel =
+        Rgba8{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h >> 16), 255};
   });
 }
 
@@ -80,7 +81,9 @@ void CountAbove(KernelGroup& group) {
 
 }  // namespace
 
-Rgba8 ToRgba8(const Vec4& color) { return {ToChannel(color.x), ToChannel(color.y), ToChannel(color.z), ToChannel(color.w)}; }
+Rgba8 ToRgba8(const Vec4& color) {
+  return {ToChannel(color.x), ToChannel(color.y), ToChannel(color.z), ToChannel(color.w)};
+}
 
 bool RegisterSampleKernels(KernelRegistry& registry) {
   KernelSet set(SAMPLE_KERNEL_SET);

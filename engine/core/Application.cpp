@@ -24,9 +24,13 @@ bool IsDevelopmentBuild() {
 #endif
 }
 
-void SetDevelopmentBuildOverride(int value) { g_devOverride = value < 0 ? -1 : (value ? 1 : 0); }
+void SetDevelopmentBuildOverride(int value) {
+  g_devOverride = value < 0 ? -1 : (value ? 1 : 0);
+}
 
-int TargetFrameRate() { return g_targetFrameRate; }
+int TargetFrameRate() {
+  return g_targetFrameRate;
+}
 
 void SetTargetFrameRate(int fps) {
   if (fps == 0 || fps < -1 || fps > 1000) {
@@ -36,14 +40,20 @@ void SetTargetFrameRate(int fps) {
   g_targetFrameRate = fps;
 }
 
-void Quit() { Runtime::Current().RequestQuit(); }
+void Quit() {
+  Runtime::Current().RequestQuit();
+}
 
 }  // namespace Application
 
 namespace Screen {
 
-int Width() { return Runtime::Current().Screen.Width; }
-int Height() { return Runtime::Current().Screen.Height; }
+int Width() {
+  return Runtime::Current().Screen.Width;
+}
+int Height() {
+  return Runtime::Current().Screen.Height;
+}
 SafeRect SafeArea() {
   const auto& s = Runtime::Current().Screen;
   const float w = static_cast<float>(std::max(s.Width, 0));

@@ -13,7 +13,9 @@ namespace Application {
 [[nodiscard]] bool IsDevelopmentBuild();
 void SetDevelopmentBuildOverride(int value);  // -1: back to the build's own kind, 0: release, 1: development
 // There is no authoring editor in this engine; kept so game code can ask the question.
-[[nodiscard]] constexpr bool IsEditor() { return false; }
+[[nodiscard]] constexpr bool IsEditor() {
+  return false;
+}
 // Frames per second the host aims for; -1 lets it run at the display's rate.
 [[nodiscard]] int TargetFrameRate();
 void SetTargetFrameRate(int fps);

@@ -50,7 +50,9 @@ bool Assert::Failed(const char* file, int line, const char* condition, std::stri
   return false;
 }
 
-std::size_t Assert::FailureCount() { return failureCount.load(); }
+std::size_t Assert::FailureCount() {
+  return failureCount.load();
+}
 
 AssertionCapture::AssertionCapture() : _previous(nullptr) {
   std::lock_guard lock(CaptureMutex());

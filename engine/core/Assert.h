@@ -51,6 +51,5 @@ class AssertionCapture {
 
 }  // namespace Engine
 
-#define ENGINE_ASSERT(condition, ...)                                                                         \
-  (static_cast<bool>(condition) || ::Engine::Assert::Failed(__FILE__, __LINE__, #condition,                   \
-                                                            ::fmt::format(__VA_ARGS__)))
+#define ENGINE_ASSERT(condition, ...) \
+  (static_cast<bool>(condition) || ::Engine::Assert::Failed(__FILE__, __LINE__, #condition, ::fmt::format(__VA_ARGS__)))

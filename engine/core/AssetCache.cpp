@@ -41,7 +41,9 @@ AssetCache::AssetCache(Runtime& runtime) : _runtime(&runtime), _registry(&TypeRe
 
 AssetCache::AssetCache(std::string root, const TypeRegistry& registry) : _root(std::move(root)), _registry(&registry) {}
 
-std::string AssetCache::Root() const { return _runtime != nullptr ? _runtime->AssetsRoot : _root; }
+std::string AssetCache::Root() const {
+  return _runtime != nullptr ? _runtime->AssetsRoot : _root;
+}
 
 std::shared_ptr<Asset> AssetCache::LoadLogged(const std::string& path, std::type_index type) {
   try {
@@ -55,7 +57,8 @@ std::shared_ptr<Asset> AssetCache::LoadLogged(const std::string& path, std::type
 std::shared_ptr<Asset> AssetCache::LoadOrThrow(const std::string& path, std::type_index type) {
   if (!Files::IsSafeRelativePath(path))
     throw AuthoringError(fmt::format("'{}': an asset path is a relative path inside the assets folder", path));
-  if (const TypeInfo* info = _registry->Find(type); info != nullptr && info->LoadsFile(path)) return LoadNonJson(path, *info);
+  if (const TypeInfo* info = _registry->Find(type); info != nullptr && info->LoadsFile(path))
+    return LoadNonJson(path, *info);
   if (auto it = _assets.find(path); it != _assets.end()) {
     if (!IsOfType(*it->second, type, *_registry))
       throw AuthoringError(fmt::format("{}: is not of type {}", path, TypeLabel(type, *_registry)));
@@ -95,7 +98,8 @@ std::shared_ptr<Asset> AssetCache::LoadFile(const std::string& path, const TypeI
       if (type != std::type_index(typeid(Prefab)) && type != std::type_index(typeid(Asset)))
         context.Fail(fmt::format("is an object template, not of type {}", TypeLabel(type, *_registry)));
       auto roots = SceneLoader::Build(document, context);
-      if (roots.size() != 1) context.Fail(fmt::format("a template has exactly one root object, this one has {}", roots.size()));
+      if (roots.size() != 1)
+        context.Fail(fmt::format("a template has exactly one root object, this one has {}", roots.size()));
       auto prefab = std::make_shared<Prefab>();
       prefab->SetRoot(std::move(roots.front()));
       asset = prefab;
@@ -117,7 +121,8 @@ std::shared_ptr<Asset> AssetCache::LoadFile(const std::string& path, const TypeI
       }
       if (info->Type == std::type_index(typeid(Prefab))) context.Fail("an object template needs \"objects\"");
       if (info->Kind != TypeKind::Asset) context.Fail(fmt::format("'{}' is not a data asset type", info->Name));
-      if (!info->CreateAsset) context.Fail(fmt::format("'{}' cannot be created (abstract, or no default constructor)", info->Name));
+      if (!info->CreateAsset)
+        context.Fail(fmt::format("'{}' cannot be created (abstract, or no default constructor)", info->Name));
       if (requested != nullptr && !info->IsA(*requested))
         context.Fail(fmt::format("is of type {}, not {}", info->Name, requested->Name));
       if (info->ReadJson) {
@@ -149,14 +154,16 @@ std::shared_ptr<Asset> AssetCache::LoadNonJson(const std::string& path, const Ty
   const TypeInfo* actual = _registry->TypeOf(*asset);
   if (actual == nullptr || !actual->IsA(type))
     throw AuthoringError(fmt::format("{}: the {} loader made an asset of another type", path, type.Name));
-  if (asset->AssetPath().empty()) asset->SetAssetIdentity(path, asset->AssetName().empty() ? NameFromPath(path) : asset->AssetName());
+  if (asset->AssetPath().empty())
+    asset->SetAssetIdentity(path, asset->AssetName().empty() ? NameFromPath(path) : asset->AssetName());
   _fileAssets.emplace(std::move(key), asset);
   return asset;
 }
 
 std::string AssetCache::TemplatePathOf(const SceneObject& root) const {
   for (const auto& [path, asset] : _assets) {
-    if (auto* prefab = dynamic_cast<const Prefab*>(asset.get()); prefab != nullptr && prefab->Root() == &root) return path;
+    if (auto* prefab = dynamic_cast<const Prefab*>(asset.get()); prefab != nullptr && prefab->Root() == &root)
+      return path;
   }
   return {};
 }

@@ -5,8 +5,8 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <cmath>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 
 namespace Engine {
 
@@ -34,8 +34,12 @@ void LoadContext::ClearObject() {
   _fields.clear();
 }
 
-void LoadContext::PushField(std::string_view name) { _fields.emplace_back(name); }
-void LoadContext::PushIndex(std::size_t index) { _fields.push_back(fmt::format("[{}]", index)); }
+void LoadContext::PushField(std::string_view name) {
+  _fields.emplace_back(name);
+}
+void LoadContext::PushIndex(std::size_t index) {
+  _fields.push_back(fmt::format("[{}]", index));
+}
 void LoadContext::PopField() {
   if (!_fields.empty()) _fields.pop_back();
 }
@@ -66,7 +70,9 @@ void LoadContext::FailKind(std::string_view expected, const nlohmann::json& got)
   Fail(fmt::format("expected {}, got {}", expected, got.type_name()));
 }
 
-void LoadContext::AddObject(const std::string& id, SceneObject& object) { _objects[id] = &object; }
+void LoadContext::AddObject(const std::string& id, SceneObject& object) {
+  _objects[id] = &object;
+}
 
 SceneObject* LoadContext::FindObject(const std::string& id) const {
   auto it = _objects.find(id);
@@ -91,7 +97,8 @@ void LoadContext::ReadReference(const std::string& text, ReferenceApply apply) {
     if (typeName.empty()) Fail(fmt::format("reference '{}' names no component type after ':'", text));
     const TypeInfo* type = _registry->Find(typeName);
     if (type == nullptr) Fail(fmt::format("reference '{}': unknown type '{}'", text, typeName));
-    if (type->Kind != TypeKind::Component) Fail(fmt::format("reference '{}': '{}' is not a component type", text, typeName));
+    if (type->Kind != TypeKind::Component)
+      Fail(fmt::format("reference '{}': '{}' is not a component type", text, typeName));
   }
   if (body.empty()) Fail(fmt::format("reference '{}' names no object id", text));
   _pending.push_back(Pending{Where{_objectId, _objectName, _component, _fields}, std::move(body), std::move(typeName),
@@ -267,7 +274,8 @@ static int HexDigit(char c) {
 Color ReadColor(const nlohmann::json& value, LoadContext& context) {
   if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
-    if (text.size() != 7 && text.size() != 9) context.Fail(fmt::format("colour '{}' is not #RRGGBB or #RRGGBBAA", text));
+    if (text.size() != 7 && text.size() != 9)
+      context.Fail(fmt::format("colour '{}' is not #RRGGBB or #RRGGBBAA", text));
     if (text[0] != '#') context.Fail(fmt::format("colour '{}' is not #RRGGBB or #RRGGBBAA", text));
     float channels[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i + 1 < text.size(); i += 2) {

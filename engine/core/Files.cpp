@@ -22,7 +22,9 @@ namespace {
 std::optional<std::size_t> g_failAfter;
 }
 
-void SimulateWriteFailureAfter(std::optional<std::size_t> bytes) { g_failAfter = bytes; }
+void SimulateWriteFailureAfter(std::optional<std::size_t> bytes) {
+  g_failAfter = bytes;
+}
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') return Join(xdg, "scrubin");

@@ -18,7 +18,8 @@ namespace Engine::Files {
 
 [[nodiscard]] std::optional<std::string> ReadAll(const std::string& path);
 // Writes to a temporary file beside `path` ("<path>.tmp-XXXXXX", made exclusively for this write),
-// flushes it, renames it over `path` and flushes the folder. Creates the folder if needed. False (with the reason logged) on any failure; the old file is untouched then.
+// flushes it, renames it over `path` and flushes the folder. Creates the folder if needed. False (with the reason
+// logged) on any failure; the old file is untouched then.
 bool WriteAtomic(const std::string& path, std::string_view bytes);
 [[nodiscard]] bool Exists(const std::string& path);
 bool Remove(const std::string& path);

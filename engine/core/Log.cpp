@@ -23,9 +23,12 @@ std::atomic<Log::Output> output{nullptr};
 
 const char* PrefixOf(LogLevel level) {
   switch (level) {
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
-    case LogLevel::Info: break;
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
+    case LogLevel::Info:
+      break;
   }
   return "";
 }
@@ -46,13 +49,21 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
-std::size_t Log::ErrorCount() { return errorCount.load(); }
+std::size_t Log::ErrorCount() {
+  return errorCount.load();
+}
 
-void Log::SetShownLevel(LogLevel level) { shownLevel.store(level); }
+void Log::SetShownLevel(LogLevel level) {
+  shownLevel.store(level);
+}
 
-LogLevel Log::ShownLevel() { return shownLevel.load(); }
+LogLevel Log::ShownLevel() {
+  return shownLevel.load();
+}
 
-void Log::SetOutput(Output out) { output.store(out); }
+void Log::SetOutput(Output out) {
+  output.store(out);
+}
 
 LogCapture::LogCapture() : _previous(nullptr) {
   std::lock_guard lock(LogMutex());

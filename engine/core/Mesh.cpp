@@ -14,7 +14,8 @@ bool Mesh::Validate(std::string& error) const {
   }
   for (std::uint32_t i : Triangles) {
     if (i >= Vertices.size()) {
-      error = "triangle index " + std::to_string(i) + " is outside the " + std::to_string(Vertices.size()) + " vertices";
+      error =
+          "triangle index " + std::to_string(i) + " is outside the " + std::to_string(Vertices.size()) + " vertices";
       return false;
     }
   }

@@ -17,7 +17,9 @@ namespace Engine {
 Prefab::Prefab() = default;
 Prefab::~Prefab() = default;
 
-void Prefab::SetRoot(std::unique_ptr<SceneObject> root) { _root = std::move(root); }
+void Prefab::SetRoot(std::unique_ptr<SceneObject> root) {
+  _root = std::move(root);
+}
 
 namespace {
 

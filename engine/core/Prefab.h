@@ -47,8 +47,7 @@ struct InstantiateOptions {
 void ApplyInstantiatePose(SceneObject& clone, SceneObject* parent, const InstantiateOptions& options);
 
 // A detached clone of `original` and its subtree (nullptr, with the error logged, on failure).
-[[nodiscard]] std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original,
-                                                         const TypeRegistry& registry);
+[[nodiscard]] std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original, const TypeRegistry& registry);
 
 // Clones the template under `parent` (null: a root of the current runtime's active scene).
 SceneObject* Instantiate(const Prefab& prefab, SceneObject* parent = nullptr, const InstantiateOptions& options = {});

@@ -36,7 +36,9 @@ struct Store {
   std::map<std::string, int> Values;
 };
 
-Store& S() { return Runtime::Current().Service<Store>(); }
+Store& S() {
+  return Runtime::Current().Service<Store>();
+}
 
 }  // namespace
 
@@ -54,7 +56,9 @@ void SetInt(const std::string& key, int value) {
   s.Save();
 }
 
-bool HasKey(const std::string& key) { return S().Values.count(key) != 0; }
+bool HasKey(const std::string& key) {
+  return S().Values.count(key) != 0;
+}
 
 void DeleteKey(const std::string& key) {
   Store& s = S();

@@ -11,7 +11,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void RandomGenerator::Seed(std::uint64_t seed) {
@@ -31,7 +33,9 @@ std::uint64_t RandomGenerator::Next() {
   return result;
 }
 
-double RandomGenerator::NextDouble() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+double RandomGenerator::NextDouble() {
+  return static_cast<double>(Next() >> 11) * 0x1.0p-53;
+}
 
 int RandomGenerator::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
@@ -50,13 +54,23 @@ float RandomGenerator::Range(float min, float max) {
   return static_cast<float>(min + (static_cast<double>(max) - min) * u);
 }
 
-float RandomGenerator::Value() { return Range(0.0f, 1.0f); }
+float RandomGenerator::Value() {
+  return Range(0.0f, 1.0f);
+}
 
 namespace Random {
-void InitState(std::uint64_t seed) { Runtime::Current().GetRandom().Seed(seed); }
-int Range(int minInclusive, int maxExclusive) { return Runtime::Current().GetRandom().Range(minInclusive, maxExclusive); }
-float Range(float min, float max) { return Runtime::Current().GetRandom().Range(min, max); }
-float Value() { return Runtime::Current().GetRandom().Value(); }
+void InitState(std::uint64_t seed) {
+  Runtime::Current().GetRandom().Seed(seed);
+}
+int Range(int minInclusive, int maxExclusive) {
+  return Runtime::Current().GetRandom().Range(minInclusive, maxExclusive);
+}
+float Range(float min, float max) {
+  return Runtime::Current().GetRandom().Range(min, max);
+}
+float Value() {
+  return Runtime::Current().GetRandom().Value();
+}
 }  // namespace Random
 
 }  // namespace Engine

@@ -45,12 +45,11 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
   // From a live target (null gives an empty Ref).
-  Ref(T* target) { Assign(target); }  // NOLINT(google-explicit-constructor)
+  Ref(T* target) { Assign(target); }   // NOLINT(google-explicit-constructor)
   Ref(T& target) { Assign(&target); }  // NOLINT(google-explicit-constructor)
 
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) {  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) {  // NOLINT(google-explicit-constructor)
     _ptr = other.RawUnchecked();
     _life = other.Block();
     if (_life) _life->Retain();
@@ -106,8 +105,7 @@ class Ref {
   // Refs are equal.
   template <class U>
   bool operator==(const Ref<U>& other) const {
-    return _life == other.Block() &&
-           static_cast<const void*>(_ptr) == static_cast<const void*>(other.RawUnchecked());
+    return _life == other.Block() && static_cast<const void*>(_ptr) == static_cast<const void*>(other.RawUnchecked());
   }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
   bool operator==(const T* other) const { return Get() == other && other != nullptr; }

@@ -65,14 +65,17 @@ Runtime& Runtime::Current() {
   return *spare;
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent() {
+  return g_current != nullptr;
+}
 
 // --- frame ---------------------------------------------------------------------------------------
 
 PhaseHandlerId Runtime::AddPhaseHandler(FramePhase phase, std::function<void()> handler, int order) {
   auto& list = _handlers[static_cast<int>(phase)];
   PhaseHandler h{++_nextHandlerId, order, std::move(handler)};
-  auto pos = std::upper_bound(list.begin(), list.end(), order, [](int o, const PhaseHandler& e) { return o < e.Order; });
+  auto pos =
+      std::upper_bound(list.begin(), list.end(), order, [](int o, const PhaseHandler& e) { return o < e.Order; });
   list.insert(pos, std::move(h));
   return {_nextHandlerId};
 }
@@ -103,9 +106,15 @@ void Runtime::RunComponents(int phase) {
     Component* c = list[i];
     if (c == nullptr || !c->_started) continue;
     switch (phase) {
-      case 0: c->OnUpdate(); break;
-      case 1: c->OnPhysicsStep(); break;
-      default: c->OnLateUpdate(); break;
+      case 0:
+        c->OnUpdate();
+        break;
+      case 1:
+        c->OnPhysicsStep();
+        break;
+      default:
+        c->OnLateUpdate();
+        break;
     }
     // The base hook marks the phase unused: drop the component from this phase for good.
     if (c->_phaseUnused[phase] && list[i] == c) {

@@ -57,11 +57,11 @@ enum class FramePhase : std::uint8_t {
 inline constexpr int FRAME_PHASE_COUNT = 9;
 
 struct Clock {
-  double Time = 0;               // scaled seconds since start
-  double DeltaTime = 0;          // scaled seconds of this frame (FixedDeltaTime inside physics steps)
-  double UnscaledTime = 0;       // real seconds since start
-  double UnscaledDeltaTime = 0;  // real seconds of this frame
-  double FixedDeltaTime = 0.02;  // scaled seconds per physics step
+  double Time = 0;                      // scaled seconds since start
+  double DeltaTime = 0;                 // scaled seconds of this frame (FixedDeltaTime inside physics steps)
+  double UnscaledTime = 0;              // real seconds since start
+  double UnscaledDeltaTime = 0;         // real seconds of this frame
+  double FixedDeltaTime = 0.02;         // scaled seconds per physics step
   double MaximumDeltaTime = 1.0 / 3.0;  // a frame never advances game time by more than this
   double TimeScale = 1;
   std::uint64_t FrameCount = 0;  // frames completed before the current one

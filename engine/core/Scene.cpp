@@ -16,7 +16,9 @@ Scene::~Scene() {
   _extensions.clear();
 }
 
-SceneObject& Scene::CreateObject(std::string name) { return AddRoot(std::make_unique<SceneObject>(std::move(name))); }
+SceneObject& Scene::CreateObject(std::string name) {
+  return AddRoot(std::make_unique<SceneObject>(std::move(name)));
+}
 
 SceneObject& Scene::AttachRoot(std::unique_ptr<SceneObject> object) {
   SceneObject& o = *object;

@@ -264,7 +264,8 @@ std::vector<std::unique_ptr<SceneObject>> Build(const json& document, LoadContex
   try {
     if (!document.is_object()) context.FailKind("an object with \"objects\"", document);
     for (const auto& item : document.items()) {
-      if (item.key() != "objects") context.Fail(fmt::format("unknown key '{}' (a scene file has \"objects\")", item.key()));
+      if (item.key() != "objects")
+        context.Fail(fmt::format("unknown key '{}' (a scene file has \"objects\")", item.key()));
     }
     auto objects = document.find("objects");
     if (objects == document.end()) context.Fail("missing \"objects\"");
@@ -368,7 +369,9 @@ json Write(const std::vector<const SceneObject*>& roots, const TypeRegistry& reg
   return json{{"objects", std::move(objects)}};
 }
 
-std::string ToText(const json& document) { return document.dump(2) + "\n"; }
+std::string ToText(const json& document) {
+  return document.dump(2) + "\n";
+}
 
 }  // namespace Engine::SceneLoader
 

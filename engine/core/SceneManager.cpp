@@ -5,7 +5,9 @@
 namespace Engine::SceneManager {
 
 namespace {
-Runtime& R() { return Runtime::Current(); }
+Runtime& R() {
+  return Runtime::Current();
+}
 
 // Name for a build index, or empty (with the error logged) when it is out of range.
 std::string NameOf(int buildIndex) {
@@ -27,19 +29,31 @@ std::shared_ptr<SceneLoadOperation> FailedOp(int buildIndex) {
 }
 }  // namespace
 
-Scene& ActiveScene() { return R().ActiveScene(); }
-const std::string& ActiveSceneName() { return R().ActiveScene().Name(); }
-int ActiveSceneIndex() { return R().ActiveScene().BuildIndex(); }
-int SceneCountInBuildSettings() { return static_cast<int>(R().BuildList.size()); }
+Scene& ActiveScene() {
+  return R().ActiveScene();
+}
+const std::string& ActiveSceneName() {
+  return R().ActiveScene().Name();
+}
+int ActiveSceneIndex() {
+  return R().ActiveScene().BuildIndex();
+}
+int SceneCountInBuildSettings() {
+  return static_cast<int>(R().BuildList.size());
+}
 
-void LoadScene(const std::string& name) { (void)R().RequestSceneLoad(name); }
+void LoadScene(const std::string& name) {
+  (void)R().RequestSceneLoad(name);
+}
 
 void LoadScene(int buildIndex) {
   std::string name = NameOf(buildIndex);
   if (!name.empty()) (void)R().RequestSceneLoad(name);
 }
 
-std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name) { return R().RequestSceneLoad(name); }
+std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name) {
+  return R().RequestSceneLoad(name);
+}
 
 std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex) {
   std::string name = NameOf(buildIndex);
@@ -47,8 +61,12 @@ std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex) {
   return R().RequestSceneLoad(name);
 }
 
-void ReloadActiveScene() { (void)R().RequestSceneLoad(ActiveSceneName()); }
+void ReloadActiveScene() {
+  (void)R().RequestSceneLoad(ActiveSceneName());
+}
 
-void KeepAcrossLoads(SceneObject& object) { R().KeepAcrossLoads(object); }
+void KeepAcrossLoads(SceneObject& object) {
+  R().KeepAcrossLoads(object);
+}
 
 }  // namespace Engine::SceneManager

@@ -49,8 +49,7 @@ template <class T>
 void FindAll(std::vector<T*>& out, bool includeInactive = false) {
   const Runtime& runtime = Runtime::Current();
   for (const Scene* s : {&runtime.ActiveScene(), &runtime.PersistentScene()})
-    for (std::size_t i = 0; i < s->RootCount(); ++i)
-      s->GetRoot(i).GetComponentsInChildren<T>(out, includeInactive);
+    for (std::size_t i = 0; i < s->RootCount(); ++i) s->GetRoot(i).GetComponentsInChildren<T>(out, includeInactive);
 }
 
 }  // namespace Engine::SceneManager

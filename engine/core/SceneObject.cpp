@@ -43,7 +43,9 @@ std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
   return std::make_unique<SceneObject>(std::move(name));
 }
 
-SceneObject& SceneObject::CreateChild(std::string name) { return AddChild(std::make_unique<SceneObject>(std::move(name))); }
+SceneObject& SceneObject::CreateChild(std::string name) {
+  return AddChild(std::make_unique<SceneObject>(std::move(name)));
+}
 
 SceneObject& SceneObject::Inert() {
   static SceneObject* inert = [] {
@@ -263,7 +265,9 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 
 // --- Component members that need SceneObject ---------------------------------------------------
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return _owner->GetTransform();
+}
 
 Runtime* Component::FindRuntime() const {
   Scene* scene = _owner != nullptr ? _owner->GetScene() : nullptr;
@@ -278,7 +282,9 @@ Runtime& Component::GetRuntime() const {
   }
   return *runtime;
 }
-const std::string& Component::Name() const { return _owner->Name(); }
+const std::string& Component::Name() const {
+  return _owner->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;

@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -158,7 +158,9 @@ struct RequiresOf {
   using Type = std::tuple<>;
 };
 template <class T>
-  requires requires { typename T::Requires; }
+requires requires {
+  typename T::Requires;
+}
 struct RequiresOf<T> {
   using Type = typename T::Requires;
 };
@@ -181,7 +183,8 @@ T& SceneObject::AddComponent(Args&&... args) {
   using Req = typename Detail::RequiresOf<T>::Type;
   [this]<std::size_t... I>(std::index_sequence<I...>) {
     (AddRequired<std::tuple_element_t<I, Req>>(), ...);
-  }(std::make_index_sequence<std::tuple_size_v<Req>>{});
+  }
+  (std::make_index_sequence<std::tuple_size_v<Req>>{});
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *owned;
   AddComponent(std::unique_ptr<Component>(std::move(owned)));

@@ -8,16 +8,32 @@
 namespace Engine::Time {
 
 namespace {
-Clock& C() { return Runtime::Current().GetClock(); }
+Clock& C() {
+  return Runtime::Current().GetClock();
+}
 }  // namespace
 
-float TimeSinceStart() { return static_cast<float>(C().Time); }
-float DeltaTime() { return static_cast<float>(C().DeltaTime); }
-float UnscaledTime() { return static_cast<float>(C().UnscaledTime); }
-float UnscaledDeltaTime() { return static_cast<float>(C().UnscaledDeltaTime); }
-float FixedDeltaTime() { return static_cast<float>(C().FixedDeltaTime); }
-float TimeScale() { return static_cast<float>(C().TimeScale); }
-std::uint64_t FrameCount() { return C().FrameCount; }
+float TimeSinceStart() {
+  return static_cast<float>(C().Time);
+}
+float DeltaTime() {
+  return static_cast<float>(C().DeltaTime);
+}
+float UnscaledTime() {
+  return static_cast<float>(C().UnscaledTime);
+}
+float UnscaledDeltaTime() {
+  return static_cast<float>(C().UnscaledDeltaTime);
+}
+float FixedDeltaTime() {
+  return static_cast<float>(C().FixedDeltaTime);
+}
+float TimeScale() {
+  return static_cast<float>(C().TimeScale);
+}
+std::uint64_t FrameCount() {
+  return C().FrameCount;
+}
 
 void SetTimeScale(float scale) {
   if (!std::isfinite(scale) || scale < 0) {

@@ -9,7 +9,9 @@
 
 namespace Engine {
 
-LifeBlock* Transform::GetLifeBlock() const { return _owner->GetLifeBlock(); }
+LifeBlock* Transform::GetLifeBlock() const {
+  return _owner->GetLifeBlock();
+}
 
 void Transform::MarkDirty() const {
   if (_dirty) return;  // descendants of a dirty transform are dirty already
@@ -47,8 +49,8 @@ void Transform::Recompute() const {
 }
 
 void Transform::RecomputeFromCleanParent() const {
-  Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-               glm::scale(Mat4(1.0f), _localScale);
+  Mat4 local =
+      glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
   if (const SceneObject* parent = _owner->Parent()) {
     const Transform& pt = parent->GetTransform();
     _world = pt.LocalToWorldMatrix() * local;
@@ -66,7 +68,9 @@ const Mat4& Transform::LocalToWorldMatrix() const {
   return _world;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+  return glm::inverse(LocalToWorldMatrix());
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
   if (!Math::IsFinite(p)) {
@@ -105,7 +109,9 @@ void Transform::SetLocalPose(const Vec3& position, const Quat& rotation) {
   MarkDirty();
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorldMatrix()[3]); }
+Vec3 Transform::Position() const {
+  return Vec3(LocalToWorldMatrix()[3]);
+}
 
 Quat Transform::Rotation() const {
   if (_dirty) Recompute();
@@ -160,13 +166,17 @@ void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
   }
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(world, 1.0f));
 }
 
-Vec3 Transform::TransformVector(const Vec3& local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 0.0f)); }
+Vec3 Transform::TransformVector(const Vec3& local) const {
+  return Vec3(LocalToWorldMatrix() * Vec4(local, 0.0f));
+}
 
 Transform* Transform::Parent() const {
   SceneObject* p = _owner->Parent();
@@ -177,14 +187,20 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   _owner->SetParent(parent ? &parent->Owner() : nullptr, worldPositionStays);
 }
 
-std::size_t Transform::ChildCount() const { return _owner->ChildCount(); }
-Transform& Transform::GetChild(std::size_t index) const { return _owner->GetChild(index).GetTransform(); }
+std::size_t Transform::ChildCount() const {
+  return _owner->ChildCount();
+}
+Transform& Transform::GetChild(std::size_t index) const {
+  return _owner->GetChild(index).GetTransform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
   SceneObject* o = _owner->Find(path);
   return o ? &o->GetTransform() : nullptr;
 }
 
-Transform& Transform::Root() const { return _owner->Root().GetTransform(); }
+Transform& Transform::Root() const {
+  return _owner->Root().GetTransform();
+}
 
 }  // namespace Engine

@@ -71,9 +71,7 @@ class Transform {
   [[nodiscard]] Vec3 TransformPoint(const Vec3& local) const;
   [[nodiscard]] Vec3 InverseTransformPoint(const Vec3& world) const;
   [[nodiscard]] Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
-  [[nodiscard]] Vec3 InverseTransformDirection(const Vec3& world) const {
-    return glm::inverse(Rotation()) * world;
-  }
+  [[nodiscard]] Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
   [[nodiscard]] Vec3 TransformVector(const Vec3& local) const;
 
   // Hierarchy, forwarded to the owning object.

@@ -25,8 +25,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -52,10 +52,14 @@ template <class X>
 inline constexpr bool ALWAYS_FALSE = false;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::Values; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::Values;
+};
 
 template <class T>
-concept Describable = requires(TypeBuilder<T>& builder) { T::Describe(builder); };
+concept Describable = requires(TypeBuilder<T>& builder) {
+  T::Describe(builder);
+};
 
 template <class X>
 struct IsVector : std::false_type {};
@@ -116,8 +120,7 @@ struct FieldTraits<bool> {
 };
 
 template <class X>
-  requires(std::is_integral_v<X> && !std::is_same_v<X, bool>)
-struct FieldTraits<X> {
+requires(std::is_integral_v<X> && !std::is_same_v<X, bool>) struct FieldTraits<X> {
   static void Read(X& out, const nlohmann::json& v, LoadContext& c) {
     using Limits = std::numeric_limits<X>;
     if (v.is_number_unsigned()) {
@@ -151,7 +154,7 @@ struct FieldTraits<X> {
 };
 
 template <class X>
-  requires std::is_floating_point_v<X>
+requires std::is_floating_point_v<X>
 struct FieldTraits<X> {
   static void Read(X& out, const nlohmann::json& v, LoadContext& c) {
     if (!v.is_number()) c.FailKind("a number", v);
@@ -176,8 +179,7 @@ struct FieldTraits<std::string> {
 };
 
 template <class V>
-  requires(std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> || std::is_same_v<V, Vec4>)
-struct FieldTraits<V> {
+requires(std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> || std::is_same_v<V, Vec4>) struct FieldTraits<V> {
   static void Read(V& out, const nlohmann::json& v, LoadContext& c) {
     float values[4] = {0, 0, 0, 0};
     Detail::ReadFloats(v, values, V::length(), c);
@@ -213,7 +215,7 @@ struct FieldTraits<Color> {
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> {
   static_assert(Detail::NamedEnum<E>, "An enum field needs an EnumNames<E> specialisation (see TypeBuilder.h)");
   using Underlying = std::underlying_type_t<E>;
@@ -294,9 +296,8 @@ struct FieldTraits<std::vector<X, A>> {
 
 // Nested plain structs: a JSON object of the struct's registered fields.
 template <class S>
-  requires(std::is_class_v<S> && Detail::Describable<S> && !std::is_base_of_v<Component, S> &&
-           !std::is_base_of_v<Asset, S> && !Detail::IsVector<S>::value)
-struct FieldTraits<S> {
+requires(std::is_class_v<S>&& Detail::Describable<S> && !std::is_base_of_v<Component, S> &&
+         !std::is_base_of_v<Asset, S> && !Detail::IsVector<S>::value) struct FieldTraits<S> {
   static const TypeInfo* Info(const TypeRegistry& registry) { return registry.template Find<S>(); }
   static void Read(S& out, const nlohmann::json& v, LoadContext& c) {
     if (!v.is_object()) c.FailKind("an object", v);
@@ -331,7 +332,9 @@ struct FieldTraits<std::shared_ptr<A>> {
     out = std::move(typed);
   }
   static void Copy(const std::shared_ptr<A>& from, std::shared_ptr<A>& to, CloneContext&) { to = from; }
-  static nlohmann::json Write(const std::shared_ptr<A>& v, SaveContext&) { return SaveContext::AssetReference(v.get()); }
+  static nlohmann::json Write(const std::shared_ptr<A>& v, SaveContext&) {
+    return SaveContext::AssetReference(v.get());
+  }
 };
 
 // References to objects and components: "#id", "#id:TypeName", a template path, or null.
@@ -351,7 +354,8 @@ struct FieldTraits<Ref<T>> {
     c.ReadReference(v.get<std::string>(), [field](const LoadContext::Target& target, LoadContext& ctx) {
       if constexpr (std::is_same_v<T, SceneObject>) {
         if (target.ComponentType != nullptr)
-          ctx.Fail(fmt::format("a reference to an object takes no component type (got '{}')", target.ComponentType->Name));
+          ctx.Fail(
+              fmt::format("a reference to an object takes no component type (got '{}')", target.ComponentType->Name));
         *field = Ref<T>(target.Object);
       } else if constexpr (std::is_same_v<T, Transform>) {
         *field = Ref<T>(&target.Object->GetTransform());
@@ -464,9 +468,7 @@ class TypeBuilder {
       std::tuple<std::shared_ptr<typename Arg<Args>::Type>...> resolved{
           resolver.template Resolve<typename Arg<Args>::Type>(requester)...};
       std::apply(
-          [&](auto&... services) {
-            (static_cast<T*>(instance)->*method)(Arg<Args>::Pass(services, requester)...);
-          },
+          [&](auto&... services) { (static_cast<T*>(instance)->*method)(Arg<Args>::Pass(services, requester)...); },
           resolved);
     };
     return *this;
@@ -498,14 +500,12 @@ class TypeBuilder {
     static_assert(Detail::ALWAYS_FALSE<P>, "Inject parameters must be std::shared_ptr<X>, X& or X*");
   };
   template <class P>
-    requires Detail::IsSharedPtr<std::remove_cvref_t<P>>::value
-  struct Arg<P> {
+  requires Detail::IsSharedPtr<std::remove_cvref_t<P>>::value struct Arg<P> {
     using Type = std::remove_const_t<typename std::remove_cvref_t<P>::element_type>;
     static std::shared_ptr<Type> Pass(std::shared_ptr<Type>& s, const std::string&) { return s; }
   };
   template <class P>
-    requires(std::is_lvalue_reference_v<P> && !Detail::IsSharedPtr<std::remove_cvref_t<P>>::value)
-  struct Arg<P> {
+  requires(std::is_lvalue_reference_v<P> && !Detail::IsSharedPtr<std::remove_cvref_t<P>>::value) struct Arg<P> {
     using Type = std::remove_cvref_t<P>;
     static Type& Pass(std::shared_ptr<Type>& s, const std::string& requester) {
       if (!s) throw AuthoringError(fmt::format("{}: a required dependency resolved to nothing", requester));
@@ -513,7 +513,7 @@ class TypeBuilder {
     }
   };
   template <class P>
-    requires std::is_pointer_v<P>
+  requires std::is_pointer_v<P>
   struct Arg<P> {
     using Type = std::remove_cv_t<std::remove_pointer_t<P>>;
     static Type* Pass(std::shared_ptr<Type>& s, const std::string&) { return s.get(); }

@@ -64,7 +64,9 @@ const TypeInfo* TypeRegistry::TypeOf(const Component& component) const {
   return Find(std::type_index(typeid(component)));
 }
 
-const TypeInfo* TypeRegistry::TypeOf(const Asset& asset) const { return Find(std::type_index(typeid(asset))); }
+const TypeInfo* TypeRegistry::TypeOf(const Asset& asset) const {
+  return Find(std::type_index(typeid(asset)));
+}
 
 void TypeRegistry::InjectInto(Component& instance, IResolver& resolver) const {
   const TypeInfo* type = TypeOf(instance);

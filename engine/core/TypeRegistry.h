@@ -76,7 +76,7 @@ struct TypeInfo {
   const TypeInfo* BaseType = nullptr;
   std::vector<FieldInfo> Fields;  // this type's own fields; see AllFields for inherited ones
   std::function<std::unique_ptr<Component>()> CreateComponent;  // Kind == Component
-  std::function<std::shared_ptr<Asset>()> CreateAsset;         // Kind == Asset
+  std::function<std::shared_ptr<Asset>()> CreateAsset;          // Kind == Asset
   // Resolves and calls the injection method; empty when the type has none (bases are separate).
   std::function<void(void* instance, IResolver& resolver)> Inject;
   // Casts a pointer to this type (as void*) from a Component* / Asset* of the dynamic type.

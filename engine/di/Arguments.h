@@ -31,7 +31,9 @@ struct Ctor {};
 
 namespace Detail {
 template <class T>
-concept HasInjectCtor = requires { typename T::Inject; };
+concept HasInjectCtor = requires {
+  typename T::Inject;
+};
 
 template <class T>
 struct IsSharedPtr : std::false_type {};

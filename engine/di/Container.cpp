@@ -38,7 +38,9 @@ Container::~Container() {
   while (!_bindings.empty()) _bindings.pop_back();
 }
 
-std::string Container::NameOf(std::type_index type) const { return TypeName(type, _registry); }
+std::string Container::NameOf(std::type_index type) const {
+  return TypeName(type, _registry);
+}
 
 Detail::Binding& Container::AddBinding() {
   _bindings.push_back(std::make_unique<Detail::Binding>());
@@ -99,7 +101,8 @@ std::shared_ptr<void> Container::Provide(Detail::Binding& binding, std::string_v
   if (binding.From == Detail::Binding::Source::Instance)
     throw ResolveError(fmt::format("'{}' is bound to no instance (asked by '{}')", name, requester));
   if (_disposed)
-    throw ResolveError(fmt::format("'{}' asked for after container '{}' ended (asked by '{}')", name, _name, requester));
+    throw ResolveError(
+        fmt::format("'{}' asked for after container '{}' ended (asked by '{}')", name, _name, requester));
   std::vector<BuildFrame>& building = BuildStack();
   for (const BuildFrame& frame : building) {
     if (frame.Binding != &binding) continue;

@@ -45,7 +45,7 @@
 namespace Engine {
 class Component;
 class TypeRegistry;
-}
+}  // namespace Engine
 
 namespace Engine::Di {
 
@@ -243,7 +243,8 @@ class Binder {
   // instance is refused with an error.
   template <class U>
   Binder<U, TContracts...> FromInstance(std::shared_ptr<U> instance) {
-    static_assert((std::is_base_of_v<TContracts, U> && ...), "FromInstance: the instance must derive from every contract");
+    static_assert((std::is_base_of_v<TContracts, U> && ...),
+                  "FromInstance: the instance must derive from every contract");
     Binder<U, TContracts...> next(*_container, *_binding);
     if (!instance) {
       Log::Error("Container '{}': FromInstance of '{}' was given nothing; the binding stays as it was",
@@ -389,7 +390,8 @@ P Container::ArgumentFor(Arguments& args, const std::string& requester) {
       target = Resolve<X>(requester).get();
     }
     if (target == nullptr)
-      throw ResolveError(fmt::format("'{}' resolved to nothing (asked by '{}')", NameOf(std::type_index(typeid(X))), requester));
+      throw ResolveError(
+          fmt::format("'{}' resolved to nothing (asked by '{}')", NameOf(std::type_index(typeid(X))), requester));
     return *target;
   } else {
     if (auto* value = args.template Take<Raw>()) return *value;

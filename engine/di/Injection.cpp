@@ -8,8 +8,8 @@
 #include "engine/di/Container.h"
 
 #include <exception>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine::Di {
 

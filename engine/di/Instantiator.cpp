@@ -62,7 +62,9 @@ SceneObject& Instantiator::CreateObject(std::string name, SceneObject* parent) {
   return Runtime::Current().ActiveScene().CreateObject(std::move(name));
 }
 
-bool Instantiator::InjectInto(Component& component) { return InjectComponent(component, *_container); }
+bool Instantiator::InjectInto(Component& component) {
+  return InjectComponent(component, *_container);
+}
 
 void Instantiator::ReportMissing(const SceneObject& clone, std::type_index type) const {
   Log::Error("Instantiator: the instance '{}' has no component '{}'", clone.Name(), _container->NameOf(type));

@@ -74,7 +74,8 @@ class Instantiator {
     Container* _previous;
   };
 
-  SceneObject* Attach(const SceneObject& original, SceneObject* parent, Scene* scene, const InstantiateOptions& options);
+  SceneObject* Attach(const SceneObject& original, SceneObject* parent, Scene* scene,
+                      const InstantiateOptions& options);
   void ReportMissing(const SceneObject& clone, std::type_index type) const;
 
   Container* _container;

@@ -36,7 +36,9 @@ void ProjectContext::Install(Installer& installer) {
   if (_container->IsStarted()) _container->Start();
 }
 
-void ProjectContext::Start() { _container->Start(); }
+void ProjectContext::Start() {
+  _container->Start();
+}
 
 Container* ProjectContext::SceneContainerOf(const Scene& scene) {
   auto* extension = scene.Extension<SceneContainer>();

@@ -160,7 +160,9 @@ class Parser {
 
 }  // namespace
 
-EvaluateResult Evaluate(std::string_view expression) { return Parser(expression).Run(); }
+EvaluateResult Evaluate(std::string_view expression) {
+  return Parser(expression).Run();
+}
 
 std::optional<double> TryEvaluate(std::string_view expression) {
   EvaluateResult result = Evaluate(expression);
@@ -170,7 +172,8 @@ std::optional<double> TryEvaluate(std::string_view expression) {
 
 std::string FormatNumber(double value) {
   if (value == 0) return "0";
-  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) return fmt::format("{:.0f}", value);
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+    return fmt::format("{:.0f}", value);
   return fmt::format("{}", value);
 }
 

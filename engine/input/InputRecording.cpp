@@ -16,9 +16,12 @@ constexpr std::string_view MAGIC = "scrubin-input";
 
 const char* KindName(PointerEventKind kind) {
   switch (kind) {
-    case PointerEventKind::Down: return "down";
-    case PointerEventKind::Move: return "move";
-    case PointerEventKind::Up: return "up";
+    case PointerEventKind::Down:
+      return "down";
+    case PointerEventKind::Move:
+      return "move";
+    case PointerEventKind::Up:
+      return "up";
   }
   return "?";
 }
@@ -29,7 +32,8 @@ bool SplitFields(std::string_view line, std::vector<std::string_view>& fields, s
   std::size_t start = 0;
   while (start <= line.size()) {
     std::size_t space = line.find(' ', start);
-    std::string_view field = line.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start);
+    std::string_view field =
+        line.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start);
     if (fields.size() == max) return false;
     fields.push_back(field);
     if (space == std::string_view::npos) break;
@@ -70,7 +74,9 @@ bool ParseSize(std::string_view text, int& w, int& h) {
          h <= InputRecording::MAX_SIDE;
 }
 
-std::string AtLine(std::size_t number, const std::string& what) { return "line " + std::to_string(number) + ": " + what; }
+std::string AtLine(std::size_t number, const std::string& what) {
+  return "line " + std::to_string(number) + ": " + what;
+}
 
 }  // namespace
 
@@ -83,7 +89,8 @@ bool IsPlainSceneName(std::string_view name) {
       partStart = true;
       continue;
     }
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!plain) return false;
     partStart = false;
   }
@@ -100,8 +107,8 @@ std::string InputRecording::ToText() const {
   out += "frames " + std::to_string(Frames) + "\n";
   char line[128];
   for (const RecordedPointerEvent& e : Events) {
-    std::snprintf(line, sizeof line, "%llu %s %d %.9g %.9g\n", static_cast<unsigned long long>(e.Frame), KindName(e.Kind),
-                  e.Id, static_cast<double>(e.Position.x), static_cast<double>(e.Position.y));
+    std::snprintf(line, sizeof line, "%llu %s %d %.9g %.9g\n", static_cast<unsigned long long>(e.Frame),
+                  KindName(e.Kind), e.Id, static_cast<double>(e.Position.x), static_cast<double>(e.Position.y));
     out += line;
   }
   out += "end\n";
@@ -135,7 +142,8 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '#') {
       if (number == 1) {
-        error = AtLine(1, "not a recording: it must start with '" + std::string(MAGIC) + " " + std::to_string(VERSION) + "'");
+        error = AtLine(
+            1, "not a recording: it must start with '" + std::string(MAGIC) + " " + std::to_string(VERSION) + "'");
         return false;
       }
       continue;
@@ -147,11 +155,13 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
     if (!sawMagic) {
       int version = 0;
       if (f.size() != 2 || f[0] != MAGIC || !ParseInteger(f[1], version)) {
-        error = AtLine(1, "not a recording: it must start with '" + std::string(MAGIC) + " " + std::to_string(VERSION) + "'");
+        error = AtLine(
+            1, "not a recording: it must start with '" + std::string(MAGIC) + " " + std::to_string(VERSION) + "'");
         return false;
       }
       if (version != VERSION) {
-        error = AtLine(1, "version " + std::string(f[1]) + " is not one this build reads (it reads " + std::to_string(VERSION) + ")");
+        error = AtLine(1, "version " + std::string(f[1]) + " is not one this build reads (it reads " +
+                              std::to_string(VERSION) + ")");
         return false;
       }
       sawMagic = true;
@@ -172,8 +182,11 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
         error = AtLine(number, "header line '" + std::string(key) + "' after the events");
         return false;
       }
-      bool* seen = key == "seed" ? &sawSeed : key == "window" ? &sawWindow : key == "scene" ? &sawScene
-                 : key == "frames" ? &sawFrames : nullptr;
+      bool* seen = key == "seed"     ? &sawSeed
+                   : key == "window" ? &sawWindow
+                   : key == "scene"  ? &sawScene
+                   : key == "frames" ? &sawFrames
+                                     : nullptr;
       if (seen == nullptr) {
         error = AtLine(number, "unknown line '" + std::string(key.substr(0, 40)) + "'");
         return false;
@@ -216,12 +229,13 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
     }
     RecordedPointerEvent e;
     if (!ParseInteger(f[0], e.Frame) || e.Frame >= r.Frames) {
-      error = AtLine(number, "frame '" + std::string(f[0].substr(0, 24)) + "' is not one of the " + std::to_string(r.Frames) +
-                                 " frames");
+      error = AtLine(number, "frame '" + std::string(f[0].substr(0, 24)) + "' is not one of the " +
+                                 std::to_string(r.Frames) + " frames");
       return false;
     }
     if (!r.Events.empty() && e.Frame < r.Events.back().Frame) {
-      error = AtLine(number, "frame " + std::to_string(e.Frame) + " comes after frame " + std::to_string(r.Events.back().Frame));
+      error = AtLine(
+          number, "frame " + std::to_string(e.Frame) + " comes after frame " + std::to_string(r.Events.back().Frame));
       return false;
     }
     if (f[1] == "down") {
@@ -317,7 +331,9 @@ InputRecorder::InputRecorder(PointerInput& input, InputRecording& recording) : _
   });
 }
 
-InputRecorder::~InputRecorder() { _input.SetObserver({}); }
+InputRecorder::~InputRecorder() {
+  _input.SetObserver({});
+}
 
 void InputPlayback::InjectDue(PointerInput& input) {
   const std::uint64_t frame = input.InputFrame();
@@ -325,9 +341,15 @@ void InputPlayback::InjectDue(PointerInput& input) {
   while (_next < events.size() && events[_next].Frame <= frame) {
     const RecordedPointerEvent& e = events[_next++];
     switch (e.Kind) {
-      case PointerEventKind::Down: input.PointerDown(e.Id, e.Position); break;
-      case PointerEventKind::Move: input.PointerMove(e.Id, e.Position); break;
-      case PointerEventKind::Up: input.PointerUp(e.Id, e.Position); break;
+      case PointerEventKind::Down:
+        input.PointerDown(e.Id, e.Position);
+        break;
+      case PointerEventKind::Move:
+        input.PointerMove(e.Id, e.Position);
+        break;
+      case PointerEventKind::Up:
+        input.PointerUp(e.Id, e.Position);
+        break;
     }
   }
 }

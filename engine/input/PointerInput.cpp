@@ -13,10 +13,13 @@ PointerInput::PointerInput(Runtime& runtime) : _runtime(&runtime) {
   _pointers.reserve(MAX_POINTERS);
   _queue.reserve(INITIAL_QUEUE_CAPACITY);
   _carry.reserve(INITIAL_QUEUE_CAPACITY);
-  _handler = runtime.AddPhaseHandler(FramePhase::Input, [this] { ApplyQueued(); }, 0);
+  _handler = runtime.AddPhaseHandler(
+      FramePhase::Input, [this] { ApplyQueued(); }, 0);
 }
 
-PointerInput::~PointerInput() { _runtime->RemovePhaseHandler(_handler); }
+PointerInput::~PointerInput() {
+  _runtime->RemovePhaseHandler(_handler);
+}
 
 void PointerInput::Queue(EventKind kind, int pointerId, Vec2 pixelPos, const char* what) {
   if (pointerId < 0 || pointerId >= MAX_POINTERS) {
@@ -34,9 +37,15 @@ void PointerInput::Queue(EventKind kind, int pointerId, Vec2 pixelPos, const cha
   if (_observer) _observer(kind, pointerId, pixelPos);
 }
 
-void PointerInput::PointerDown(int pointerId, Vec2 pixelPos) { Queue(EventKind::Down, pointerId, pixelPos, "PointerDown"); }
-void PointerInput::PointerMove(int pointerId, Vec2 pixelPos) { Queue(EventKind::Move, pointerId, pixelPos, "PointerMove"); }
-void PointerInput::PointerUp(int pointerId, Vec2 pixelPos) { Queue(EventKind::Up, pointerId, pixelPos, "PointerUp"); }
+void PointerInput::PointerDown(int pointerId, Vec2 pixelPos) {
+  Queue(EventKind::Down, pointerId, pixelPos, "PointerDown");
+}
+void PointerInput::PointerMove(int pointerId, Vec2 pixelPos) {
+  Queue(EventKind::Move, pointerId, pixelPos, "PointerMove");
+}
+void PointerInput::PointerUp(int pointerId, Vec2 pixelPos) {
+  Queue(EventKind::Up, pointerId, pixelPos, "PointerUp");
+}
 
 void PointerInput::ReleaseAll() {
   for (int id = 0; id < MAX_POINTERS; ++id)
@@ -135,7 +144,9 @@ void PointerInput::ApplyQueued() {
 
 namespace Input {
 namespace {
-PointerInput& Pointers() { return Runtime::Current().Service<PointerInput>(); }
+PointerInput& Pointers() {
+  return Runtime::Current().Service<PointerInput>();
+}
 
 const PointerState* Mouse(int button) {
   if (button != 0) return nullptr;
@@ -143,7 +154,9 @@ const PointerState* Mouse(int button) {
 }
 }  // namespace
 
-int TouchCount() { return static_cast<int>(Pointers().Pointers().size()); }
+int TouchCount() {
+  return static_cast<int>(Pointers().Pointers().size());
+}
 
 Touch GetTouch(int index) {
   const auto& list = Pointers().Pointers();
@@ -190,8 +203,12 @@ bool GetMouseButtonUp(int button) {
   return p != nullptr && p->Released;
 }
 
-bool MultiTouchEnabled() { return Pointers().MultiTouchEnabled(); }
-void SetMultiTouchEnabled(bool enabled) { Pointers().SetMultiTouchEnabled(enabled); }
+bool MultiTouchEnabled() {
+  return Pointers().MultiTouchEnabled();
+}
+void SetMultiTouchEnabled(bool enabled) {
+  Pointers().SetMultiTouchEnabled(enabled);
+}
 
 }  // namespace Input
 }  // namespace Engine

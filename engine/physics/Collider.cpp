@@ -12,7 +12,9 @@ Physics::Geometry::Aabb Collider::WorldBounds() const {
   return _bounds;
 }
 
-int Collider::Layer() const { return Owner().Layer(); }
+int Collider::Layer() const {
+  return Owner().Layer();
+}
 
 bool Collider::RefreshWorldShape() const {
   const Transform& transform = GetTransform();

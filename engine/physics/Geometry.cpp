@@ -10,8 +10,12 @@ namespace {
 constexpr float INF = std::numeric_limits<float>::infinity();
 constexpr float PARALLEL_EPSILON = 1e-9f;
 
-float Dot(const Vec3& a, const Vec3& b) { return glm::dot(a, b); }
-float LengthSquared(const Vec3& v) { return glm::dot(v, v); }
+float Dot(const Vec3& a, const Vec3& b) {
+  return glm::dot(a, b);
+}
+float LengthSquared(const Vec3& v) {
+  return glm::dot(v, v);
+}
 
 // Smallest root t >= 0 of |w + t d|^2 = r^2 where the line enters; the origin is outside.
 bool EnteringRoot(float a, float b, float c, float& t) {
@@ -259,8 +263,8 @@ bool SweepSphereObb(const Vec3& o, const Vec3& d, float r, const Obb& box, float
   return true;
 }
 
-bool SweepSphereTriangle(const Vec3& o, const Vec3& d, float r, const Vec3& a, const Vec3& b, const Vec3& c,
-                         float tMax, float& t, bool& overlap) {
+bool SweepSphereTriangle(const Vec3& o, const Vec3& d, float r, const Vec3& a, const Vec3& b, const Vec3& c, float tMax,
+                         float& t, bool& overlap) {
   Vec3 weights;
   if (LengthSquared(o - ClosestPointOnTriangle(o, a, b, c, weights)) <= r * r) {
     t = 0;
@@ -369,8 +373,7 @@ bool FinishSweep(SatSweep& sat, const Obb& moving, const Vec3* axes, int count, 
 
 }  // namespace
 
-bool SweepObbObb(const Obb& moving, const Vec3& d, const Obb& box, float tMax, float& t, Vec3& normal,
-                 bool& overlap) {
+bool SweepObbObb(const Obb& moving, const Vec3& d, const Obb& box, float tMax, float& t, Vec3& normal, bool& overlap) {
   Vec3 axes[15];
   int count = 0;
   for (int i = 0; i < 3; ++i) axes[count++] = moving.Axis[i];

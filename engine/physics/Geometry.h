@@ -26,8 +26,7 @@ struct Obb {
 // Slab test of the ray o + t d against a box. `invDir` is 1/d per component (infinities allowed).
 // On success [tEnter, tExit] is the part of the line inside the box, clipped to t <= tMax; tEnter
 // is negative when the origin is inside.
-[[nodiscard]] bool RayAabb(const Vec3& o, const Vec3& invDir, const Aabb& box, float tMax, float& tEnter,
-                           float& tExit);
+[[nodiscard]] bool RayAabb(const Vec3& o, const Vec3& invDir, const Aabb& box, float tMax, float& tEnter, float& tExit);
 [[nodiscard]] Vec3 SafeInverse(const Vec3& d);
 
 // Entry distance of a ray into a sphere (any t; negative when the origin is inside). False when the

@@ -20,8 +20,12 @@ LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> layerNames)
   return LayerMask(bits);
 }
 
-int LayerMask::NameToLayer(std::string_view name) { return Layers::IndexOf(name).value_or(-1); }
+int LayerMask::NameToLayer(std::string_view name) {
+  return Layers::IndexOf(name).value_or(-1);
+}
 
-std::string LayerMask::LayerToName(int layer) { return Layers::NameOf(layer); }
+std::string LayerMask::LayerToName(int layer) {
+  return Layers::NameOf(layer);
+}
 
 }  // namespace Engine

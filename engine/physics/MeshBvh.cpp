@@ -10,7 +10,9 @@ namespace {
 Geometry::Aabb TriangleBounds(const MeshBvh::Triangle& t) {
   return {glm::min(t.A, glm::min(t.B, t.C)), glm::max(t.A, glm::max(t.B, t.C))};
 }
-Vec3 Centroid(const MeshBvh::Triangle& t) { return (t.A + t.B + t.C) / 3.0f; }
+Vec3 Centroid(const MeshBvh::Triangle& t) {
+  return (t.A + t.B + t.C) / 3.0f;
+}
 }  // namespace
 
 void MeshBvh::Clear() {
@@ -74,8 +76,7 @@ std::uint32_t MeshBvh::BuildNode(std::uint32_t start, std::uint32_t end, int dep
   return index;
 }
 
-bool MeshBvh::Raycast(const Vec3& o, const Vec3& d, float tMax, float& t, std::size_t& slot, float& u,
-                      float& v) const {
+bool MeshBvh::Raycast(const Vec3& o, const Vec3& d, float tMax, float& t, std::size_t& slot, float& u, float& v) const {
   if (_nodes.empty()) return false;
   Vec3 inv = Geometry::SafeInverse(d);
   float best = tMax;

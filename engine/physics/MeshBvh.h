@@ -53,8 +53,8 @@ class MeshBvh {
 
   std::uint32_t BuildNode(std::uint32_t start, std::uint32_t end, int depth);
   static bool Overlaps(const Geometry::Aabb& a, const Geometry::Aabb& b) {
-    return a.Min.x <= b.Max.x && a.Max.x >= b.Min.x && a.Min.y <= b.Max.y && a.Max.y >= b.Min.y &&
-           a.Min.z <= b.Max.z && a.Max.z >= b.Min.z;
+    return a.Min.x <= b.Max.x && a.Max.x >= b.Min.x && a.Min.y <= b.Max.y && a.Max.y >= b.Min.y && a.Min.z <= b.Max.z &&
+           a.Max.z >= b.Min.z;
   }
 
   std::vector<Node> _nodes;

@@ -32,7 +32,9 @@ bool MeshCollider::SetMesh(std::shared_ptr<Mesh> mesh) {
   return true;
 }
 
-bool MeshCollider::RefreshMesh() { return SetMesh(_mesh); }
+bool MeshCollider::RefreshMesh() {
+  return SetMesh(_mesh);
+}
 
 void MeshCollider::PrepareShape() {
   if (_mesh == nullptr) {

@@ -10,7 +10,9 @@
 
 namespace Engine {
 
-void Collider::Describe(TypeBuilder<Collider>& t) { t.Field("_isTrigger", &Collider::_isTrigger); }
+void Collider::Describe(TypeBuilder<Collider>& t) {
+  t.Field("_isTrigger", &Collider::_isTrigger);
+}
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
   t.Base<Collider>().Field("_center", &BoxCollider::_center).Field("_size", &BoxCollider::_size);

@@ -40,8 +40,8 @@ bool CheckRay(const char* what, const Vec3& origin, const Vec3& direction, float
   return true;
 }
 
-void Fill(PhysicsWorld::Query& q, const Vec3& origin, const Vec3& unit, float maxDistance,
-                          LayerMask mask, bool triggers) {
+void Fill(PhysicsWorld::Query& q, const Vec3& origin, const Vec3& unit, float maxDistance, LayerMask mask,
+          bool triggers) {
   q.Origin = origin;
   q.Direction = unit;
   q.InvDirection = Geometry::SafeInverse(unit);
@@ -61,8 +61,8 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
 }
 
 bool MakeBox(const Physics::BoxCastDef& def, Geometry::Obb& box) {
-  bool extentsOk = Math::IsFinite(def.HalfExtents) && def.HalfExtents.x >= 0 && def.HalfExtents.y >= 0 &&
-                   def.HalfExtents.z >= 0;
+  bool extentsOk =
+      Math::IsFinite(def.HalfExtents) && def.HalfExtents.x >= 0 && def.HalfExtents.y >= 0 && def.HalfExtents.z >= 0;
   if (!extentsOk) {
     Log::Error("Physics.BoxCast: half extents must be finite and not negative; no hit");
     return false;
@@ -85,7 +85,8 @@ bool MakeBox(const Physics::BoxCastDef& def, Geometry::Obb& box) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : _runtime(&runtime) {
-  _stepHandler = runtime.AddPhaseHandler(FramePhase::FixedStep, [this] { OnStep.Raise(); }, 0);
+  _stepHandler = runtime.AddPhaseHandler(
+      FramePhase::FixedStep, [this] { OnStep.Raise(); }, 0);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -264,20 +265,32 @@ std::size_t PhysicsWorld::IgnoredPairCount() const {
 
 namespace Physics {
 
-PhysicsWorld& World() { return Runtime::Current().Service<PhysicsWorld>(); }
+PhysicsWorld& World() {
+  return Runtime::Current().Service<PhysicsWorld>();
+}
 
-void IgnoreCollision(Collider& a, Collider& b, bool ignore) { World().IgnoreCollision(a, b, ignore); }
+void IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  World().IgnoreCollision(a, b, ignore);
+}
 
-std::optional<RaycastHit> Raycast(const RaycastDef& def) { return World().Raycast(def); }
-std::optional<RaycastHit> SphereCast(const SphereCastDef& def) { return World().SphereCast(def); }
-std::optional<RaycastHit> BoxCast(const BoxCastDef& def) { return World().BoxCast(def); }
+std::optional<RaycastHit> Raycast(const RaycastDef& def) {
+  return World().Raycast(def);
+}
+std::optional<RaycastHit> SphereCast(const SphereCastDef& def) {
+  return World().SphereCast(def);
+}
+std::optional<RaycastHit> BoxCast(const BoxCastDef& def) {
+  return World().BoxCast(def);
+}
 
 std::vector<RaycastHit> RaycastAll(const RaycastDef& def) {
   std::vector<RaycastHit> hits;
   World().RaycastAll(def, hits);
   return hits;
 }
-std::size_t RaycastAll(const RaycastDef& def, std::vector<RaycastHit>& hits) { return World().RaycastAll(def, hits); }
+std::size_t RaycastAll(const RaycastDef& def, std::vector<RaycastHit>& hits) {
+  return World().RaycastAll(def, hits);
+}
 
 std::vector<RaycastHit> SphereCastAll(const SphereCastDef& def) {
   std::vector<RaycastHit> hits;
@@ -288,7 +301,9 @@ std::size_t SphereCastAll(const SphereCastDef& def, std::vector<RaycastHit>& hit
   return World().SphereCastAll(def, hits);
 }
 
-Callback<>& OnStep() { return World().OnStep; }
+Callback<>& OnStep() {
+  return World().OnStep;
+}
 
 }  // namespace Physics
 }  // namespace Engine

@@ -10,8 +10,8 @@ class Collider;
 namespace Physics {
 
 struct RaycastHit {
-  Vec3 Point{0};   // world point of contact on the collider's surface
-  Vec3 Normal{0};  // unit surface normal there, facing the caster
+  Vec3 Point{0};       // world point of contact on the collider's surface
+  Vec3 Normal{0};      // unit surface normal there, facing the caster
   float Distance = 0;  // how far the ray or the cast shape travelled to the contact (0: overlapping at the start)
   // The collider hit. Valid for the current frame (memory goes at its end); keep a Ref to hold on.
   Engine::Collider* Collider = nullptr;

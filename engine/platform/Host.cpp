@@ -40,12 +40,14 @@ std::optional<WindowOptions> ParseWindowSize(std::string_view text) {
   std::size_t x = text.find_first_of("xX");
   if (x == std::string_view::npos) return std::nullopt;
   WindowOptions options;
-  if (!ParseSide(text.substr(0, x), options.Width) || !ParseSide(text.substr(x + 1), options.Height)) return std::nullopt;
+  if (!ParseSide(text.substr(0, x), options.Width) || !ParseSide(text.substr(x + 1), options.Height))
+    return std::nullopt;
   return options;
 }
 
 Vec2 WindowToPixels(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize) {
-  Vec2 scale(windowSize.x > 0 ? drawableSize.x / windowSize.x : 1, windowSize.y > 0 ? drawableSize.y / windowSize.y : 1);
+  Vec2 scale(windowSize.x > 0 ? drawableSize.x / windowSize.x : 1,
+             windowSize.y > 0 ? drawableSize.y / windowSize.y : 1);
   return {windowPoint.x * scale.x, drawableSize.y - windowPoint.y * scale.y};
 }
 
@@ -66,7 +68,8 @@ Vec2 FitInside(int width, int height, int areaWidth, int areaHeight) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 namespace {
 // The shape of the sound library's error hook (it takes printf-style arguments).
-using SystemAudioErrorHook = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+using SystemAudioErrorHook = void (*)(const char* file, int line, const char* function, int error, const char* format,
+                                      ...);
 void IgnoreSystemAudioError(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
@@ -169,7 +172,8 @@ std::unique_ptr<Host> Host::CreateWindowed(const WindowOptions& options) {
       Log::Info("Window: {} x {} made {} x {} to fit the screen", options.Width, options.Height, shown.x, shown.y);
   }
   if (!options.IconPath.empty()) host->SetIcon(options.IconPath);
-  Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.VSync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+  Uint32 rendererFlags =
+      SDL_RENDERER_ACCELERATED | (options.VSync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
   host->_renderer = SDL_CreateRenderer(host->_window, -1, rendererFlags);
   if (host->_renderer == nullptr) host->_renderer = SDL_CreateRenderer(host->_window, -1, SDL_RENDERER_SOFTWARE);
   if (host->_renderer == nullptr) {

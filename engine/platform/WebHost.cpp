@@ -211,9 +211,12 @@ bool IsBrowser() {
 
 const char* ConsoleMethodFor(LogLevel level) {
   switch (level) {
-    case LogLevel::Warning: return "warn";
-    case LogLevel::Error: return "error";
-    case LogLevel::Info: break;
+    case LogLevel::Warning:
+      return "warn";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Info:
+      break;
   }
   return "log";
 }
@@ -267,14 +270,18 @@ void MountDataFolder(const std::string& folder, std::function<void(bool ok)> rea
 #endif
 }
 
-const std::string& DataFolder() { return Storage().Folder; }
+const std::string& DataFolder() {
+  return Storage().Folder;
+}
 
 void SyncDataFolder() {
   if (Storage().Folder.empty() || Storage().Mounting) return;
   StartSync();
 }
 
-SyncCounts GetSyncCounts() { return Storage().Counts; }
+SyncCounts GetSyncCounts() {
+  return Storage().Counts;
+}
 
 void RunFrameLoop(std::function<bool()> frame, std::function<void()> done) {
   LoopState& loop = Loop();
@@ -301,6 +308,8 @@ void RunFrameLoop(std::function<bool()> frame, std::function<void()> done) {
 #endif
 }
 
-bool IsFrameLoopRunning() { return Loop().Running; }
+bool IsFrameLoopRunning() {
+  return Loop().Running;
+}
 
 }  // namespace Engine::Platform::WebHost

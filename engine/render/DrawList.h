@@ -29,7 +29,17 @@ struct PixelRect {
   [[nodiscard]] bool Contains(Vec2 p) const { return p.x >= X && p.x < X + W && p.y >= Y && p.y < Y + H; }
 };
 
-enum class TextAlign : std::uint8_t { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign : std::uint8_t {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // Authored names (the primary template is in engine/core/TypeBuilder.h).
 template <class E>
@@ -37,14 +47,10 @@ struct EnumNames;
 template <>
 struct EnumNames<TextAlign> {
   static constexpr std::pair<std::string_view, TextAlign> Values[] = {
-      {"UpperLeft", TextAlign::UpperLeft},
-      {"UpperCenter", TextAlign::UpperCenter},
-      {"UpperRight", TextAlign::UpperRight},
-      {"MiddleLeft", TextAlign::MiddleLeft},
-      {"MiddleCenter", TextAlign::MiddleCenter},
-      {"MiddleRight", TextAlign::MiddleRight},
-      {"LowerLeft", TextAlign::LowerLeft},
-      {"LowerCenter", TextAlign::LowerCenter},
+      {"UpperLeft", TextAlign::UpperLeft},       {"UpperCenter", TextAlign::UpperCenter},
+      {"UpperRight", TextAlign::UpperRight},     {"MiddleLeft", TextAlign::MiddleLeft},
+      {"MiddleCenter", TextAlign::MiddleCenter}, {"MiddleRight", TextAlign::MiddleRight},
+      {"LowerLeft", TextAlign::LowerLeft},       {"LowerCenter", TextAlign::LowerCenter},
       {"LowerRight", TextAlign::LowerRight}};
 };
 
@@ -84,8 +90,8 @@ class DrawList {
     Commands.clear();
   }
   // Adds an axis-aligned quad with the given uv rectangle (u0, v0)-(u1, v1).
-  void AddQuad(const PixelRect& rect, const std::shared_ptr<Engine::Texture>& texture, Color tint,
-               Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1});
+  void AddQuad(const PixelRect& rect, const std::shared_ptr<Engine::Texture>& texture, Color tint, Vec2 uvMin = {0, 0},
+               Vec2 uvMax = {1, 1});
   void AddText(DrawText text);
 };
 

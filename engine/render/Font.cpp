@@ -22,7 +22,9 @@ std::string DefaultFile(bool bold) {
   return "/usr/share/fonts/truetype/dejavu/" + name;
 }
 
-int PixelSize(float size) { return std::clamp(static_cast<int>(std::lround(size)), 1, 512); }
+int PixelSize(float size) {
+  return std::clamp(static_cast<int>(std::lround(size)), 1, 512);
+}
 
 float LineWidth(TTF_Font* face, const std::string& line) {
   int w = 0, h = 0;
@@ -129,7 +131,9 @@ Vec2 FontLibrary::MeasureText(std::string_view text, float size, float maxWidth,
 // --- the facade over the current runtime's library ----------------------------------------------
 
 namespace {
-FontLibrary& Library() { return Runtime::Current().Service<FontLibrary>(); }
+FontLibrary& Library() {
+  return Runtime::Current().Service<FontLibrary>();
+}
 }  // namespace
 
 Vec2 Font::MeasureText(std::string_view text, float size, float maxWidth, bool bold) {
@@ -138,8 +142,14 @@ Vec2 Font::MeasureText(std::string_view text, float size, float maxWidth, bool b
 void Font::WrapLines(std::string_view text, float size, float maxWidth, bool bold, std::vector<std::string>& lines) {
   Library().WrapLines(text, size, maxWidth, bold, lines);
 }
-float Font::LineHeight(float size, bool bold) { return Library().LineHeight(size, bold); }
-void Font::SetFontFiles(std::string regular, std::string bold) { Library().SetFontFiles(std::move(regular), std::move(bold)); }
-void* Font::Face(float size, bool bold) { return Library().Face(size, bold); }
+float Font::LineHeight(float size, bool bold) {
+  return Library().LineHeight(size, bold);
+}
+void Font::SetFontFiles(std::string regular, std::string bold) {
+  Library().SetFontFiles(std::move(regular), std::move(bold));
+}
+void* Font::Face(float size, bool bold) {
+  return Library().Face(size, bold);
+}
 
 }  // namespace Engine

@@ -49,9 +49,7 @@ class NullRenderBackend final : public IRenderBackend {
     _width = width;
     _height = height;
   }
-  void BeginFrame(Color) override {
-    Frame = {};
-  }
+  void BeginFrame(Color) override { Frame = {}; }
   void DrawGeometry(const Texture*, const DrawVertex*, int, const std::uint32_t*, int indexCount,
                     const PixelRect*) override {
     ++Frame.DrawCalls;

@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-void StripGeometry::Build(WorldBuilder& builder, const Material& material, int sortOrder, std::span<const Point> points) {
+void StripGeometry::Build(WorldBuilder& builder, const Material& material, int sortOrder,
+                          std::span<const Point> points) {
   if (points.size() < 2) return;
   _vertices.clear();
   _indices.clear();
@@ -134,7 +135,8 @@ void TrailRenderer::BuildGeometry(WorldBuilder& builder) {
   };
   if (withHead) put(head, now);
   for (std::size_t i = _points.size(); i-- > 0;) put(_points[i].Position, _points[i].BornAt);
-  for (std::size_t i = 0; i < count; ++i) _strip[i].U = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0;
+  for (std::size_t i = 0; i < count; ++i)
+    _strip[i].U = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0;
   _geometry.Build(builder, _material, _sortingOrder, _strip);
 }
 

@@ -40,7 +40,9 @@ float Material::GetFloat(std::string_view name) const {
   return p ? p->Value.x : 0.0f;
 }
 
-void Material::SetInt(std::string_view name, int value) { Upsert(name, PropertyKind::Int).Value.x = static_cast<float>(value); }
+void Material::SetInt(std::string_view name, int value) {
+  Upsert(name, PropertyKind::Int).Value.x = static_cast<float>(value);
+}
 
 int Material::GetInt(std::string_view name) const {
   const Property* p = Find(name, PropertyKind::Int);

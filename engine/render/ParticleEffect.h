@@ -33,7 +33,7 @@ class ParticleEffect : public Renderer {
  public:
   static constexpr int MAX_PARTICLES_LIMIT = 100000;
 
-  float Duration = 1;   // seconds of one emission cycle
+  float Duration = 1;  // seconds of one emission cycle
   bool Looping = false;
   bool PlayOnAwake = true;
   float StartLifetime = 1;
@@ -46,9 +46,9 @@ class ParticleEffect : public Renderer {
   Color EndTint = Color::White().WithAlpha(0);
   float EmissionRate = 10;  // particles per second while emitting
   std::vector<ParticleBurst> Bursts;
-  float ShapeRadius = 0;    // particles start inside a sphere of this radius around the object
-  float ConeAngle = 25;     // degrees around the object's forward axis; 180 emits in all directions
-  Vec3 Gravity{0, 0, 0};    // world units per second squared
+  float ShapeRadius = 0;  // particles start inside a sphere of this radius around the object
+  float ConeAngle = 25;   // degrees around the object's forward axis; 180 emits in all directions
+  Vec3 Gravity{0, 0, 0};  // world units per second squared
   // 0: a seed is drawn from the runtime's generator at the first emission.
   std::uint64_t Seed = 0;
 

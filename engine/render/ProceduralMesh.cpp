@@ -18,15 +18,22 @@ void ProceduralMesh::OnCreate() {
     return;
   }
   if (!std::isfinite(_size.x) || !std::isfinite(_size.y) || _size.x <= 0 || _size.y <= 0) {
-    Log::Error("ProceduralMesh on '{}': size ({}, {}) must be positive; using (1, 1)", Owner().Name(), _size.x, _size.y);
+    Log::Error("ProceduralMesh on '{}': size ({}, {}) must be positive; using (1, 1)", Owner().Name(), _size.x,
+               _size.y);
     _size = {1, 1};
   }
   const int segments = std::clamp(_segments, 3, 1024);
   Mesh mesh;
   switch (_shape) {
-    case MeshShape::Quad: mesh = Mesh::Quad(_size.x, _size.y); break;
-    case MeshShape::Disc: mesh = Mesh::Disc(_size.x, segments); break;
-    case MeshShape::Strip: mesh = Mesh::Strip(_size.x, _size.y, segments); break;
+    case MeshShape::Quad:
+      mesh = Mesh::Quad(_size.x, _size.y);
+      break;
+    case MeshShape::Disc:
+      mesh = Mesh::Disc(_size.x, segments);
+      break;
+    case MeshShape::Strip:
+      mesh = Mesh::Strip(_size.x, _size.y, segments);
+      break;
   }
   renderer->SetMesh(std::make_shared<Mesh>(std::move(mesh)));
 }

@@ -27,7 +27,9 @@ struct EnumNames<MeshShape> {
 class ProceduralMesh : public Component {
  public:
   static void Describe(auto& t) {
-    t.Field("_shape", &ProceduralMesh::_shape).Field("_size", &ProceduralMesh::_size).Field("_segments", &ProceduralMesh::_segments);
+    t.Field("_shape", &ProceduralMesh::_shape)
+        .Field("_size", &ProceduralMesh::_size)
+        .Field("_segments", &ProceduralMesh::_segments);
   }
 
  protected:

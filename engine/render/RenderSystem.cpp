@@ -33,10 +33,13 @@ void EraseValue(std::vector<T*>& list, T* value, const char* what) {
 }  // namespace
 
 RenderSystem::RenderSystem(Runtime& runtime) : _runtime(runtime), _backend(std::make_unique<NullRenderBackend>()) {
-  _drawHandler = _runtime.AddPhaseHandler(FramePhase::Render, [this] { (void)DrawIfChanged(); }, DRAW_ORDER);
+  _drawHandler = _runtime.AddPhaseHandler(
+      FramePhase::Render, [this] { (void)DrawIfChanged(); }, DRAW_ORDER);
 }
 
-RenderSystem::~RenderSystem() { _runtime.RemovePhaseHandler(_drawHandler); }
+RenderSystem::~RenderSystem() {
+  _runtime.RemovePhaseHandler(_drawHandler);
+}
 
 void RenderSystem::SetBackend(std::unique_ptr<IRenderBackend> backend) {
   if (!backend) {
@@ -47,14 +50,28 @@ void RenderSystem::SetBackend(std::unique_ptr<IRenderBackend> backend) {
   _invalid = true;
 }
 
-void RenderSystem::SubmitOverlay(const DrawList& list) { _overlays.push_back(&list); }
+void RenderSystem::SubmitOverlay(const DrawList& list) {
+  _overlays.push_back(&list);
+}
 
-void RenderSystem::AddRenderer(Renderer& renderer) { AddValue(_renderers, &renderer, "renderer"); }
-void RenderSystem::RemoveRenderer(Renderer& renderer) { EraseValue(_renderers, &renderer, "renderer"); }
-void RenderSystem::AddCamera(Camera& camera) { AddValue(_cameras, &camera, "camera"); }
-void RenderSystem::RemoveCamera(Camera& camera) { EraseValue(_cameras, &camera, "camera"); }
-void RenderSystem::AddForceField(ParticleForceField& field) { AddValue(_forceFields, &field, "force field"); }
-void RenderSystem::RemoveForceField(ParticleForceField& field) { EraseValue(_forceFields, &field, "force field"); }
+void RenderSystem::AddRenderer(Renderer& renderer) {
+  AddValue(_renderers, &renderer, "renderer");
+}
+void RenderSystem::RemoveRenderer(Renderer& renderer) {
+  EraseValue(_renderers, &renderer, "renderer");
+}
+void RenderSystem::AddCamera(Camera& camera) {
+  AddValue(_cameras, &camera, "camera");
+}
+void RenderSystem::RemoveCamera(Camera& camera) {
+  EraseValue(_cameras, &camera, "camera");
+}
+void RenderSystem::AddForceField(ParticleForceField& field) {
+  AddValue(_forceFields, &field, "force field");
+}
+void RenderSystem::RemoveForceField(ParticleForceField& field) {
+  EraseValue(_forceFields, &field, "force field");
+}
 
 Camera* RenderSystem::MainCamera() const {
   Camera* best = nullptr;

@@ -111,9 +111,9 @@ class RenderSystem {
   std::vector<const DrawList*> _overlays;
   WorldBuilder _world;
   FrameStats _stats;
-  Camera* _frameCamera = nullptr;  // during one Draw only
-  std::vector<std::uint8_t> _record;      // this frame's draw stream
-  std::vector<std::uint8_t> _lastDrawn;   // the last drawn frame's
+  Camera* _frameCamera = nullptr;        // during one Draw only
+  std::vector<std::uint8_t> _record;     // this frame's draw stream
+  std::vector<std::uint8_t> _lastDrawn;  // the last drawn frame's
   bool _invalid = true;
   std::uint64_t _framesDrawn = 0;
 };

@@ -42,12 +42,10 @@ std::shared_ptr<Sprite> LoadPictureSprite(const AssetFileRequest& request) {
 void RegisterRenderTypes(TypeRegistry& registry) {
   if (registry.Find<Camera>() != nullptr) return;
   const std::vector<std::string> pictures = {"png", "svg"};
-  registry.Register<Texture>("Texture").LoadsFiles(pictures, [](const AssetFileRequest& r) -> std::shared_ptr<Asset> {
-    return LoadPicture(r);
-  });
-  registry.Register<Sprite>("Sprite").LoadsFiles(pictures, [](const AssetFileRequest& r) -> std::shared_ptr<Asset> {
-    return LoadPictureSprite(r);
-  });
+  registry.Register<Texture>("Texture").LoadsFiles(
+      pictures, [](const AssetFileRequest& r) -> std::shared_ptr<Asset> { return LoadPicture(r); });
+  registry.Register<Sprite>("Sprite").LoadsFiles(
+      pictures, [](const AssetFileRequest& r) -> std::shared_ptr<Asset> { return LoadPictureSprite(r); });
   registry.Register<MaterialFloat>("MaterialFloat");
   registry.Register<Material>("Material");
   registry.Register<Camera>("Camera");

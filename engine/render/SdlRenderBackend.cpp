@@ -58,7 +58,8 @@ int SoftwareSplitLevels(const float* xy, const float* uv, const int* indices, in
     const double area = 4 * std::abs((static_cast<double>(xy[b * 2]) - xy[a * 2]) * (xy[c * 2 + 1] - xy[a * 2 + 1]) -
                                      (static_cast<double>(xy[b * 2 + 1]) - xy[a * 2 + 1]) * (xy[c * 2] - xy[a * 2]));
     double texel = 1;
-    for (int v : {a, b, c}) texel = std::max({texel, uv[v * 2] * static_cast<double>(texW), uv[v * 2 + 1] * static_cast<double>(texH)});
+    for (int v : {a, b, c})
+      texel = std::max({texel, uv[v * 2] * static_cast<double>(texW), uv[v * 2 + 1] * static_cast<double>(texH)});
     int needed = 0;
     for (double product = area * texel; product >= SOFTWARE_PRODUCT_LIMIT && needed < MAX_SPLIT_LEVELS; product /= 4)
       ++needed;
@@ -202,8 +203,8 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
   if (entry.Handle == nullptr || entry.Id != texture.Id() || entry.Width != texture.Width() ||
       entry.Height != texture.Height()) {
     if (entry.Handle != nullptr) SDL_DestroyTexture(entry.Handle);
-    entry.Handle = SDL_CreateTexture(_renderer, TARGET_FORMAT, SDL_TEXTUREACCESS_STATIC, texture.Width(),
-                                     texture.Height());
+    entry.Handle =
+        SDL_CreateTexture(_renderer, TARGET_FORMAT, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height());
     if (entry.Handle == nullptr) {
       Log::Error("SdlRenderBackend: cannot create a {} x {} texture: {}", texture.Width(), texture.Height(),
                  SDL_GetError());
@@ -347,9 +348,9 @@ void SdlRenderBackend::SubmitTriangles(SDL_Texture* handle, int firstIndex, int 
       return;
     }
   }
-  SDL_RenderGeometryRaw(_renderer, handle, _xy.data(), 2 * sizeof(float), reinterpret_cast<const SDL_Color*>(_colors.data()),
-                        4, _uv.data(), 2 * sizeof(float), static_cast<int>(_xy.size() / 2),
-                        _indices.data() + firstIndex, count, sizeof(int));
+  SDL_RenderGeometryRaw(_renderer, handle, _xy.data(), 2 * sizeof(float),
+                        reinterpret_cast<const SDL_Color*>(_colors.data()), 4, _uv.data(), 2 * sizeof(float),
+                        static_cast<int>(_xy.size() / 2), _indices.data() + firstIndex, count, sizeof(int));
 }
 
 void SdlRenderBackend::SetClip(const PixelRect* clip) {
@@ -477,7 +478,8 @@ void SdlRenderBackend::DrawText(const Engine::DrawText& text, const PixelRect* c
     const TextLine& line = run->Lines[i];
     if (line.Handle == nullptr) continue;
     float x = column == 0 ? text.Rect.X
-                          : (column == 1 ? text.Rect.X + (text.Rect.W - line.Width) * 0.5f : text.Rect.X + text.Rect.W - line.Width);
+                          : (column == 1 ? text.Rect.X + (text.Rect.W - line.Width) * 0.5f
+                                         : text.Rect.X + text.Rect.W - line.Width);
     SDL_FRect dst{std::round(x), std::round(top + static_cast<float>(run->LineSkip) * static_cast<float>(i)),
                   static_cast<float>(line.Width), static_cast<float>(line.Height)};
     SDL_SetTextureColorMod(line.Handle, ToByte(text.Tint.R), ToByte(text.Tint.G), ToByte(text.Tint.B));

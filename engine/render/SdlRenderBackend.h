@@ -100,7 +100,7 @@ class SdlRenderBackend final : public IRenderBackend {
   SDL_Surface* _surface = nullptr;  // off-screen target, owned
   bool _owns = false;
   bool _software = false;  // SDL's software renderer: rectangles go as copies
-  int _height = 0;  // output height of the current frame, for the y flip
+  int _height = 0;         // output height of the current frame, for the y flip
   std::uint64_t _frame = 0;
   std::unordered_map<const Texture*, TextureEntry> _textures;
   std::unordered_multimap<std::size_t, TextEntry> _texts;

@@ -16,7 +16,8 @@ class Sprite : public Asset {
  public:
   Sprite() = default;
   // The whole texture, pivot at the centre.
-  explicit Sprite(std::shared_ptr<Engine::Texture> texture, float pixelsPerUnit = 100) : Texture(std::move(texture)), PixelsPerUnit(pixelsPerUnit) {
+  explicit Sprite(std::shared_ptr<Engine::Texture> texture, float pixelsPerUnit = 100)
+      : Texture(std::move(texture)), PixelsPerUnit(pixelsPerUnit) {
     if (Texture) Rect = {0, 0, static_cast<float>(Texture->Width()), static_cast<float>(Texture->Height())};
   }
 

@@ -99,7 +99,8 @@ std::optional<DeclaredSize> SvgDeclaredSize(std::string_view text) {
   const std::size_t open = text.find("<svg");
   if (open == std::string_view::npos) return std::nullopt;
   const std::size_t close = text.find('>', open);
-  const std::string_view tag = text.substr(open + 4, close == std::string_view::npos ? std::string_view::npos : close - open - 4);
+  const std::string_view tag =
+      text.substr(open + 4, close == std::string_view::npos ? std::string_view::npos : close - open - 4);
   DeclaredSize size;
   std::optional<double> boxWidth;
   std::optional<double> boxHeight;
@@ -150,8 +151,12 @@ size_t VectorWrite(SDL_RWops* context, const void* data, size_t size, size_t cou
 Sint64 VectorSize(SDL_RWops* context) {
   return static_cast<Sint64>(static_cast<VectorStream*>(context->hidden.unknown.data1)->Out->size());
 }
-Sint64 VectorSeek(SDL_RWops* context, Sint64, int) { return VectorSize(context); }
-size_t VectorRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+Sint64 VectorSeek(SDL_RWops* context, Sint64, int) {
+  return VectorSize(context);
+}
+size_t VectorRead(SDL_RWops*, void*, size_t, size_t) {
+  return 0;
+}
 int VectorClose(SDL_RWops* context) {
   SDL_FreeRW(context);
   return 0;
@@ -310,7 +315,8 @@ bool Texture::DecodePng(std::span<const std::uint8_t> bytes) {
   }
   if (auto declared = PngDeclaredSize(bytes.data(), bytes.size());
       declared && !ValidDeclaredSize(declared->Width, declared->Height)) {
-    Log::Error("Texture: PNG data declares {} x {}, beyond {}; not decoded", declared->Width, declared->Height, MAX_SIZE);
+    Log::Error("Texture: PNG data declares {} x {}, beyond {}; not decoded", declared->Width, declared->Height,
+               MAX_SIZE);
     return false;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -374,7 +380,8 @@ bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::
   deflateEnd(&z);
   if (!ok) return false;
   out.resize(idat + 8 + deflated);
-  for (int i = 0; i < 4; ++i) out[idat + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(deflated) >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i)
+    out[idat + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(deflated) >> (24 - 8 * i));
   std::memcpy(&out[idat + 4], "IDAT", 4);
   PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, out.data() + idat + 4, static_cast<uInt>(deflated + 4))));
   PutChunk(out, "IEND", nullptr, 0);

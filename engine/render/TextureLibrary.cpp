@@ -23,7 +23,8 @@ std::shared_ptr<Texture> TextureLibrary::LoadTexture(const std::string& path) {
   } else {
     auto loaded = std::make_shared<Texture>();
     const std::string file = Files::Join(_runtime.AssetsRoot, path);
-    if (DecodeOnFirstUse ? loaded->LoadFileOnFirstUse(file, SvgScale) : loaded->LoadFile(file, SvgScale)) texture = loaded;
+    if (DecodeOnFirstUse ? loaded->LoadFileOnFirstUse(file, SvgScale) : loaded->LoadFile(file, SvgScale))
+      texture = loaded;
   }
   if (!texture) texture = Texture::MakePlaceholder();
   texture->SetAssetIdentity(path, NameOf(path));

@@ -10,7 +10,9 @@ namespace Engine {
 
 namespace {
 
-Color Multiply(const Color& a, const Color& b) { return {a.R * b.R, a.G * b.G, a.B * b.B, a.A * b.A}; }
+Color Multiply(const Color& a, const Color& b) {
+  return {a.R * b.R, a.G * b.G, a.B * b.B, a.A * b.A};
+}
 
 // A triangle spread over more texture repeats than this is drawn with clamped coordinates
 // instead of being split into thousands of pieces.

@@ -72,8 +72,8 @@ class WorldBuilder {
  private:
   struct ClipVertex {
     Vec4 Clip;
-    Vec2 Uv;       // transformed
-    float RawV;    // untransformed v, for the reveal cut
+    Vec2 Uv;     // transformed
+    float RawV;  // untransformed v, for the reveal cut
     Color Tint;
   };
   static constexpr int MAX_POLY = 16;

@@ -21,7 +21,10 @@ void Analytics::ProgressionStart(std::string_view name) {
     Log::Error("Analytics: a progression event needs a name");
     return;
   }
-  Record({.Type = AnalyticsEvent::Kind::Progression, .Status = ProgressionStatus::Start, .Name = std::string(name), .Value = 0});
+  Record({.Type = AnalyticsEvent::Kind::Progression,
+          .Status = ProgressionStatus::Start,
+          .Name = std::string(name),
+          .Value = 0});
 }
 
 void Analytics::ProgressionComplete(std::string_view name) {
@@ -29,7 +32,10 @@ void Analytics::ProgressionComplete(std::string_view name) {
     Log::Error("Analytics: a progression event needs a name");
     return;
   }
-  Record({.Type = AnalyticsEvent::Kind::Progression, .Status = ProgressionStatus::Complete, .Name = std::string(name), .Value = 0});
+  Record({.Type = AnalyticsEvent::Kind::Progression,
+          .Status = ProgressionStatus::Complete,
+          .Name = std::string(name),
+          .Value = 0});
 }
 
 void Analytics::Design(std::string_view name, double value) {
@@ -37,7 +43,10 @@ void Analytics::Design(std::string_view name, double value) {
     Log::Error("Analytics: design event '{}' needs a name and a finite value", name);
     return;
   }
-  Record({.Type = AnalyticsEvent::Kind::Design, .Status = ProgressionStatus::Start, .Name = std::string(name), .Value = value});
+  Record({.Type = AnalyticsEvent::Kind::Design,
+          .Status = ProgressionStatus::Start,
+          .Name = std::string(name),
+          .Value = value});
 }
 
 void Analytics::Record(AnalyticsEvent event) {

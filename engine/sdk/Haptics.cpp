@@ -10,21 +10,33 @@ namespace Engine::Sdk {
 
 Haptics::Haptics(Runtime& runtime) : _runtime(runtime) {}
 
-Haptics::~Haptics() { CloseDevice(); }
+Haptics::~Haptics() {
+  CloseDevice();
+}
 
 Rumble Haptics::RumbleOf(HapticPattern pattern) {
   // Short sharp pulses for the impacts and the selection tick; longer ones for notifications.
   switch (pattern) {
-    case HapticPattern::None: return {};
-    case HapticPattern::Selection: return {0.0f, 0.3f, 20};
-    case HapticPattern::LightImpact: return {0.2f, 0.4f, 30};
-    case HapticPattern::MediumImpact: return {0.45f, 0.6f, 40};
-    case HapticPattern::HeavyImpact: return {0.8f, 0.8f, 60};
-    case HapticPattern::RigidImpact: return {0.3f, 1.0f, 25};
-    case HapticPattern::SoftImpact: return {0.5f, 0.1f, 50};
-    case HapticPattern::Success: return {0.3f, 0.7f, 120};
-    case HapticPattern::Warning: return {0.6f, 0.5f, 180};
-    case HapticPattern::Failure: return {0.9f, 0.4f, 250};
+    case HapticPattern::None:
+      return {};
+    case HapticPattern::Selection:
+      return {0.0f, 0.3f, 20};
+    case HapticPattern::LightImpact:
+      return {0.2f, 0.4f, 30};
+    case HapticPattern::MediumImpact:
+      return {0.45f, 0.6f, 40};
+    case HapticPattern::HeavyImpact:
+      return {0.8f, 0.8f, 60};
+    case HapticPattern::RigidImpact:
+      return {0.3f, 1.0f, 25};
+    case HapticPattern::SoftImpact:
+      return {0.5f, 0.1f, 50};
+    case HapticPattern::Success:
+      return {0.3f, 0.7f, 120};
+    case HapticPattern::Warning:
+      return {0.6f, 0.5f, 180};
+    case HapticPattern::Failure:
+      return {0.9f, 0.4f, 250};
   }
   return {};
 }

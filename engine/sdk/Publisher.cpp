@@ -7,15 +7,20 @@
 namespace Engine::Sdk {
 namespace {
 
-const char* TypeName(LevelType type) { return type == LevelType::Regular ? "Regular" : "Bonus"; }
+const char* TypeName(LevelType type) {
+  return type == LevelType::Regular ? "Regular" : "Bonus";
+}
 
 }  // namespace
 
 Publisher::Publisher(Runtime& runtime) : _runtime(runtime) {
-  _pollHandler = _runtime.AddPhaseHandler(FramePhase::Input, [this] { Poll(); }, -500);
+  _pollHandler = _runtime.AddPhaseHandler(
+      FramePhase::Input, [this] { Poll(); }, -500);
 }
 
-Publisher::~Publisher() { _runtime.RemovePhaseHandler(_pollHandler); }
+Publisher::~Publisher() {
+  _runtime.RemovePhaseHandler(_pollHandler);
+}
 
 void Publisher::AddReadyListener(std::function<void()> listener) {
   if (!listener) {
@@ -51,11 +56,19 @@ void Publisher::Poll() {
 }
 
 void Publisher::LevelStarted(LevelType type, int number, std::optional<double> value, std::string_view data) {
-  Notify({.Type = LevelNotification::Kind::Started, .Level = type, .Number = number, .Value = value, .Data = std::string(data)});
+  Notify({.Type = LevelNotification::Kind::Started,
+          .Level = type,
+          .Number = number,
+          .Value = value,
+          .Data = std::string(data)});
 }
 
 void Publisher::LevelCompleted(LevelType type, int number, std::optional<double> value, std::string_view data) {
-  Notify({.Type = LevelNotification::Kind::Completed, .Level = type, .Number = number, .Value = value, .Data = std::string(data)});
+  Notify({.Type = LevelNotification::Kind::Completed,
+          .Level = type,
+          .Number = number,
+          .Value = value,
+          .Data = std::string(data)});
 }
 
 void Publisher::Notify(LevelNotification n) {

@@ -57,7 +57,8 @@ class Publisher {
   // `number` is the one-based level number; `value` an optional score or similar; `data` free
   // text for the SDK. A non-finite value is rejected (error, nothing recorded).
   void LevelStarted(LevelType type, int number, std::optional<double> value = std::nullopt, std::string_view data = {});
-  void LevelCompleted(LevelType type, int number, std::optional<double> value = std::nullopt, std::string_view data = {});
+  void LevelCompleted(LevelType type, int number, std::optional<double> value = std::nullopt,
+                      std::string_view data = {});
 
   [[nodiscard]] const std::vector<LevelNotification>& Notifications() const { return _notifications; }
   void SetBackend(std::shared_ptr<IPublisherBackend> backend) { _backend = std::move(backend); }

@@ -33,6 +33,8 @@ CancellationTokenSource CancellationTokenSource::CancelOnDestroy(const Object& o
   return source;
 }
 
-void CancellationTokenSource::Cancel() { _state->Cancelled = true; }
+void CancellationTokenSource::Cancel() {
+  _state->Cancelled = true;
+}
 
 }  // namespace Engine

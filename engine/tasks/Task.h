@@ -37,7 +37,9 @@ class [[nodiscard]] Task : public detail::TaskBase<T, Task<T>> {
   TaskHandle Forget(const Object& owner, std::string name = "task") && { return StartAsRoot(std::move(name), &owner); }
 
   // Waits in scaled game time, throwing OperationCanceled when `token` is cancelled.
-  [[nodiscard]] static auto Delay(double seconds, const CancellationToken& token = {}) { return Wait::Seconds(seconds, token); }
+  [[nodiscard]] static auto Delay(double seconds, const CancellationToken& token = {}) {
+    return Wait::Seconds(seconds, token);
+  }
   // Waits in real time (going on at time scale 0).
   [[nodiscard]] static auto DelayReal(double seconds, const CancellationToken& token = {}) {
     return Wait::RealSeconds(seconds, token);

@@ -16,8 +16,8 @@
 namespace Engine::detail {
 
 struct PromiseBase {
-  TaskRecord* Root = nullptr;             // the record whose chain this coroutine runs in
-  std::coroutine_handle<> Continuation;   // the awaiting parent; empty for a root
+  TaskRecord* Root = nullptr;            // the record whose chain this coroutine runs in
+  std::coroutine_handle<> Continuation;  // the awaiting parent; empty for a root
   std::exception_ptr Error;
 
   // Frames are counted so tests can prove that every frame is freed.

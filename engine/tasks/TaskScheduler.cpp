@@ -35,7 +35,9 @@ void TaskHandle::Stop() {
   if (_record && _record->Scheduler != nullptr) _record->Scheduler->Stop(*_record);
 }
 
-bool TaskHandle::IsRunning() const { return _record && !_record->Finished; }
+bool TaskHandle::IsRunning() const {
+  return _record && !_record->Finished;
+}
 
 // --- TaskScheduler -------------------------------------------------------------------------------
 
@@ -43,7 +45,8 @@ TaskScheduler::TaskScheduler(Runtime& runtime) : _runtime(runtime) {
   _records.reserve(64);
   _tasksHandler = _runtime.AddPhaseHandler(FramePhase::Tasks, [this] { RunTasksPhase(); });
   // After every other Late handler: "end of frame" means the frame's work is done.
-  _lateHandler = _runtime.AddPhaseHandler(FramePhase::Late, [this] { RunEndOfFrame(); }, INT_MAX);
+  _lateHandler = _runtime.AddPhaseHandler(
+      FramePhase::Late, [this] { RunEndOfFrame(); }, INT_MAX);
 }
 
 TaskScheduler::~TaskScheduler() {
@@ -61,15 +64,21 @@ TaskScheduler::~TaskScheduler() {
   _runtime.RemovePhaseHandler(_lateHandler);
 }
 
-TaskScheduler& TaskScheduler::Current() { return Runtime::Current().Service<TaskScheduler>(); }
+TaskScheduler& TaskScheduler::Current() {
+  return Runtime::Current().Service<TaskScheduler>();
+}
 
 std::size_t TaskScheduler::RunningCount() const {
   return static_cast<std::size_t>(
       std::count_if(_records.begin(), _records.end(), [](const auto& r) { return !r->Finished; }));
 }
 
-std::size_t TaskScheduler::TotalUnobservedErrorCount() { return g_totalUnobservedErrors; }
-std::size_t TaskScheduler::LiveFrameCount() { return g_liveFrames; }
+std::size_t TaskScheduler::TotalUnobservedErrorCount() {
+  return g_totalUnobservedErrors;
+}
+std::size_t TaskScheduler::LiveFrameCount() {
+  return g_liveFrames;
+}
 
 TaskHandle TaskScheduler::Start(std::coroutine_handle<> root, detail::PromiseBase& promise, std::string name,
                                 Component* host, const Object* owner) {
@@ -170,11 +179,16 @@ bool TaskScheduler::WaitOver(detail::TaskRecord& record) const {
   if (FrameIndex() <= record.WaitFrame) return false;
   const Clock& clock = _runtime.GetClock();
   switch (record.Wait) {
-    case detail::WaitKind::NextFrame: return true;
-    case detail::WaitKind::GameTime: return clock.Time + TIME_SLACK >= record.Deadline;
-    case detail::WaitKind::RealTime: return clock.UnscaledTime + TIME_SLACK >= record.Deadline;
-    case detail::WaitKind::Condition: return record.Check == nullptr || record.Check(record.CheckContext);
-    default: return false;
+    case detail::WaitKind::NextFrame:
+      return true;
+    case detail::WaitKind::GameTime:
+      return clock.Time + TIME_SLACK >= record.Deadline;
+    case detail::WaitKind::RealTime:
+      return clock.UnscaledTime + TIME_SLACK >= record.Deadline;
+    case detail::WaitKind::Condition:
+      return record.Check == nullptr || record.Check(record.CheckContext);
+    default:
+      return false;
   }
 }
 

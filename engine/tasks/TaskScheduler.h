@@ -42,8 +42,8 @@ struct TaskRecord {
   PromiseBase* RootPromise = nullptr;
   std::coroutine_handle<> Leaf;  // the innermost suspended coroutine of the chain
   WaitKind Wait = WaitKind::None;
-  std::int64_t WaitFrame = 0;    // frame of suspension; every wait but end-of-frame needs a later one
-  std::uint64_t WaitLate = 0;    // end-of-frame pass count at suspension
+  std::int64_t WaitFrame = 0;  // frame of suspension; every wait but end-of-frame needs a later one
+  std::uint64_t WaitLate = 0;  // end-of-frame pass count at suspension
   double Deadline = 0;
   bool (*Check)(void* context) = nullptr;  // condition waits; may be null
   void* CheckContext = nullptr;
@@ -103,8 +103,8 @@ class TaskScheduler {
   // --- used by the task types; game code calls StartTask / Forget -----------------------------
   // Makes `root` a root task and runs its first pass now. `host` (ends the task when it stops
   // being active and enabled) and `owner` (ends it when destroyed) may be null.
-  TaskHandle Start(std::coroutine_handle<> root, detail::PromiseBase& promise, std::string name,
-                   Component* host, const Object* owner);
+  TaskHandle Start(std::coroutine_handle<> root, detail::PromiseBase& promise, std::string name, Component* host,
+                   const Object* owner);
   // Starts `root` bound to the same host and owner as `parent`.
   TaskHandle StartChild(std::coroutine_handle<> root, detail::PromiseBase& promise, const detail::TaskRecord& parent);
   // Suspends the chain of `record` at `leaf` until the wait is over.

@@ -90,11 +90,13 @@ namespace Wait {
 // Resumes in the first task phase at which `seconds` of scaled game time have passed (at least
 // one frame later). Negative or non-finite seconds are rejected (logged) and count as 0.
 [[nodiscard]] inline auto Seconds(double seconds, const CancellationToken& token = {}) {
-  return detail::WaitAwaiter<detail::NoCondition>(detail::WaitKind::GameTime, seconds, detail::NoCondition{}, true, token);
+  return detail::WaitAwaiter<detail::NoCondition>(detail::WaitKind::GameTime, seconds, detail::NoCondition{}, true,
+                                                  token);
 }
 // As Seconds, in real time (unaffected by the time scale).
 [[nodiscard]] inline auto RealSeconds(double seconds, const CancellationToken& token = {}) {
-  return detail::WaitAwaiter<detail::NoCondition>(detail::WaitKind::RealTime, seconds, detail::NoCondition{}, true, token);
+  return detail::WaitAwaiter<detail::NoCondition>(detail::WaitKind::RealTime, seconds, detail::NoCondition{}, true,
+                                                  token);
 }
 // Resumes at the first task phase, from the next frame on, at which `condition()` is true.
 template <class F>

@@ -6,26 +6,64 @@ namespace Engine::Tween {
 
 namespace {
 
-Transform& T(void* target) { return *static_cast<Transform*>(target); }
-Vec4 P3(const Vec3& v) { return {v.x, v.y, v.z, 0}; }
-Vec3 U3(const Vec4& v) { return {v.x, v.y, v.z}; }
-Vec4 PQ(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat UQ(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
+Transform& T(void* target) {
+  return *static_cast<Transform*>(target);
+}
+Vec4 P3(const Vec3& v) {
+  return {v.x, v.y, v.z, 0};
+}
+Vec3 U3(const Vec4& v) {
+  return {v.x, v.y, v.z};
+}
+Vec4 PQ(const Quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+Quat UQ(const Vec4& v) {
+  return Quat(v.w, v.x, v.y, v.z);
+}
 
-Vec4 GetPosition(void* t) { return P3(T(t).Position()); }
-void SetPosition(void* t, const Vec4& v) { T(t).SetPosition(U3(v)); }
-Vec4 GetLocalPosition(void* t) { return P3(T(t).LocalPosition()); }
-void SetLocalPosition(void* t, const Vec4& v) { T(t).SetLocalPosition(U3(v)); }
-Vec4 GetLocalScale(void* t) { return P3(T(t).LocalScale()); }
-void SetLocalScale(void* t, const Vec4& v) { T(t).SetLocalScale(U3(v)); }
-Vec4 GetEuler(void* t) { return P3(T(t).EulerAngles()); }
-void SetEuler(void* t, const Vec4& v) { T(t).SetEulerAngles(U3(v)); }
-Vec4 GetLocalEuler(void* t) { return P3(T(t).LocalEulerAngles()); }
-void SetLocalEuler(void* t, const Vec4& v) { T(t).SetLocalEulerAngles(U3(v)); }
-Vec4 GetRotation(void* t) { return PQ(T(t).Rotation()); }
-void SetRotation(void* t, const Vec4& v) { T(t).SetRotation(UQ(v)); }
-Vec4 GetLocalRotation(void* t) { return PQ(T(t).LocalRotation()); }
-void SetLocalRotation(void* t, const Vec4& v) { T(t).SetLocalRotation(UQ(v)); }
+Vec4 GetPosition(void* t) {
+  return P3(T(t).Position());
+}
+void SetPosition(void* t, const Vec4& v) {
+  T(t).SetPosition(U3(v));
+}
+Vec4 GetLocalPosition(void* t) {
+  return P3(T(t).LocalPosition());
+}
+void SetLocalPosition(void* t, const Vec4& v) {
+  T(t).SetLocalPosition(U3(v));
+}
+Vec4 GetLocalScale(void* t) {
+  return P3(T(t).LocalScale());
+}
+void SetLocalScale(void* t, const Vec4& v) {
+  T(t).SetLocalScale(U3(v));
+}
+Vec4 GetEuler(void* t) {
+  return P3(T(t).EulerAngles());
+}
+void SetEuler(void* t, const Vec4& v) {
+  T(t).SetEulerAngles(U3(v));
+}
+Vec4 GetLocalEuler(void* t) {
+  return P3(T(t).LocalEulerAngles());
+}
+void SetLocalEuler(void* t, const Vec4& v) {
+  T(t).SetLocalEulerAngles(U3(v));
+}
+Vec4 GetRotation(void* t) {
+  return PQ(T(t).Rotation());
+}
+void SetRotation(void* t, const Vec4& v) {
+  T(t).SetRotation(UQ(v));
+}
+Vec4 GetLocalRotation(void* t) {
+  return PQ(T(t).LocalRotation());
+}
+void SetLocalRotation(void* t, const Vec4& v) {
+  T(t).SetLocalRotation(UQ(v));
+}
 
 TweenHandle Start(Transform& target, Detail::TweenGetter get, Detail::TweenSetter set, Detail::TweenInterp interp,
                   const Vec4& goal, float duration, RotateMode mode = RotateMode::Fast) {

@@ -2,7 +2,8 @@
 // Starting tweens. Each function starts a playing tween on the current runtime's TweenManager and
 // returns its handle; chain the settings on it:
 //
-//   Engine::Tween::MoveTo(transform, {0, 1, 0}, 0.5f).SetEase(Engine::Ease::Linear).SetLoops(2, Engine::LoopType::Yoyo);
+//   Engine::Tween::MoveTo(transform, {0, 1, 0}, 0.5f).SetEase(Engine::Ease::Linear).SetLoops(2,
+//   Engine::LoopType::Yoyo);
 //
 // Goals are in world space unless the name says Local; rotations are in degrees. The start value
 // is read from the property when the tween first runs, not when it is created. Punches end exactly
@@ -44,8 +45,8 @@ namespace Tween {
 // `elasticity` (clamped to [0, 1]), dying out to end on the start value.
 [[nodiscard]] TweenHandle PunchPosition(Transform& target, const Vec3& punch, float duration, int vibrato = 10,
                                         float elasticity = 1);
-[[nodiscard]] TweenHandle PunchRotation(Transform& target, const Vec3& punchDegrees, float duration,
-                                        int vibrato = 10, float elasticity = 1);
+[[nodiscard]] TweenHandle PunchRotation(Transform& target, const Vec3& punchDegrees, float duration, int vibrato = 10,
+                                        float elasticity = 1);
 [[nodiscard]] TweenHandle PunchScale(Transform& target, const Vec3& punch, float duration, int vibrato = 10,
                                      float elasticity = 1);
 
@@ -94,7 +95,7 @@ struct ValueTraits<Quat> {
 // quaternions the shortest way. The tween is killed silently when `owner` is destroyed, so `get`
 // and `set` may capture a raw pointer to it.
 template <class T, class U>
-  requires Referable<U>
+requires Referable<U>
 [[nodiscard]] TweenHandle To(U& owner, std::function<T()> get, std::function<void(const T&)> set, const T& goal,
                              float duration) {
   TweenDefinition definition;

@@ -19,8 +19,12 @@ bool IsFinite4(const Vec4& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
 
-Quat ToQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
-Vec4 FromQuat(const Quat& q) { return Vec4(q.x, q.y, q.z, q.w); }
+Quat ToQuat(const Vec4& v) {
+  return Quat(v.w, v.x, v.y, v.z);
+}
+Vec4 FromQuat(const Quat& q) {
+  return Vec4(q.x, q.y, q.z, q.w);
+}
 
 float WrapSigned180(float degrees) {
   float d = std::fmod(degrees + 180.0f, 360.0f);
@@ -46,7 +50,8 @@ TweenManager::~TweenManager() {
 }
 
 TweenHandle TweenManager::Create(TweenDefinition definition) {
-  const bool hasAccessors = definition.CustomGet ? static_cast<bool>(definition.CustomSet) : (definition.Get && definition.Set);
+  const bool hasAccessors =
+      definition.CustomGet ? static_cast<bool>(definition.CustomSet) : (definition.Get && definition.Set);
   if (definition.Life == nullptr || !definition.Life->Alive) {
     Log::Error("Tween: the target is missing or destroyed; no tween started");
     return {};
@@ -185,7 +190,9 @@ double TweenManager::TotalDuration(const Record& r) const {
   return static_cast<double>(r.Duration) * r.Loops;
 }
 
-Vec4 TweenManager::Read(const Record& r) const { return r.CustomGet ? r.CustomGet() : r.Get(r.Target); }
+Vec4 TweenManager::Read(const Record& r) const {
+  return r.CustomGet ? r.CustomGet() : r.Get(r.Target);
+}
 
 void TweenManager::Write(Record& r, const Vec4& value) {
   if (r.CustomSet) {
@@ -199,20 +206,26 @@ void TweenManager::TakeStart(Record& r) {
   r.StartTaken = true;
   r.Start = Read(r);
   switch (r.Interp) {
-    case Detail::TweenInterp::Lerp: r.Change = r.End - r.Start; break;
+    case Detail::TweenInterp::Lerp:
+      r.Change = r.End - r.Start;
+      break;
     case Detail::TweenInterp::Euler:
       r.Change = r.End - r.Start;
       if (r.Rotate == RotateMode::Fast) {
         r.Change = Vec4(WrapSigned180(r.Change.x), WrapSigned180(r.Change.y), WrapSigned180(r.Change.z), 0);
       }
       break;
-    case Detail::TweenInterp::Slerp: r.Change = Vec4(0); break;
+    case Detail::TweenInterp::Slerp:
+      r.Change = Vec4(0);
+      break;
     case Detail::TweenInterp::Path:
       r.PathData.Build(Vec3(r.Start), r.Waypoints, r.PathKind, r.Resolution);
       r.End = Vec4(r.PathData.End(), 0);
       r.Change = r.End - r.Start;
       break;
-    case Detail::TweenInterp::Punch: r.Change = Vec4(0); break;
+    case Detail::TweenInterp::Punch:
+      r.Change = Vec4(0);
+      break;
   }
 }
 
@@ -235,7 +248,9 @@ void TweenManager::Apply(Record& r, double position) {
 
   switch (r.Interp) {
     case Detail::TweenInterp::Lerp:
-    case Detail::TweenInterp::Euler: Write(r, r.Start + r.Change * (increments + e)); break;
+    case Detail::TweenInterp::Euler:
+      Write(r, r.Start + r.Change * (increments + e));
+      break;
     case Detail::TweenInterp::Slerp: {
       const Quat from = ToQuat(r.Start);
       const Quat to = ToQuat(r.End);
@@ -255,7 +270,8 @@ void TweenManager::Apply(Record& r, double position) {
       Write(r, Vec4(p, 0));
       if (r.OrientToPath && r.Mode != PathMode::Ignore) {
         constexpr float LOOK = 0.01f;
-        Vec3 dir = e + LOOK <= 1 ? r.PathData.Evaluate(e + LOOK) - (p - offset) : (p - offset) - r.PathData.Evaluate(e - LOOK);
+        Vec3 dir =
+            e + LOOK <= 1 ? r.PathData.Evaluate(e + LOOK) - (p - offset) : (p - offset) - r.PathData.Evaluate(e - LOOK);
         if (backwards) dir = -dir;
         auto* transform = static_cast<Transform*>(r.Target);
         if (r.Mode == PathMode::TopDown2D) dir.y = 0;
@@ -280,7 +296,9 @@ void TweenManager::Apply(Record& r, double position) {
   }
 }
 
-void TweenManager::ApplyFinal(Record& r) { Apply(r, TotalDuration(r)); }
+void TweenManager::ApplyFinal(Record& r) {
+  Apply(r, TotalDuration(r));
+}
 
 void TweenManager::Finish(Record& r, std::uint32_t index) {
   std::function<void()> callback = std::move(r.OnComplete);

@@ -17,8 +17,8 @@ void TweenPath::Build(const Vec3& start, const std::vector<Vec3>& waypoints, Pat
   _points.reserve(waypoints.size() + 1);
   _points.push_back(start);
   _points.insert(_points.end(), waypoints.begin(), waypoints.end());
-  _segments = _type == PathType::CubicBezier ? static_cast<int>(waypoints.size() / 3)
-                                             : static_cast<int>(waypoints.size());
+  _segments =
+      _type == PathType::CubicBezier ? static_cast<int>(waypoints.size() / 3) : static_cast<int>(waypoints.size());
   const int samples = _type == PathType::Linear ? 1 : std::clamp(resolution, 1, 100);
   _table.clear();
   _table.reserve(static_cast<std::size_t>(_segments) * static_cast<std::size_t>(samples) + 1);

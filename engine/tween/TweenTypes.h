@@ -22,18 +22,18 @@ enum class RotateMode : std::uint8_t {
 };
 
 enum class PathType : std::uint8_t {
-  Linear,      // straight segments through the points
-  CatmullRom,  // a smooth curve through every point
-  CubicBezier, // points in groups of three: control near the previous point, control near the next, next point
+  Linear,       // straight segments through the points
+  CatmullRom,   // a smooth curve through every point
+  CubicBezier,  // points in groups of three: control near the previous point, control near the next, next point
 };
 
 // The space in which a path tween orients its target when orientation is switched on
 // (TweenHandle::SetOrientToPath); it changes nothing otherwise.
 enum class PathMode : std::uint8_t {
-  Ignore,         // never rotate
-  Full3D,         // forward along the path
-  TopDown2D,      // turn about the world y axis only
-  SideScroller2D, // turn about the world z axis only (right along the path)
+  Ignore,          // never rotate
+  Full3D,          // forward along the path
+  TopDown2D,       // turn about the world y axis only
+  SideScroller2D,  // turn about the world z axis only (right along the path)
 };
 
 // Authored names (the primary template is in engine/core/TypeBuilder.h).
@@ -43,33 +43,27 @@ struct EnumNames;
 template <>
 struct EnumNames<LoopType> {
   static constexpr std::pair<std::string_view, LoopType> Values[] = {
-      {"Restart", LoopType::Restart},
-      {"Yoyo", LoopType::Yoyo},
-      {"Incremental", LoopType::Incremental}};
+      {"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}};
 };
 
 template <>
 struct EnumNames<RotateMode> {
-  static constexpr std::pair<std::string_view, RotateMode> Values[] = {
-      {"Fast", RotateMode::Fast},
-      {"FastBeyond360", RotateMode::FastBeyond360}};
+  static constexpr std::pair<std::string_view, RotateMode> Values[] = {{"Fast", RotateMode::Fast},
+                                                                       {"FastBeyond360", RotateMode::FastBeyond360}};
 };
 
 template <>
 struct EnumNames<PathType> {
   static constexpr std::pair<std::string_view, PathType> Values[] = {
-      {"Linear", PathType::Linear},
-      {"CatmullRom", PathType::CatmullRom},
-      {"CubicBezier", PathType::CubicBezier}};
+      {"Linear", PathType::Linear}, {"CatmullRom", PathType::CatmullRom}, {"CubicBezier", PathType::CubicBezier}};
 };
 
 template <>
 struct EnumNames<PathMode> {
-  static constexpr std::pair<std::string_view, PathMode> Values[] = {
-      {"Ignore", PathMode::Ignore},
-      {"Full3D", PathMode::Full3D},
-      {"TopDown2D", PathMode::TopDown2D},
-      {"SideScroller2D", PathMode::SideScroller2D}};
+  static constexpr std::pair<std::string_view, PathMode> Values[] = {{"Ignore", PathMode::Ignore},
+                                                                     {"Full3D", PathMode::Full3D},
+                                                                     {"TopDown2D", PathMode::TopDown2D},
+                                                                     {"SideScroller2D", PathMode::SideScroller2D}};
 };
 
 }  // namespace Engine

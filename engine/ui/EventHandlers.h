@@ -16,13 +16,13 @@ namespace Engine::Ui {
 // One pointer's event. Positions are window pixels, y up. Valid for the call only.
 struct PointerEventData {
   int PointerId = 0;
-  int Button = 0;             // 0 for the first touch and the left mouse button
-  Vec2 Position{0, 0};        // where the pointer is now (the release position on up and click)
-  Vec2 Delta{0, 0};           // movement since the previous frame
-  Vec2 PressPosition{0, 0};   // where the pointer went down
+  int Button = 0;                  // 0 for the first touch and the left mouse button
+  Vec2 Position{0, 0};             // where the pointer is now (the release position on up and click)
+  Vec2 Delta{0, 0};                // movement since the previous frame
+  Vec2 PressPosition{0, 0};        // where the pointer went down
   Ref<SceneObject> PressedObject;  // the object whose handler received the down
   Ref<SceneObject> HitObject;      // the top-most raycast target under Position, if any
-  bool Dragging = false;      // the pointer has moved since it went down
+  bool Dragging = false;           // the pointer has moved since it went down
 };
 
 class IPointerDownHandler {

@@ -50,9 +50,13 @@ EventSystem::EventSystem(Runtime& runtime)
   });
 }
 
-EventSystem::~EventSystem() { _runtime.RemovePhaseHandler(_handler); }
+EventSystem::~EventSystem() {
+  _runtime.RemovePhaseHandler(_handler);
+}
 
-Graphic* EventSystem::RaycastTopmost(Vec2 pixel) { return _ui.RaycastTopmost(pixel); }
+Graphic* EventSystem::RaycastTopmost(Vec2 pixel) {
+  return _ui.RaycastTopmost(pixel);
+}
 
 SceneObject* EventSystem::PressedObject(int pointerId) const {
   for (const auto& t : _tracked)
@@ -140,7 +144,8 @@ void EventSystem::Move(Tracked& tracked, const PointerSample& sample) {
   if (!tracked.Dragging) {
     tracked.Dragging = true;
     Ref<Component> begin = tracked.BeginDrag;
-    if (auto* handler = Live<IBeginDragHandler>(begin)) handler->OnBeginDrag(MakeData(tracked, sample.Position, sample.Delta));
+    if (auto* handler = Live<IBeginDragHandler>(begin))
+      handler->OnBeginDrag(MakeData(tracked, sample.Position, sample.Delta));
   }
   // A handler may have pressed or released pointers through re-entrant code; look the entry up again.
   Tracked* current = Find(id);

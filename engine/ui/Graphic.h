@@ -23,9 +23,9 @@ namespace Engine::Ui {
 
 // What a graphic needs to draw itself this frame.
 struct GraphicDrawContext {
-  PixelRect Rect;          // the element's rectangle in window pixels
-  float Alpha = 1;         // CanvasGroup alpha over the element
-  float PixelScale = 1;    // canvas units to pixels, element scales included (vertical)
+  PixelRect Rect;        // the element's rectangle in window pixels
+  float Alpha = 1;       // CanvasGroup alpha over the element
+  float PixelScale = 1;  // canvas units to pixels, element scales included (vertical)
   // Text entries of the list already used this frame; the list keeps older entries past it so
   // their string buffers are reused. Null: append.
   std::size_t* TextsUsed = nullptr;

@@ -32,16 +32,14 @@ template <class E>
 struct EnumNames;
 template <>
 struct EnumNames<Ui::ImageType> {
-  static constexpr std::pair<std::string_view, Ui::ImageType> Values[] = {
-      {"Simple", Ui::ImageType::Simple},
-      {"Filled", Ui::ImageType::Filled}};
+  static constexpr std::pair<std::string_view, Ui::ImageType> Values[] = {{"Simple", Ui::ImageType::Simple},
+                                                                          {"Filled", Ui::ImageType::Filled}};
 };
 template <>
 struct EnumNames<Ui::FillMethod> {
-  static constexpr std::pair<std::string_view, Ui::FillMethod> Values[] = {
-      {"Horizontal", Ui::FillMethod::Horizontal},
-      {"Vertical", Ui::FillMethod::Vertical},
-      {"Radial360", Ui::FillMethod::Radial360}};
+  static constexpr std::pair<std::string_view, Ui::FillMethod> Values[] = {{"Horizontal", Ui::FillMethod::Horizontal},
+                                                                           {"Vertical", Ui::FillMethod::Vertical},
+                                                                           {"Radial360", Ui::FillMethod::Radial360}};
 };
 }  // namespace Engine
 

@@ -11,16 +11,30 @@ namespace {
 // 0 = start (left / bottom), 0.5 = middle, 1 = end (right / top).
 float HorizontalFraction(TextAlign a) {
   switch (a) {
-    case TextAlign::UpperLeft: case TextAlign::MiddleLeft: case TextAlign::LowerLeft: return 0;
-    case TextAlign::UpperCenter: case TextAlign::MiddleCenter: case TextAlign::LowerCenter: return 0.5f;
-    default: return 1;
+    case TextAlign::UpperLeft:
+    case TextAlign::MiddleLeft:
+    case TextAlign::LowerLeft:
+      return 0;
+    case TextAlign::UpperCenter:
+    case TextAlign::MiddleCenter:
+    case TextAlign::LowerCenter:
+      return 0.5f;
+    default:
+      return 1;
   }
 }
 float VerticalFraction(TextAlign a) {
   switch (a) {
-    case TextAlign::LowerLeft: case TextAlign::LowerCenter: case TextAlign::LowerRight: return 0;
-    case TextAlign::MiddleLeft: case TextAlign::MiddleCenter: case TextAlign::MiddleRight: return 0.5f;
-    default: return 1;
+    case TextAlign::LowerLeft:
+    case TextAlign::LowerCenter:
+    case TextAlign::LowerRight:
+      return 0;
+    case TextAlign::MiddleLeft:
+    case TextAlign::MiddleCenter:
+    case TextAlign::MiddleRight:
+      return 0.5f;
+    default:
+      return 1;
   }
 }
 

@@ -47,7 +47,9 @@ void RectTransform::SetSizeDelta(Vec2 value) {
   if (CheckFinite(value, "SetSizeDelta")) _sizeDelta = value;
 }
 
-Vec2 RectTransform::Size() const { return ComputeFrame().Rect.Size; }
+Vec2 RectTransform::Size() const {
+  return ComputeFrame().Rect.Size;
+}
 
 void RectTransform::SetSize(Vec2 size) {
   if (!CheckFinite(size, "SetSize")) return;

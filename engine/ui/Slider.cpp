@@ -24,8 +24,12 @@ void Slider::Set(float value, bool notify) {
   if (changed && notify) OnValueChanged.Raise(_value);
 }
 
-void Slider::SetValue(float value) { Set(value, true); }
-void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
+void Slider::SetValue(float value) {
+  Set(value, true);
+}
+void Slider::SetValueWithoutNotify(float value) {
+  Set(value, false);
+}
 
 float Slider::NormalizedValue() const {
   if (_maxValue == _minValue) return 0;

@@ -17,10 +17,13 @@ static constexpr int LATE_ORDER = 1000;
 
 // The renderer service is created first, so it outlives this one and its submissions.
 UiSystem::UiSystem(Runtime& runtime) : _runtime(runtime), _render(runtime.Service<RenderSystem>()) {
-  _lateHandler = _runtime.AddPhaseHandler(FramePhase::Late, [this] { BuildDrawLists(); }, LATE_ORDER);
+  _lateHandler = _runtime.AddPhaseHandler(
+      FramePhase::Late, [this] { BuildDrawLists(); }, LATE_ORDER);
 }
 
-UiSystem::~UiSystem() { _runtime.RemovePhaseHandler(_lateHandler); }
+UiSystem::~UiSystem() {
+  _runtime.RemovePhaseHandler(_lateHandler);
+}
 
 void UiSystem::AddCanvas(Canvas& canvas) {
   if (!ENGINE_ASSERT(std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end(),

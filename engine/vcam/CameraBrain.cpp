@@ -41,7 +41,8 @@ CameraBrain::~CameraBrain() {
 
 void ApplyLens(Camera& camera, const CameraLens& lens) {
   camera.SetFieldOfView(lens.FieldOfView);
-  if (std::isfinite(lens.OrthographicSize) && lens.OrthographicSize > 0) camera.SetOrthographicSize(lens.OrthographicSize);
+  if (std::isfinite(lens.OrthographicSize) && lens.OrthographicSize > 0)
+    camera.SetOrthographicSize(lens.OrthographicSize);
   if (std::isfinite(lens.NearClipPlane) && std::isfinite(lens.FarClipPlane) && lens.NearClipPlane > 0 &&
       lens.NearClipPlane < lens.FarClipPlane)
     camera.SetClipPlanes(lens.NearClipPlane, lens.FarClipPlane);

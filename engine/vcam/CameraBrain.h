@@ -35,8 +35,8 @@ class Transform;
 class VirtualCamera;
 
 struct CameraLens {
-  float FieldOfView = 60;       // vertical, degrees
-  float OrthographicSize = 5;   // half the view's height, world units
+  float FieldOfView = 60;      // vertical, degrees
+  float OrthographicSize = 5;  // half the view's height, world units
   float NearClipPlane = 0.3f;
   float FarClipPlane = 1000;
 

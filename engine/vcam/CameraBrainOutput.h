@@ -17,7 +17,8 @@ class CameraBrainOutput : public Component {
   [[nodiscard]] bool IgnoreTimeScale() const { return _ignoreTimeScale; }
 
   static void Describe(auto& t) {
-    t.Field("_defaultBlend", &CameraBrainOutput::_defaultBlend).Field("_ignoreTimeScale", &CameraBrainOutput::_ignoreTimeScale);
+    t.Field("_defaultBlend", &CameraBrainOutput::_defaultBlend)
+        .Field("_ignoreTimeScale", &CameraBrainOutput::_ignoreTimeScale);
   }
 
  protected:

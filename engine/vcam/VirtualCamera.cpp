@@ -27,7 +27,9 @@ CameraPose VirtualCamera::State() const {
   return {t.Position(), t.Rotation(), _lens};
 }
 
-bool VirtualCamera::IsLive() const { return _brain != nullptr && _brain->LiveCamera() == this; }
+bool VirtualCamera::IsLive() const {
+  return _brain != nullptr && _brain->LiveCamera() == this;
+}
 
 void VirtualCamera::OnActivate() {
   _brain = &CameraBrain::Of(GetRuntime());

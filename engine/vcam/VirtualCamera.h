@@ -21,7 +21,9 @@ class VirtualCamera : public Component {
   // True while the brain follows (or blends to) this camera.
   [[nodiscard]] bool IsLive() const;
 
-  static void Describe(auto& t) { t.Field("_priority", &VirtualCamera::_priority).Field("_lens", &VirtualCamera::_lens); }
+  static void Describe(auto& t) {
+    t.Field("_priority", &VirtualCamera::_priority).Field("_lens", &VirtualCamera::_lens);
+  }
 
  protected:
   void OnActivate() override;

@@ -6,35 +6,35 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/PointerInput.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "game/boot/StartButton.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/boot/StartButton.h"
 #include "game/flow/EndLevelListener.h"
 #include "game/flow/FlowManager.h"
+#include "game/flow/LoadNextLevelButton.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/inventory/TargetButton.h"
-#include "game/operations/OperationsManager.h"
-#include "game/flow/LoadNextLevelButton.h"
-#include "game/save/GameSaver.h"
 #include "game/inventory/UIInput.h"
-#include "game/operations/gauze/BlotWithGauzeOperation.h"
-#include "game/operations/saw/SawOperation.h"
-#include "game/operations/xray/XRayOperation.h"
+#include "game/operations/OperationsManager.h"
 #include "game/operations/circular/CircularMovementOperation.h"
+#include "game/operations/gauze/BlotWithGauzeOperation.h"
 #include "game/operations/heart/HeartRhythmOperation.h"
-#include "engine/render/Camera.h"
+#include "game/operations/saw/SawOperation.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/operations/suction/SuctionOperation.h"
 #include "game/operations/tap/TapOperation.h"
 #include "game/operations/tweezers/TweezersOperation.h"
 #include "game/operations/tweezers/TweezersStaplerOperation.h"
+#include "game/operations/xray/XRayOperation.h"
 #include "game/sandbox/OperationSandbox.h"
+#include "game/save/GameSaver.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cstdio>
-#include <fmt/format.h>
 
 namespace Autoplay {
 
@@ -58,7 +58,9 @@ ScriptedPlayer::ScriptedPlayer(Engine::Runtime& runtime) : _runtime(&runtime) {
   _handler = runtime.AddPhaseHandler(Engine::FramePhase::Late, [this] { Tick(); });
 }
 
-ScriptedPlayer::~ScriptedPlayer() { _runtime->RemovePhaseHandler(_handler); }
+ScriptedPlayer::~ScriptedPlayer() {
+  _runtime->RemovePhaseHandler(_handler);
+}
 
 Operation* ScriptedPlayer::FindRunningOperation() {
   _operations.clear();

@@ -6,14 +6,22 @@ namespace Autoplay {
 
 Engine::Vec2 SwipeRoutine::DirectionOf(InputType type) {
   switch (type) {
-    case InputType::Up: return {0, 1};
-    case InputType::Right: return {1, 0};
-    case InputType::Down: return {0, -1};
-    case InputType::Left: return {-1, 0};
-    case InputType::UpRight: return {1, 1};
-    case InputType::DownRight: return {1, -1};
-    case InputType::DownLeft: return {-1, -1};
-    case InputType::UpLeft: return {-1, 1};
+    case InputType::Up:
+      return {0, 1};
+    case InputType::Right:
+      return {1, 0};
+    case InputType::Down:
+      return {0, -1};
+    case InputType::Left:
+      return {-1, 0};
+    case InputType::UpRight:
+      return {1, 1};
+    case InputType::DownRight:
+      return {1, -1};
+    case InputType::DownLeft:
+      return {-1, -1};
+    case InputType::UpLeft:
+      return {-1, 1};
   }
   return {0, -1};
 }

@@ -1,8 +1,8 @@
 #pragma once
 // How the scripted player scans with the x-ray tablet: it slides the finger to the first spot not
 // yet read, a few pixels per frame, holds it there until the spot is read, then slides on to the
-// next, in the operation's order, after a short look at the check mark. It acts only through synthetic pointer input, one event per
-// frame; the spots' places are where a player sees them (their screen projections).
+// next, in the operation's order, after a short look at the check mark. It acts only through synthetic pointer input,
+// one event per frame; the spots' places are where a player sees them (their screen projections).
 
 #include "engine/core/Math.h"
 

@@ -3,13 +3,17 @@
 #include "game/boot/GameBootstrapper.h"
 #include "game/boot/GameInstaller.h"
 #include "game/boot/Loading.h"
-#include "game/boot/SceneField.h"
 #include "game/boot/SceneButtons.h"
+#include "game/boot/SceneField.h"
 #include "game/boot/StartButton.h"
 
 namespace CodeBase::Infrastructure {
-void GameBootstrapper::Describe(Engine::TypeBuilder<GameBootstrapper>& t) { t.Inject(&GameBootstrapper::Construct); }
-void GameRunner::Describe(Engine::TypeBuilder<GameRunner>& t) { t.Inject(&GameRunner::Construct); }
+void GameBootstrapper::Describe(Engine::TypeBuilder<GameBootstrapper>& t) {
+  t.Inject(&GameBootstrapper::Construct);
+}
+void GameRunner::Describe(Engine::TypeBuilder<GameRunner>& t) {
+  t.Inject(&GameRunner::Construct);
+}
 }  // namespace CodeBase::Infrastructure
 
 namespace CodeBase::CompositionRoot {

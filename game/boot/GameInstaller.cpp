@@ -21,7 +21,8 @@ void GameInstaller::InstallBindings(Engine::Di::Container& container) {
 }
 
 void GameInstaller::BindGameBootstraperFactory(Engine::Di::Container& container) {
-  std::shared_ptr<Engine::Prefab> prefab = Engine::Resources::Load<Engine::Prefab>(InfrastructureAssetPath::GameBootstraper);
+  std::shared_ptr<Engine::Prefab> prefab =
+      Engine::Resources::Load<Engine::Prefab>(InfrastructureAssetPath::GameBootstraper);
   container.Bind<GameBootstrapper::Factory>().AsSingle().WithArguments(prefab);
 }
 

@@ -2,8 +2,8 @@
 // The project-wide bindings: the bootstrapper's factory, the coroutine runner, the scene loader
 // and the game state machine with its state factories.
 
-#include "engine/di/Installer.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/di/Installer.h"
 
 namespace CodeBase::CompositionRoot {
 

@@ -5,10 +5,14 @@
 #include "engine/sdk/Publisher.h"
 
 namespace {
-void LoadNextScene() { Engine::SceneManager::LoadScene(Engine::SceneManager::ActiveSceneIndex() + 1); }
+void LoadNextScene() {
+  Engine::SceneManager::LoadScene(Engine::SceneManager::ActiveSceneIndex() + 1);
+}
 }  // namespace
 
-void Loading::Construct(std::shared_ptr<Engine::Sdk::Publisher> publisher) { _publisher = std::move(publisher); }
+void Loading::Construct(std::shared_ptr<Engine::Sdk::Publisher> publisher) {
+  _publisher = std::move(publisher);
+}
 
 void Loading::OnCreate() {
   // Injected from the project container; a scene run without one uses its runtime's own.
@@ -18,4 +22,6 @@ void Loading::OnCreate() {
   publisher.Initialize();
 }
 
-void LoadNextSceneOnStart::OnStart() { LoadNextScene(); }
+void LoadNextSceneOnStart::OnStart() {
+  LoadNextScene();
+}

@@ -13,7 +13,8 @@ namespace CodeBase::Infrastructure {
 class SceneLoader : public ISceneLoader {
  public:
   using Inject = Engine::Di::Ctor<std::shared_ptr<ICoroutineRunner>>;
-  explicit SceneLoader(std::shared_ptr<ICoroutineRunner> coroutineRunner) : _coroutineRunner(std::move(coroutineRunner)) {}
+  explicit SceneLoader(std::shared_ptr<ICoroutineRunner> coroutineRunner)
+      : _coroutineRunner(std::move(coroutineRunner)) {}
 
   void Load(const std::string& name, std::function<void()> onLoaded) override;
 

@@ -15,7 +15,9 @@ void BootstrapState::Enter() {
   _gameStateMachine->Enter<LoadLevelState, std::string>(InfrastructureAssetPath::StartGameScene);
 }
 
-void BootstrapState::Exit() { Engine::Log::Info("BootstrapState Exit"); }
+void BootstrapState::Exit() {
+  Engine::Log::Info("BootstrapState Exit");
+}
 
 LoadLevelState::LoadLevelState(IGameStateMachine& gameStateMachine, std::shared_ptr<ISceneLoader> sceneLoader)
     : _gameStateMachine(&gameStateMachine), _sceneLoader(std::move(sceneLoader)) {}
@@ -25,9 +27,13 @@ void LoadLevelState::Enter(std::string sceneName) {
   _sceneLoader->Load(sceneName, [this] { OnLoaded(); });
 }
 
-void LoadLevelState::Exit() { Engine::Log::Info("LoadLevelState exit"); }
+void LoadLevelState::Exit() {
+  Engine::Log::Info("LoadLevelState exit");
+}
 
-void LoadLevelState::OnLoaded() { Engine::Log::Info("LoadLevelState OnLoaded"); }
+void LoadLevelState::OnLoaded() {
+  Engine::Log::Info("LoadLevelState OnLoaded");
+}
 
 ProjectStateMachine::ProjectStateMachine(const std::shared_ptr<BootstrapState::Factory>& bootstrapStateFactory,
                                          const std::shared_ptr<LoadLevelState::Factory>& loadLevelStateFactory) {

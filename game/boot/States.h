@@ -34,7 +34,8 @@ class IStateMachine {
   }
   template <class TState, class TPayload>
   void Enter(TPayload payload) {
-    if (auto* state = dynamic_cast<TState*>(ChangeState(std::type_index(typeid(TState))))) state->Enter(std::move(payload));
+    if (auto* state = dynamic_cast<TState*>(ChangeState(std::type_index(typeid(TState)))))
+      state->Enter(std::move(payload));
   }
 
  protected:

@@ -7,6 +7,10 @@ void CameraPosition::Construct(std::shared_ptr<CameraPositionActivator> controll
   if (controller) controller->AddCamera(*this);
 }
 
-std::type_index DefaultCameraPosition::GetOperationType() const { return typeid(IDefaultCameraPosition); }
+std::type_index DefaultCameraPosition::GetOperationType() const {
+  return typeid(IDefaultCameraPosition);
+}
 
-std::type_index RightHandCamera::GetOperationType() const { return typeid(RightHandPosition); }
+std::type_index RightHandCamera::GetOperationType() const {
+  return typeid(RightHandPosition);
+}

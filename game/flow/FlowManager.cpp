@@ -33,9 +33,13 @@ void FlowManager::SetupLevelChanger() {
   _levelChanger->SetDurationTransition(_durationTransition);
 }
 
-void FlowManager::LoadFirstLevel() { _levelChanger->InitFirstLevel(SavedLevelIndex()); }
+void FlowManager::LoadFirstLevel() {
+  _levelChanger->InitFirstLevel(SavedLevelIndex());
+}
 
-int FlowManager::SavedLevelIndex() { return GameSaver::Save().LevelProgress.LevelIndex; }
+int FlowManager::SavedLevelIndex() {
+  return GameSaver::Save().LevelProgress.LevelIndex;
+}
 
 void FlowManager::InitFirstLevel() {
   if (_started || IsFlowRunning() || !_levelChanger) return;

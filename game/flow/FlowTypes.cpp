@@ -7,17 +7,23 @@
 #include "game/flow/LevelStateView.h"
 #include "game/flow/LevelTransitionSequence.h"
 #include "game/flow/LevelView.h"
-#include "game/flow/LoadNextLevelButton.h"
 #include "game/flow/Levels.h"
+#include "game/flow/LoadNextLevelButton.h"
 #include "game/flow/LookAtCamera.h"
 #include "game/flow/NewItemView.h"
 #include "game/flow/OperationPositions.h"
 #include "game/flow/ServicesInstaller.h"
 #include "game/flow/UnlockSequence.h"
 
-void CameraPosition::Describe(Engine::TypeBuilder<CameraPosition>& t) { t.Inject(&CameraPosition::Construct); }
-void DefaultCameraPosition::Describe(Engine::TypeBuilder<DefaultCameraPosition>& t) { t.Base<CameraPosition>(); }
-void RightHandCamera::Describe(Engine::TypeBuilder<RightHandCamera>& t) { t.Base<CameraPosition>(); }
+void CameraPosition::Describe(Engine::TypeBuilder<CameraPosition>& t) {
+  t.Inject(&CameraPosition::Construct);
+}
+void DefaultCameraPosition::Describe(Engine::TypeBuilder<DefaultCameraPosition>& t) {
+  t.Base<CameraPosition>();
+}
+void RightHandCamera::Describe(Engine::TypeBuilder<RightHandCamera>& t) {
+  t.Base<CameraPosition>();
+}
 
 void LevelTransitionSequence::Describe(Engine::TypeBuilder<LevelTransitionSequence>& t) {
   t.Field("_operationCamera", &LevelTransitionSequence::_operationCamera)

@@ -2,5 +2,9 @@
 
 #include "game/operations/OperationsManager.h"
 
-OperationsManager* LevelNotifier::Manager() const { return _manager.Get(); }
-void LevelNotifier::SetManager(OperationsManager* manager) { _manager = Engine::Ref<OperationsManager>(manager); }
+OperationsManager* LevelNotifier::Manager() const {
+  return _manager.Get();
+}
+void LevelNotifier::SetManager(OperationsManager* manager) {
+  _manager = Engine::Ref<OperationsManager>(manager);
+}

@@ -28,7 +28,9 @@ OperationsManager* LevelShifter::Create(int index) {
   return _levelsFactory->Create(_levels->Patiens[static_cast<std::size_t>(index)]);
 }
 
-void LevelShifter::InitFirstLevel(int index) { CurrentLevel = Create(ConvertToLevel(index)); }
+void LevelShifter::InitFirstLevel(int index) {
+  CurrentLevel = Create(ConvertToLevel(index));
+}
 
 void LevelShifter::LoadLevel(int index) {
   NextLevel = Create(index);

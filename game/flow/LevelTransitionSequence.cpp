@@ -7,7 +7,9 @@ void LevelTransitionSequence::OnStart() {
   if (Engine::VirtualCamera* camera = _operationCamera.Get()) camera->Owner().SetActive(false);
 }
 
-Engine::Task<void> LevelTransitionSequence::ZoomIn(Engine::CancellationToken token) { return Zoom(true, std::move(token)); }
+Engine::Task<void> LevelTransitionSequence::ZoomIn(Engine::CancellationToken token) {
+  return Zoom(true, std::move(token));
+}
 
 Engine::Task<void> LevelTransitionSequence::ZoomOut(Engine::CancellationToken token) {
   return Zoom(false, std::move(token));

@@ -16,7 +16,9 @@ std::string LevelProblem::ToString() const {
 
 namespace {
 
-std::string NameOf(const std::shared_ptr<ItemData>& item) { return item ? item->AssetName() : "nothing"; }
+std::string NameOf(const std::shared_ptr<ItemData>& item) {
+  return item ? item->AssetName() : "nothing";
+}
 
 using Chain = std::vector<std::shared_ptr<ItemData>>;
 
@@ -90,7 +92,8 @@ std::vector<LevelProblem> LevelValidator::Validate(const OperationsManager& leve
       report(operation->Owner(), "merge chain", "the chain does not end in an instrument with a template");
     }
     if (target != nullptr && !instruments.insert(target).second)
-      report(operation->Owner(), "unique instrument", fmt::format("another operation also needs '{}'", target->AssetName()));
+      report(operation->Owner(), "unique instrument",
+             fmt::format("another operation also needs '{}'", target->AssetName()));
     if (operation->GetComponent<OperationPlacement>() == nullptr)
       report(operation->Owner(), "placement", "no OperationPlacement: its target button has nowhere to float");
   }

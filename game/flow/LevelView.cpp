@@ -25,7 +25,8 @@ void LevelView::Refresh() {
   try {
     text->SetText(fmt::format(fmt::runtime(_str), number));
   } catch (const fmt::format_error& error) {
-    if (!_formatReported) Engine::Log::Error("LevelView '{}': the format \"{}\" does not read: {}", Name(), _str, error.what());
+    if (!_formatReported)
+      Engine::Log::Error("LevelView '{}': the format \"{}\" does not read: {}", Name(), _str, error.what());
     _formatReported = true;
     text->SetText(_str);
   }

@@ -18,4 +18,6 @@ OperationsManager* Levels::Factory::Create(const Engine::Ref<OperationsManager>&
   return nullptr;
 }
 
-void Levels::Describe(Engine::TypeBuilder<Levels>& t) { t.Field("Patiens", &Levels::Patiens); }
+void Levels::Describe(Engine::TypeBuilder<Levels>& t) {
+  t.Field("Patiens", &Levels::Patiens);
+}

@@ -12,7 +12,6 @@
 
 #include <vector>
 
-
 class Levels : public Engine::Asset {
  public:
   // The level templates in play order; must not be empty.

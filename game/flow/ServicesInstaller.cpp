@@ -22,9 +22,8 @@ void BindSceneComponent(Engine::Di::Container& container, const Engine::Ref<T>& 
     return;
   }
   Engine::Ref<T> ref = component;
-  container.Bind<T>().FromMethod([ref](Engine::Di::Container&) {
-    return std::shared_ptr<T>(std::shared_ptr<void>(), ref.Get());
-  });
+  container.Bind<T>().FromMethod(
+      [ref](Engine::Di::Container&) { return std::shared_ptr<T>(std::shared_ptr<void>(), ref.Get()); });
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/di/Installer.h"
 #include "game/flow/FlowManager.h"
-#include "game/flow/Levels.h"
 #include "game/flow/LevelTransitionSequence.h"
+#include "game/flow/Levels.h"
 #include "game/flow/UnlockSequence.h"
 
 #include <memory>

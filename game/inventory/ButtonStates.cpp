@@ -57,7 +57,8 @@ void InteractableState::Enter() {
 }
 
 void InteractableState::ChangeState() {
-  if (Engine::Ui::Button* control = _button->Button(); control != nullptr && _listening) control->OnClick.Remove(_clickListener);
+  if (Engine::Ui::Button* control = _button->Button(); control != nullptr && _listening)
+    control->OnClick.Remove(_clickListener);
   _listening = false;
   WasClicked = true;
 }
@@ -70,7 +71,8 @@ std::unique_ptr<IButtonState> InteractableState::Exit() {
 void InteractableState::Dispose() {
   if (AbstractTween* tween = _button->ActiveTween.Get()) tween->Stop();
   // The listener points at this state, which is about to go.
-  if (Engine::Ui::Button* control = _button->Button(); control != nullptr && _listening) control->OnClick.Remove(_clickListener);
+  if (Engine::Ui::Button* control = _button->Button(); control != nullptr && _listening)
+    control->OnClick.Remove(_clickListener);
   _listening = false;
 }
 
@@ -95,7 +97,9 @@ void InactiveState::Dispose() {
   }
 }
 
-void InactiveInteractedState::Enter() { _button->StartWaitDeactivate(); }
+void InactiveInteractedState::Enter() {
+  _button->StartWaitDeactivate();
+}
 
 void InactiveInteractedState::Dispose() {
   if (AbstractTween* tween = _button->DeactivateTween.Get()) tween->Stop();

@@ -36,7 +36,9 @@ void ItemSlot::OnPointerDown(const Engine::Ui::PointerEventData& data) {
   if (_data && !IsTargetData()) onPointerDown.Raise(*this);
 }
 
-void ItemSlot::OnPointerUp(const Engine::Ui::PointerEventData& data) { onPointerUp.Raise(*this, data.Position); }
+void ItemSlot::OnPointerUp(const Engine::Ui::PointerEventData& data) {
+  onPointerUp.Raise(*this, data.Position);
+}
 
 void ItemSlot::Describe(Engine::TypeBuilder<ItemSlot>& t) {
   t.Field("_icon", &ItemSlot::_icon)

@@ -15,7 +15,9 @@
 #include <memory>
 #include <vector>
 
-class ItemSlot : public Engine::Component, public Engine::Ui::IPointerDownHandler, public Engine::Ui::IPointerUpHandler {
+class ItemSlot : public Engine::Component,
+                 public Engine::Ui::IPointerDownHandler,
+                 public Engine::Ui::IPointerUpHandler {
  public:
   // A pointer that went down on this slot was released, at that position (window pixels).
   Engine::Callback<ItemSlot&, Engine::Vec2> onPointerUp;

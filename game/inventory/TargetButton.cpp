@@ -78,7 +78,8 @@ void TargetButton::Unassign() {
   Owner().SetActive(false);
 }
 
-void TargetButton::SetImages(const std::shared_ptr<Engine::Sprite>& active, const std::shared_ptr<Engine::Sprite>& inactive) {
+void TargetButton::SetImages(const std::shared_ptr<Engine::Sprite>& active,
+                             const std::shared_ptr<Engine::Sprite>& inactive) {
   if (Engine::Ui::Image* back = _back.Get()) back->SetSprite(_inactive);
   if (Engine::Ui::Image* image = _imageActive.Get()) image->SetSprite(active);
   if (Engine::Ui::Image* image = _imageInactive.Get()) image->SetSprite(inactive);

@@ -43,9 +43,15 @@ void UIInput::SetSensitivity(float sensitivity) {
   _sensitivity = sensitivity;
 }
 
-void UIInput::OnPointerDown(const Engine::Ui::PointerEventData&) { onPointerDown.Of(GetRuntime()).Raise(); }
-void UIInput::OnPointerUp(const Engine::Ui::PointerEventData&) { onPointerUp.Of(GetRuntime()).Raise(); }
-void UIInput::OnDrag(const Engine::Ui::PointerEventData& data) { Drag(data.Delta); }
+void UIInput::OnPointerDown(const Engine::Ui::PointerEventData&) {
+  onPointerDown.Of(GetRuntime()).Raise();
+}
+void UIInput::OnPointerUp(const Engine::Ui::PointerEventData&) {
+  onPointerUp.Of(GetRuntime()).Raise();
+}
+void UIInput::OnDrag(const Engine::Ui::PointerEventData& data) {
+  Drag(data.Delta);
+}
 
 void UIInput::ResetEvents() {
   if (!Engine::Runtime::HasCurrent()) return;  // no runtime, no handlers: the next one starts clean

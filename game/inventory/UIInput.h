@@ -9,23 +9,36 @@
 // three times the pixels: on a 540-wide window a cap of 3 lets 1.5 window pixels through per step.
 // The raised magnitude stays in window pixels, the unit operations measure their paths in.
 
-#include "engine/core/RuntimeEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/RuntimeEvent.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/EventHandlers.h"
 
 // Drag direction in screen coordinates, y growing upwards. Stored and authored by name.
-enum class InputType : int { Up = 0, Right = 1, Down = 2, Left = 3, UpRight = 4, DownRight = 5, DownLeft = 6, UpLeft = 7 };
+enum class InputType : int {
+  Up = 0,
+  Right = 1,
+  Down = 2,
+  Left = 3,
+  UpRight = 4,
+  DownRight = 5,
+  DownLeft = 6,
+  UpLeft = 7
+};
 
 // Authored names, visible wherever a list of directions is described.
 template <>
 struct Engine::EnumNames<InputType> {
-  static constexpr std::pair<std::string_view, InputType> Values[] = {
-      {"Up", InputType::Up},           {"Right", InputType::Right},         {"Down", InputType::Down},
-      {"Left", InputType::Left},       {"UpRight", InputType::UpRight},     {"DownRight", InputType::DownRight},
-      {"DownLeft", InputType::DownLeft}, {"UpLeft", InputType::UpLeft}};
+  static constexpr std::pair<std::string_view, InputType> Values[] = {{"Up", InputType::Up},
+                                                                      {"Right", InputType::Right},
+                                                                      {"Down", InputType::Down},
+                                                                      {"Left", InputType::Left},
+                                                                      {"UpRight", InputType::UpRight},
+                                                                      {"DownRight", InputType::DownRight},
+                                                                      {"DownLeft", InputType::DownLeft},
+                                                                      {"UpLeft", InputType::UpLeft}};
 };
 
 namespace UIInputEvents {

@@ -67,7 +67,9 @@ void Operation::StartOperation() {
   _logicCoroutine = Engine::StartTask(*this, DoLogicCoroutine(), "Operation logic");
 }
 
-void Operation::StartLogic() { _logicCoroutine = Engine::StartTask(*this, DoLogicCoroutine(), "Operation logic"); }
+void Operation::StartLogic() {
+  _logicCoroutine = Engine::StartTask(*this, DoLogicCoroutine(), "Operation logic");
+}
 
 Engine::FrameTask Operation::DoLogicCoroutine() {
   while (Enabled()) {
@@ -86,9 +88,13 @@ void Operation::CompleteOperation() {
   onComplete.Raise(*this);
 }
 
-bool Operation::IsInput() const { return Engine::Input::TouchCount() > 0; }
+bool Operation::IsInput() const {
+  return Engine::Input::TouchCount() > 0;
+}
 
-Engine::Vec2 Operation::GetInputPosition() const { return Engine::Input::GetTouch(0).Position; }
+Engine::Vec2 Operation::GetInputPosition() const {
+  return Engine::Input::GetTouch(0).Position;
+}
 
 void Operation::UpdateInstrumentPosition() {
   if (IsInput() && TargetPositionController) TargetPositionController->SetValue(GetPositionXZ(GetInputPosition()));

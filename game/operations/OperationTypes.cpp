@@ -1,5 +1,6 @@
 // Authored fields of the operation framework.
 #include "engine/core/TypeRegistry.h"
+#include "game/inventory/OperationTargetHandler.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/BatchedStage.h"
 #include "game/operations/Instrument.h"
@@ -8,15 +9,18 @@
 #include "game/operations/Operation.h"
 #include "game/operations/OperationPlacement.h"
 #include "game/operations/OperationsManager.h"
-#include "game/inventory/OperationTargetHandler.h"
 
-void ItemData::Describe(Engine::TypeBuilder<ItemData>& t) { t.Field("Icon", &ItemData::_icon); }
+void ItemData::Describe(Engine::TypeBuilder<ItemData>& t) {
+  t.Field("Icon", &ItemData::_icon);
+}
 
 void InstrumentData::Describe(Engine::TypeBuilder<InstrumentData>& t) {
   t.Field("DisabledIcon", &InstrumentData::DisabledIcon).Field("Item", &InstrumentData::_item);
 }
 
-void ItemsContainer::Describe(Engine::TypeBuilder<ItemsContainer>& t) { t.Field("_items", &ItemsContainer::_items); }
+void ItemsContainer::Describe(Engine::TypeBuilder<ItemsContainer>& t) {
+  t.Field("_items", &ItemsContainer::_items);
+}
 
 void Operation::Describe(Engine::TypeBuilder<Operation>& t) {
   t.Field("_container", &Operation::_container).Field("_instrumentMoveSpeed", &Operation::_instrumentMoveSpeed);
@@ -26,14 +30,18 @@ void OperationPlacement::Describe(Engine::TypeBuilder<OperationPlacement>& t) {
   t.Field("_pivot", &OperationPlacement::_pivot);
 }
 
-void BatchedStage::Describe(Engine::TypeBuilder<BatchedStage>& t) { t.Field("Stage", &BatchedStage::Stage); }
+void BatchedStage::Describe(Engine::TypeBuilder<BatchedStage>& t) {
+  t.Field("Stage", &BatchedStage::Stage);
+}
 
 void OperationsManager::Describe(Engine::TypeBuilder<OperationsManager>& t) {
   t.Field("_spawnPoint", &OperationsManager::_spawnPoint).Field("_batchedStages", &OperationsManager::_batchedStages);
   t.Inject(&OperationsManager::Construct);
 }
 
-void UIInput::Describe(Engine::TypeBuilder<UIInput>& t) { t.Field("_sensitivity", &UIInput::_sensitivity); }
+void UIInput::Describe(Engine::TypeBuilder<UIInput>& t) {
+  t.Field("_sensitivity", &UIInput::_sensitivity);
+}
 
 void RegisterOperationTypes(Engine::TypeRegistry& registry) {
   registry.Register<ItemData>("ItemData");

@@ -83,8 +83,12 @@ void OperationsManager::OnOperationCompleted(Operation& operation) {
   }
 }
 
-bool OperationsManager::IsStageComplete() const { return _operationsLeft <= 0 && _index != StageCount() - 1; }
-bool OperationsManager::IsLevelComplete() const { return _operationsLeft == 0 && _index == StageCount() - 1; }
+bool OperationsManager::IsStageComplete() const {
+  return _operationsLeft <= 0 && _index != StageCount() - 1;
+}
+bool OperationsManager::IsLevelComplete() const {
+  return _operationsLeft == 0 && _index == StageCount() - 1;
+}
 
 std::vector<Operation*> OperationsManager::Stage() const {
   std::vector<Operation*> out;
@@ -134,5 +138,6 @@ std::vector<std::shared_ptr<ItemData>> OperationsManager::GetTargetItems() const
 void OperationsManager::OnDestroy() {
   for (const auto& stage : _batchedStages)
     for (const auto& ref : stage.Stage)
-      if (Operation* operation = ref.Get()) operation->onComplete.Remove(this, &OperationsManager::OnOperationCompleted);
+      if (Operation* operation = ref.Get())
+        operation->onComplete.Remove(this, &OperationsManager::OnOperationCompleted);
 }

@@ -18,7 +18,8 @@ class OperationTargetHandler;
 
 class OperationsManager : public Engine::Component {
  public:
-  void Construct(std::shared_ptr<OperationTargetHandler> operationTargetHandler, std::shared_ptr<LevelNotifier> levelNotifier);
+  void Construct(std::shared_ptr<OperationTargetHandler> operationTargetHandler,
+                 std::shared_ptr<LevelNotifier> levelNotifier);
 
   // Prepares the level: targets collected, operations initialised and hidden, stage 0 started.
   void InitLevel();

@@ -22,7 +22,9 @@ template <class T>
 }
 
 // Seconds as a time span, for waits.
-[[nodiscard]] inline std::chrono::duration<double> ToSpan(float seconds) { return std::chrono::duration<double>(seconds); }
+[[nodiscard]] inline std::chrono::duration<double> ToSpan(float seconds) {
+  return std::chrono::duration<double>(seconds);
+}
 
 // A uniformly chosen entry of `list`, drawn from the runtime's random generator (seeded by
 // `--seed`). An empty list has nothing to give: the error is logged and a default-made value (an

@@ -68,4 +68,6 @@ void OperationSandbox::Describe(Engine::TypeBuilder<OperationSandbox>& t) {
   t.Field("_operations", &OperationSandbox::_operations).Field("_spawnPoint", &OperationSandbox::_spawnPoint);
 }
 
-void RegisterSandboxTypes(Engine::TypeRegistry& registry) { registry.Register<OperationSandbox>("OperationSandbox"); }
+void RegisterSandboxTypes(Engine::TypeRegistry& registry) {
+  registry.Register<OperationSandbox>("OperationSandbox");
+}

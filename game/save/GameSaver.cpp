@@ -31,7 +31,7 @@ void GameSaver::CompleteLevel() {
   const int number = index < std::numeric_limits<int>::max() ? index + 1 : index;
   AnalyticsEventSender::LevelCompleted(number);
   Engine::Runtime::Current().Service<Engine::Sdk::Publisher>().LevelCompleted(Engine::Sdk::LevelType::Regular, number,
-                                                                               std::nullopt, "");
+                                                                              std::nullopt, "");
   Save().LevelProgress.LevelIndex = number;
   SaveChanged();
 }

@@ -54,7 +54,9 @@ SaveStoreState::~SaveStoreState() {
   if (LockFd >= 0) ::close(LockFd);  // closing releases the lock
 }
 
-SaveStoreState& GameSaverBase::State() { return Engine::Runtime::Current().Service<SaveStoreState>(); }
+SaveStoreState& GameSaverBase::State() {
+  return Engine::Runtime::Current().Service<SaveStoreState>();
+}
 
 GameSaverSettings& GameSaverBase::Settings() {
   SaveStoreState& state = State();

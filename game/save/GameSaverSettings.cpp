@@ -10,8 +10,12 @@ std::string GameSaverSettings::SavesFullDirectory() const {
   return Engine::Files::Join(Engine::Runtime::Current().DataDir, _savesRelativeDirectory);
 }
 
-std::string GameSaverSettings::SavePath() const { return Engine::Files::Join(SavesFullDirectory(), _saveName) + ".json"; }
+std::string GameSaverSettings::SavePath() const {
+  return Engine::Files::Join(SavesFullDirectory(), _saveName) + ".json";
+}
 
-std::shared_ptr<GameSaverSettings> GameSaverSettings::DefaultSettings() { return std::make_shared<GameSaverSettings>(); }
+std::shared_ptr<GameSaverSettings> GameSaverSettings::DefaultSettings() {
+  return std::make_shared<GameSaverSettings>();
+}
 
 }  // namespace Brivan::GameSaver

@@ -87,5 +87,4 @@ class GameSaverSettings : public Engine::Asset {
   int _encryptionKey = -418;
 };
 
-
 }  // namespace Brivan::GameSaver

@@ -130,7 +130,9 @@ bool JsonSaver::WriteText(const std::string& text, const std::string& directory,
   return Engine::Files::WriteAtomic(PathOf(directory, fileName), bytes);
 }
 
-void JsonSaver::SimulateReadFailure(std::optional<int> error) { g_simulatedReadError = error; }
+void JsonSaver::SimulateReadFailure(std::optional<int> error) {
+  g_simulatedReadError = error;
+}
 
 JsonSaver::ReadResult JsonSaver::ReadText(const std::string& directory, const std::string& fileName,
                                           std::string& text) {
@@ -176,7 +178,8 @@ bool JsonSaver::KeepAside(const std::string& directory, const std::string& fileN
   const std::string path = PathOf(directory, fileName);
   const std::string kept = path + ".damaged";
   if (std::rename(path.c_str(), kept.c_str()) != 0) {
-    Engine::Log::Error("Saves: could not keep the damaged file '{}' aside as '{}': {}", path, kept, std::strerror(errno));
+    Engine::Log::Error("Saves: could not keep the damaged file '{}' aside as '{}': {}", path, kept,
+                       std::strerror(errno));
     return false;
   }
   Engine::Log::Info("Saves: the damaged file is kept as '{}'", kept);

@@ -25,8 +25,7 @@ void ReadField(const nlohmann::ordered_json& j, const char* key, int& field) {
   constexpr auto HIGH = static_cast<std::int64_t>(std::numeric_limits<int>::max());
   const bool fits = it->is_number_unsigned() ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(HIGH)
                                              : it->get<std::int64_t>() >= LOW && it->get<std::int64_t>() <= HIGH;
-  if (!fits)
-    throw nlohmann::ordered_json::out_of_range::create(406, std::string(key) + " is outside 32 bits", &*it);
+  if (!fits) throw nlohmann::ordered_json::out_of_range::create(406, std::string(key) + " is outside 32 bits", &*it);
   field = static_cast<int>(it->get<std::int64_t>());
 }
 
@@ -101,5 +100,9 @@ void from_json(const nlohmann::ordered_json& j, SaveGame& v) {
   ReadField(j, "LevelProgress", v.LevelProgress);
 }
 
-void to_json(nlohmann::ordered_json& j, const BaseProfile&) { j = nlohmann::ordered_json::object(); }
-void from_json(const nlohmann::ordered_json& j, BaseProfile&) { RequireObject(j, "BaseProfile"); }
+void to_json(nlohmann::ordered_json& j, const BaseProfile&) {
+  j = nlohmann::ordered_json::object();
+}
+void from_json(const nlohmann::ordered_json& j, BaseProfile&) {
+  RequireObject(j, "BaseProfile");
+}

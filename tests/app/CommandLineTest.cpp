@@ -34,31 +34,30 @@ TEST(CommandLine, DefaultsAndErrors) {
     std::vector<std::string> Args;
     const char* ErrorPart;
   };
-  for (const Case& c : {Case{{"--frames"}, "--frames"}, Case{{"--frames", "-1"}, "--frames"},
-                        Case{{"--frames", "ten"}, "--frames"}, Case{{"--window", "540"}, "--window"},
-                        Case{{"--window", "0x0"}, "--window"}, Case{{"--seed", "x"}, "--seed"},
-                        Case{{"--bogus"}, "unknown option --bogus"}, Case{{"play"}, "unexpected argument"},
-                        Case{{"--scene", ""}, "--scene"},
-                        // Sizes out of range say which range is accepted.
-                        Case{{"--window", "10x10"}, "each side 64 to 8192"},
-                        Case{{"--window", "540x9000"}, "each side 64 to 8192"},
-                        // A level count means at least one level, and only for the scripted player.
-                        Case{{"--autoplay", "--levels", "0"}, "--levels needs a count of 1 or more"},
-                        Case{{"--autoplay", "--levels", "-2"}, "--levels needs a count of 1 or more"},
-                        Case{{"--levels", "3"}, "it needs --autoplay"},
-                        Case{{"--headless", "--levels=2"}, "it needs --autoplay"},
-                        // Screenshots are PNG files and need a frame to show.
-                        Case{{"--screenshot", "shot.jpg"}, "ending in .png"},
-                        Case{{"--screenshot", "shot"}, "ending in .png"},
-                        Case{{"--screenshot", "dir/.png"}, "ending in .png"},
-                        Case{{"--screenshot", "s.png", "--frames", "0"}, "at least one frame"}}) {
+  for (const Case& c :
+       {Case{{"--frames"}, "--frames"}, Case{{"--frames", "-1"}, "--frames"}, Case{{"--frames", "ten"}, "--frames"},
+        Case{{"--window", "540"}, "--window"}, Case{{"--window", "0x0"}, "--window"}, Case{{"--seed", "x"}, "--seed"},
+        Case{{"--bogus"}, "unknown option --bogus"}, Case{{"play"}, "unexpected argument"},
+        Case{{"--scene", ""}, "--scene"},
+        // Sizes out of range say which range is accepted.
+        Case{{"--window", "10x10"}, "each side 64 to 8192"}, Case{{"--window", "540x9000"}, "each side 64 to 8192"},
+        // A level count means at least one level, and only for the scripted player.
+        Case{{"--autoplay", "--levels", "0"}, "--levels needs a count of 1 or more"},
+        Case{{"--autoplay", "--levels", "-2"}, "--levels needs a count of 1 or more"},
+        Case{{"--levels", "3"}, "it needs --autoplay"}, Case{{"--headless", "--levels=2"}, "it needs --autoplay"},
+        // Screenshots are PNG files and need a frame to show.
+        Case{{"--screenshot", "shot.jpg"}, "ending in .png"}, Case{{"--screenshot", "shot"}, "ending in .png"},
+        Case{{"--screenshot", "dir/.png"}, "ending in .png"},
+        Case{{"--screenshot", "s.png", "--frames", "0"}, "at least one frame"}}) {
     auto r = ParseCommandLine(c.Args);
     EXPECT_NE(r.Error.find(c.ErrorPart), std::string::npos) << c.Args.back() << " gave '" << r.Error << "'";
   }
   // The accepted neighbours of those cases.
-  for (const std::vector<std::string>& ok :
-       {std::vector<std::string>{"--window", "64x8192"}, {"--autoplay", "--levels", "1"}, {"--screenshot", "A.PNG"},
-        {"--screenshot", "s.png", "--frames", "1"}, {"--verbose"}}) {
+  for (const std::vector<std::string>& ok : {std::vector<std::string>{"--window", "64x8192"},
+                                             {"--autoplay", "--levels", "1"},
+                                             {"--screenshot", "A.PNG"},
+                                             {"--screenshot", "s.png", "--frames", "1"},
+                                             {"--verbose"}}) {
     EXPECT_EQ(ParseCommandLine(ok).Error, "") << ok.back();
   }
   EXPECT_TRUE(ParseCommandLine({"--verbose"}).Values.Verbose);

@@ -291,15 +291,16 @@ TEST(ReplayCommandLineTest, ReplayTakesItsRunFromTheFileSoTheOptionsThatSetItAre
 TEST(ReplayRunTest, AReplayedLevelOfTheScriptedPlayerEndsInTheSameSaveAndTheSameLastFrame) {
   TempDir dir;
   const std::string recording = dir.Path() + "/level.rec";
-  RunResult recorded = RunApp({"--autoplay", "--levels", "1", "--frames", "20000", "--window", "270x480", "--seed", "7",
-                               "--record", recording, "--screenshot", dir.Path() + "/a.png", "--data-dir",
-                               dir.Path() + "/a"});
+  RunResult recorded =
+      RunApp({"--autoplay", "--levels", "1", "--frames", "20000", "--window", "270x480", "--seed", "7", "--record",
+              recording, "--screenshot", dir.Path() + "/a.png", "--data-dir", dir.Path() + "/a"});
   ASSERT_EQ(recorded.Status, 0);
   ASSERT_NE(recorded.Out.find("level 1 completed"), std::string::npos) << recorded.Out;
   const std::string save = ReadFile(dir.Path() + "/a/Prog/SData.json");
   ASSERT_NE(save.find("\"LevelIndex\":1"), std::string::npos) << save;
 
-  RunResult replayed = RunApp({"--replay", recording, "--screenshot", dir.Path() + "/b.png", "--data-dir", dir.Path() + "/b"});
+  RunResult replayed =
+      RunApp({"--replay", recording, "--screenshot", dir.Path() + "/b.png", "--data-dir", dir.Path() + "/b"});
   ASSERT_EQ(replayed.Status, 0);
   EXPECT_EQ(replayed.Out.find("level 1 completed"), std::string::npos) << "the scripted player ran in the replay";
   EXPECT_EQ(ReadFile(dir.Path() + "/b/Prog/SData.json"), save);
@@ -329,8 +330,8 @@ TEST(ReplayRunTest, AnUnreadableRecordingIsRefusedBeforeTheRunStarts) {
   RunResult missing = RunApp({"--replay", dir.Path() + "/none.rec", "--headless", "--data-dir", dir.Path()});
   EXPECT_EQ(missing.Status, App::EXIT_BAD_ARGUMENTS);
 
-  RunResult unwritable = RunApp({"--headless", "--frames", "2", "--record", dir.Path() + "/no/such/dir.rec", "--data-dir",
-                                 dir.Path()});
+  RunResult unwritable =
+      RunApp({"--headless", "--frames", "2", "--record", dir.Path() + "/no/such/dir.rec", "--data-dir", dir.Path()});
   EXPECT_EQ(unwritable.Status, App::EXIT_RECORDING_FAILED);
   EXPECT_TRUE(unwritable.ErrorContains("no/such/dir.rec"));
 }

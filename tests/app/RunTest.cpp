@@ -119,8 +119,8 @@ TEST(RunTest, AnUnknownSceneListsTheScenesThereAre) {
 TEST(RunTest, TheScenesAreTheJsonFilesUnderScenesWithoutTheBuildList) {
   TempDir dir;
   ASSERT_TRUE(Engine::Files::CreateDirectories(dir.Path() + "/scenes/levels"));
-  for (const char* file : {"/scenes/B.json", "/scenes/A.json", "/scenes/BuildList.json", "/scenes/levels/L1.json",
-                           "/scenes/notes.txt"}) {
+  for (const char* file :
+       {"/scenes/B.json", "/scenes/A.json", "/scenes/BuildList.json", "/scenes/levels/L1.json", "/scenes/notes.txt"}) {
     std::ofstream(dir.Path() + file) << "{}";
   }
   EXPECT_EQ(App::AvailableScenes(dir.Path()), (std::vector<std::string>{"A", "B", "levels/L1"}));
@@ -174,7 +174,8 @@ TEST(RunPixelTest, ScenesAt1080x1920MatchTheirPicturesAtHalfTheSize) {
     SCOPED_TRACE(scene);
     TempDir dir;
     const std::string small = dir.Path() + "/small.png", large = dir.Path() + "/large.png";
-    for (const auto& [file, size] : {std::pair{small, std::string("540x960")}, std::pair{large, std::string("1080x1920")}}) {
+    for (const auto& [file, size] :
+         {std::pair{small, std::string("540x960")}, std::pair{large, std::string("1080x1920")}}) {
       RunResult r = RunApp(Parse({"--screenshot", file, "--frames", "3", "--scene", scene, "--window", size, "--seed",
                                   "1", "--data-dir", dir.Path()}));
       ASSERT_EQ(r.Status, 0) << size;

@@ -1,9 +1,9 @@
 #include "tests/common/TestRuntime.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace Engine::Testing {
 

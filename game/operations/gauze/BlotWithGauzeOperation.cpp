@@ -107,7 +107,9 @@ void BlotWithGauzeOperation::CheckInput() {
   }
 }
 
-void BlotWithGauzeOperation::OnPointerDown() { CheckInput(); }
+void BlotWithGauzeOperation::OnPointerDown() {
+  CheckInput();
+}
 
 void BlotWithGauzeOperation::OnPointerUp() {
   LiftToSpawnHeight();

@@ -40,8 +40,7 @@ void Paint(KernelGroup& group) {
   const auto x0 = static_cast<float>(group.GroupId.X * group.GroupSize.X);
   const auto y0 = static_cast<float>(group.GroupId.Y * group.GroupSize.Y);
   const auto width = static_cast<float>(group.GroupSize.X * group.GroupRun);
-  if (x0 > cx + r || x0 + width < cx - r || y0 > cy + r || y0 + static_cast<float>(group.GroupSize.Y) < cy - r)
-    return;
+  if (x0 > cx + r || x0 + width < cx - r || y0 > cy + r || y0 + static_cast<float>(group.GroupSize.Y) < cy - r) return;
   const float radiusSquared = r * r;
   const auto lowered = static_cast<std::uint8_t>(std::min(step, 255));
   main.ForEachOwnRow([&](int y, int rowX0, std::span<Rgba8> row) {
@@ -53,7 +52,8 @@ void Paint(KernelGroup& group) {
     const int last = std::min(rowX0 + static_cast<int>(row.size()) - 1, static_cast<int>(std::floor(cx + half - 0.5f)));
     if (first > last) return false;
     // Branch-free, so the stretch becomes vector code.
-    for (Rgba8& pixel : row.subspan(static_cast<std::size_t>(first - rowX0), static_cast<std::size_t>(last - first + 1)))
+    for (Rgba8& pixel :
+         row.subspan(static_cast<std::size_t>(first - rowX0), static_cast<std::size_t>(last - first + 1)))
       pixel.A = pixel.A > lowered ? static_cast<std::uint8_t>(pixel.A - lowered) : std::uint8_t{0};
     return true;
   });

@@ -6,8 +6,8 @@
 
 namespace GuideLine {
 
-void Update(Engine::LineRenderer& line, const Engine::Vec3& start, const Engine::Vec3& end, float progress,
-            float speed, float offsetY, float& textureOffset) {
+void Update(Engine::LineRenderer& line, const Engine::Vec3& start, const Engine::Vec3& end, float progress, float speed,
+            float offsetY, float& textureOffset) {
   // The first logic pass runs inside the base start, before the kinds size the line.
   if (line.PositionCount() != 2) line.SetPositionCount(2);
   const Engine::Vec3 raise(0, offsetY, 0);

@@ -11,7 +11,7 @@ namespace GuideLine {
 // Puts the two points for `progress` (clamped to [0, 1]) on the path from `start` to `end`, raised
 // by `offsetY` world units, and advances `textureOffset` by `speed` (texture units per second)
 // times the frame time into the line's material.
-void Update(Engine::LineRenderer& line, const Engine::Vec3& start, const Engine::Vec3& end, float progress,
-            float speed, float offsetY, float& textureOffset);
+void Update(Engine::LineRenderer& line, const Engine::Vec3& start, const Engine::Vec3& end, float progress, float speed,
+            float offsetY, float& textureOffset);
 
 }  // namespace GuideLine

@@ -26,7 +26,9 @@ void ScalpelOperation::Init(Engine::Transform* spawnPoint, OperationsManager* op
   SetObjectActive(Anim.Get(), false);
 }
 
-void ScalpelOperation::OnStart() { SetObjectActive(_hand.Get(), false); }
+void ScalpelOperation::OnStart() {
+  SetObjectActive(_hand.Get(), false);
+}
 
 void ScalpelOperation::StartOperation() {
   if (_line.IsEmpty()) Engine::Log::Error("ScalpelOperation '{}' has no guide line", Name());
@@ -63,7 +65,9 @@ void ScalpelOperation::DoLogic() {
     _inactivityCoroutine = Engine::StartTask(*this, InactivityCoroutine(), "Scalpel hint");
 }
 
-void ScalpelOperation::SetAnimationTime(float progress) { SwipeOperation::SetAnimationTime(1 - progress); }
+void ScalpelOperation::SetAnimationTime(float progress) {
+  SwipeOperation::SetAnimationTime(1 - progress);
+}
 
 void ScalpelOperation::UpdateLine() {
   if (Engine::LineRenderer* line = _line.Get())

@@ -27,7 +27,9 @@ float SwipeOperation::Progress() const {
   return _currUIDistance > 0 ? 1.0f : 0.0f;
 }
 
-float SwipeOperation::ClampedProgress() const { return std::clamp(Progress(), 0.0f, 1.0f); }
+float SwipeOperation::ClampedProgress() const {
+  return std::clamp(Progress(), 0.0f, 1.0f);
+}
 
 void SwipeOperation::InitUIDistance() {
   _targetUIDistance = 0;
@@ -60,7 +62,9 @@ void SwipeOperation::CompleteOperation() {
     if (Engine::AnimationState* state = anim->State(AnimationName)) state->SetSpeed(0);
 }
 
-void SwipeOperation::OnPointerDown() { SetTargetPositionByProgress(); }
+void SwipeOperation::OnPointerDown() {
+  SetTargetPositionByProgress();
+}
 
 void SwipeOperation::OnPointerUp() {
   if (!TargetPositionController) return;

@@ -42,7 +42,8 @@ void OperationProgressView::OnOperationStarted(Operation& operation) {
   if (Engine::Ui::Image* image = _image.Get()) image->SetFillAmount(0);
   Owner().SetActive(true);
   _cancel.emplace();
-  UpdateProgress(Engine::Ref<Operation>(&operation), _cancel->Token()).Forget(*this, "OperationProgressView.UpdateProgress");
+  UpdateProgress(Engine::Ref<Operation>(&operation), _cancel->Token())
+      .Forget(*this, "OperationProgressView.UpdateProgress");
 }
 
 void OperationProgressView::OnOperationCompleted(Operation& prev) {
@@ -51,7 +52,8 @@ void OperationProgressView::OnOperationCompleted(Operation& prev) {
   Owner().SetActive(false);
 }
 
-Engine::Task<void> OperationProgressView::UpdateProgress(Engine::Ref<Operation> operation, Engine::CancellationToken cancel) {
+Engine::Task<void> OperationProgressView::UpdateProgress(Engine::Ref<Operation> operation,
+                                                         Engine::CancellationToken cancel) {
   while (!cancel.IsCancellationRequested()) {
     co_await Engine::Wait::NextFrame();
     // Checked again after the wait: the operation may have completed, or gone, meanwhile.

@@ -26,7 +26,8 @@ void OperationsFX::OnOperationCompleted(Operation& prev) {
 }
 
 void OperationsFX::OnLevelCompleted() {
-  if (AudioManager* audio = _audioManager.Get()) audio->PlayOneShot(_completeLevelSound.Clip, _completeLevelSound.Volume);
+  if (AudioManager* audio = _audioManager.Get())
+    audio->PlayOneShot(_completeLevelSound.Clip, _completeLevelSound.Volume);
   PlayParticles(_effectsOnCompleteAllOperation);
 }
 

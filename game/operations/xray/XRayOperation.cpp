@@ -37,8 +37,7 @@ void XRayOperation::StartOperation() {
       spot->Init(_timeToCompleteTarget);
       _targets.emplace_back(c);
     }
-  if (_targets.empty())
-    Engine::Log::Error("XRayOperation '{}' has no spot to read; it completes at once", Name());
+  if (_targets.empty()) Engine::Log::Error("XRayOperation '{}' has no spot to read; it completes at once", Name());
   if (_windowsController && _tutorialWindow) _windowsController->OpenWindow(_tutorialWindow, false);
   // The first logic pass runs inside the base start; it must not complete the operation before
   // the operations manager has subscribed (it does so after this call).

@@ -7,7 +7,9 @@ float XRaySpot::Progress() const {
   return std::clamp(_currDuration / _completeDuration, 0.0f, 1.0f);
 }
 
-void XRaySpot::Init(float completeDuration) { _completeDuration = completeDuration; }
+void XRaySpot::Init(float completeDuration) {
+  _completeDuration = completeDuration;
+}
 
 void XRaySpot::IncreaseProgress(float step) {
   _scanned = true;

@@ -14,7 +14,9 @@ void SetShown(Engine::SceneObject* object, bool shown) {
 
 }  // namespace
 
-void XRayTablet::OnPhysicsStep() { Scan(Engine::Time::FixedDeltaTime()); }
+void XRayTablet::OnPhysicsStep() {
+  Scan(Engine::Time::FixedDeltaTime());
+}
 
 void XRayTablet::Scan(float step) {
   SetShown(_progressObject.Get(), false);

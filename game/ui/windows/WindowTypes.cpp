@@ -3,13 +3,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/di/Installer.h"
 #include "game/ui/windows/AnimationWindow.h"
+#include "game/ui/windows/BackButtonWindows.h"
 #include "game/ui/windows/TweenAnimationWindow.h"
 #include "game/ui/windows/Window.h"
 #include "game/ui/windows/WindowButtons.h"
 #include "game/ui/windows/WindowData.h"
 #include "game/ui/windows/WindowOpeners.h"
 #include "game/ui/windows/WindowsManagerInstaller.h"
-#include "game/ui/windows/BackButtonWindows.h"
 
 namespace DarirUreDuvideder::UserInterfaceManager {
 void WindowData::Describe(Engine::TypeBuilder<WindowData>& t) {

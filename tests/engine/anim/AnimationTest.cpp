@@ -98,8 +98,8 @@ TEST_F(AnimationTest, NormalizedTimeWritesAreSampledAsWrittenAndUnclamped) {
     float ExpectedX;
   };
   const Case cases[] = {
-      {WrapMode::Once, 0.25f, 0.5f}, {WrapMode::Once, 1.5f, 2.0f},        {WrapMode::Once, -1.0f, 0.0f},
-      {WrapMode::Loop, 1.25f, 0.5f}, {WrapMode::PingPong, 1.25f, 1.5f},   {WrapMode::ClampForever, 3.0f, 2.0f},
+      {WrapMode::Once, 0.25f, 0.5f}, {WrapMode::Once, 1.5f, 2.0f},      {WrapMode::Once, -1.0f, 0.0f},
+      {WrapMode::Loop, 1.25f, 0.5f}, {WrapMode::PingPong, 1.25f, 1.5f}, {WrapMode::ClampForever, 3.0f, 2.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Wrap) * 100 + c.Written);
@@ -113,7 +113,7 @@ TEST_F(AnimationTest, NormalizedTimeWritesAreSampledAsWrittenAndUnclamped) {
     Step(0.5);
     state.SetNormalizedTime(c.Written);
     EXPECT_FLOAT_EQ(state.NormalizedTime(), c.Written);  // read back as written
-    Step(0.5);  // sampled at the written time, not advanced this frame
+    Step(0.5);                                           // sampled at the written time, not advanced this frame
     EXPECT_NEAR(HandX(), c.ExpectedX, 1e-5f);
     EXPECT_FLOAT_EQ(state.Time(), c.Written * 2);
   }
@@ -229,7 +229,8 @@ TEST_F(AnimationTest, MalformedClipsAreRejectedWithTheReason) {
 TEST_F(AnimationTest, ClipFilesAreNamedAfterTheFileUnlessTheyNameThemselves) {
   Testing::TempDir dir;
   const std::string path = Files::Join(dir.Path(), "incision.clip.json");
-  ASSERT_TRUE(Files::WriteAtomic(path, R"({ "tracks": [ { "property": "scale", "keys": [ { "time": 1.5, "value": [2, 2, 2] } ] } ] })"));
+  ASSERT_TRUE(Files::WriteAtomic(
+      path, R"({ "tracks": [ { "property": "scale", "keys": [ { "time": 1.5, "value": [2, 2, 2] } ] } ] })"));
   auto clip = AnimationClip::LoadFile(path);
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->AssetName(), "incision");

@@ -18,20 +18,36 @@ using Engine::Testing::TempDir;
 std::vector<std::uint8_t> MakeWav(int channels, int rate, int frames) {
   std::vector<std::uint8_t> b;
   auto put = [&](const char* s) { b.insert(b.end(), s, s + 4); };
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-  auto u16 = [&](std::uint16_t v) { b.push_back(static_cast<std::uint8_t>(v)); b.push_back(static_cast<std::uint8_t>(v >> 8)); };
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
   std::uint32_t data = static_cast<std::uint32_t>(frames * channels * 2);
-  put("RIFF"); u32(36 + data); put("WAVE");
-  put("fmt "); u32(16); u16(1); u16(static_cast<std::uint16_t>(channels)); u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate * channels * 2)); u16(static_cast<std::uint16_t>(channels * 2)); u16(16);
-  put("data"); u32(data);
+  put("RIFF");
+  u32(36 + data);
+  put("WAVE");
+  put("fmt ");
+  u32(16);
+  u16(1);
+  u16(static_cast<std::uint16_t>(channels));
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate * channels * 2));
+  u16(static_cast<std::uint16_t>(channels * 2));
+  u16(16);
+  put("data");
+  u32(data);
   b.resize(b.size() + data, 0);
   return b;
 }
 
 class AudioTest : public RuntimeTest {
  protected:
-  std::shared_ptr<AudioClip> Clip(std::string_view name = "tap") { return AudioClip::FromBytes(MakeWav(1, 22050, 11025), name); }
+  std::shared_ptr<AudioClip> Clip(std::string_view name = "tap") {
+    return AudioClip::FromBytes(MakeWav(1, 22050, 11025), name);
+  }
 };
 
 TEST_F(AudioTest, OneShotsAreRecordedWithTheirVolume) {

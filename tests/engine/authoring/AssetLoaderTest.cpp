@@ -140,8 +140,12 @@ TEST_F(AssetLoaderTest, AuthoredFieldsLoadPicturesSoundsAndClipsThroughTheirModu
 }
 
 TEST_F(AssetLoaderTest, OnePathIsOneObjectAcrossFilesAndDirectLoads) {
-  Write("a.json", R"({"type": "MediaProbe", "Picture": "art/red.svg", "Sound": "audio/tap.wav", "Clip": "anim/plain.clip.json"})");
-  Write("b.json", R"({"type": "MediaProbe", "Picture": "art/red.svg", "Sound": "audio/tap.wav", "Clip": "anim/plain.clip.json"})");
+  Write(
+      "a.json",
+      R"({"type": "MediaProbe", "Picture": "art/red.svg", "Sound": "audio/tap.wav", "Clip": "anim/plain.clip.json"})");
+  Write(
+      "b.json",
+      R"({"type": "MediaProbe", "Picture": "art/red.svg", "Sound": "audio/tap.wav", "Clip": "anim/plain.clip.json"})");
   auto a = Cache().Load<MediaProbe>("a.json");
   auto b = Cache().Load<MediaProbe>("b.json");
   ASSERT_NE(a, nullptr);
@@ -207,7 +211,8 @@ TEST_F(AssetLoaderTest, UnreadableFilesFailTheReferringAssetNamingTheField) {
     EXPECT_FALSE(Cache().IsLoaded("bad.json"));
     bool named = false;
     for (const auto& entry : log.Entries)
-      named = named || (entry.Text.find("bad.json") != std::string::npos && entry.Text.find(c.Expected) != std::string::npos);
+      named = named ||
+              (entry.Text.find("bad.json") != std::string::npos && entry.Text.find(c.Expected) != std::string::npos);
     EXPECT_TRUE(named) << "no log line names bad.json and '" << c.Expected << "'";
   }
 }

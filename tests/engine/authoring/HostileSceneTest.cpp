@@ -58,8 +58,8 @@ TEST_F(HostileSceneTest, NumbersAFieldCannotHoldAreRefusedWithTheFieldNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Field) + " = " + c.Value);
-    const std::string error = ErrorOf(
-        fmt::format(R"({{"objects":[{{"id":"a","components":[{{"type":"Everything","{}":{}}}]}}]}})", c.Field, c.Value));
+    const std::string error = ErrorOf(fmt::format(
+        R"({{"objects":[{{"id":"a","components":[{{"type":"Everything","{}":{}}}]}}]}})", c.Field, c.Value));
     if (c.Expected[0] == '\0') {
       EXPECT_EQ(error, "");
     } else {

@@ -1,7 +1,7 @@
+#include "engine/core/Mesh.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Mesh.h"
 #include "tests/engine/authoring/AuthoringFixture.h"
 
 #include <algorithm>

@@ -163,11 +163,36 @@ TEST_F(ComputeTest, BadCallsAreRejectedWithAnErrorAndChangeNothing) {
       {"negative groups", [&] { return shader.Dispatch(fill, -1, 1, 1); }, "outside"},
       {"too many groups", [&] { return shader.Dispatch(fill, ComputeShader::MAX_GROUPS + 1, 1, 1); }, "outside"},
       {"unbound resources", [&] { return shader.Dispatch(count, 1, 1, 1); }, "not bound"},
-      {"undeclared buffer name", [&] { shader.SetBuffer(count, "Counter", buffer); return false; }, "no buffer 'Counter'"},
-      {"undeclared texture name", [&] { shader.SetTexture(fill, "Main", texture); return false; }, "no texture 'Main'"},
-      {"null texture", [&] { shader.SetTexture(fill, "Result", nullptr); return false; }, "null"},
-      {"non-finite float", [&] { shader.SetFloat("Radius", std::nanf("")); return false; }, "not finite"},
-      {"non-finite vector", [&] { shader.SetVector("Color", Vec4(INFINITY)); return false; }, "not finite"},
+      {"undeclared buffer name",
+       [&] {
+         shader.SetBuffer(count, "Counter", buffer);
+         return false;
+       },
+       "no buffer 'Counter'"},
+      {"undeclared texture name",
+       [&] {
+         shader.SetTexture(fill, "Main", texture);
+         return false;
+       },
+       "no texture 'Main'"},
+      {"null texture",
+       [&] {
+         shader.SetTexture(fill, "Result", nullptr);
+         return false;
+       },
+       "null"},
+      {"non-finite float",
+       [&] {
+         shader.SetFloat("Radius", std::nanf(""));
+         return false;
+       },
+       "not finite"},
+      {"non-finite vector",
+       [&] {
+         shader.SetVector("Color", Vec4(INFINITY));
+         return false;
+       },
+       "not finite"},
   };
   for (const Case& c : cases) {
     log.Clear();
@@ -208,13 +233,14 @@ TEST_F(ComputeTest, UnknownKernelSetAndBadRegistrationsAreRefused) {
   KernelRegistry registry;
   auto body = [](KernelGroup&) {};
   auto kernel = [](const char* name, UInt3 size, std::function<void(KernelGroup&)> run) {
-    return KernelDefinition{.Name = name, .ThreadGroupSize = size, .Buffers = {}, .Textures = {}, .Run = std::move(run)};
+    return KernelDefinition{
+        .Name = name, .ThreadGroupSize = size, .Buffers = {}, .Textures = {}, .Run = std::move(run)};
   };
   EXPECT_FALSE(registry.Register(KernelSet("")));
   EXPECT_FALSE(registry.Register(std::move(KernelSet("A").Add(kernel("K", {0, 1, 1}, body)))));
   EXPECT_FALSE(registry.Register(std::move(KernelSet("B").Add(kernel("K", {8, 8, 1}, {})))));
-  EXPECT_FALSE(registry.Register(
-      std::move(KernelSet("C").Add(kernel("K", {8, 8, 1}, body)).Add(kernel("K", {8, 8, 1}, body)))));
+  EXPECT_FALSE(
+      registry.Register(std::move(KernelSet("C").Add(kernel("K", {8, 8, 1}, body)).Add(kernel("K", {8, 8, 1}, body)))));
   EXPECT_TRUE(registry.Register(std::move(KernelSet("D").Add(kernel("K", {8, 8, 1}, body)))));
   EXPECT_FALSE(registry.Register(std::move(KernelSet("D").Add(kernel("K", {8, 8, 1}, body)))));
   EXPECT_EQ(registry.Find("A"), nullptr);
@@ -291,7 +317,8 @@ TEST_F(ComputeTest, ReadbackOnWorkerThreadsIsNeverDoneInItsOwnFrame) {
       Device().FinishCopies();
       EXPECT_FALSE(probe.Request->Done());
     }
-    if (probe.Request && probe.Request->Done() && probe.DoneInFrame < 0) probe.DoneInFrame = static_cast<std::int64_t>(frame);
+    if (probe.Request && probe.Request->Done() && probe.DoneInFrame < 0)
+      probe.DoneInFrame = static_cast<std::int64_t>(frame);
   });
   Frames(3);
   EXPECT_EQ(probe.DoneInFrame, 1);
@@ -361,9 +388,8 @@ TEST_F(ComputeTest, ParallelForIsReentrantAndSerialisesOtherThreads) {
 
   // Another thread's job waits for the running one instead of sharing its workers.
   std::vector<std::atomic<int>> other(1000);
-  std::thread t([&] {
-    Device().ParallelFor(1000, [&](int, int i) { other[static_cast<std::size_t>(i)].fetch_add(1); });
-  });
+  std::thread t(
+      [&] { Device().ParallelFor(1000, [&](int, int i) { other[static_cast<std::size_t>(i)].fetch_add(1); }); });
   std::vector<std::atomic<int>> mine(1000);
   Device().ParallelFor(1000, [&](int, int i) { mine[static_cast<std::size_t>(i)].fetch_add(1); });
   t.join();
@@ -387,7 +413,11 @@ TEST_F(ComputeTest, AKernelMayDispatchAnotherShaderButNotItsOwn) {
                EXPECT_TRUE(inner->Dispatch(1, 4, 4, 1));
              }
            }});
-  set.Add({.Name = "Inner", .ThreadGroupSize = {8, 8, 1}, .Buffers = {}, .Textures = {"Result"}, .Values = {"Color"},
+  set.Add({.Name = "Inner",
+           .ThreadGroupSize = {8, 8, 1},
+           .Buffers = {},
+           .Textures = {"Result"},
+           .Values = {"Color"},
            .Run = [](KernelGroup& g) {
              Rgba8 c = ToRgba8(g.Vector(0));
              g.Texture(0).ForEachOwnPixel([c](int, int, Rgba8& p) { p = c; });
@@ -417,7 +447,11 @@ TEST_F(ComputeTest, SlotsReadLikeNamesAndOutOfRangeSlotsReadNothing) {
   static Seen seen;
   seen = {};
   KernelSet set("SlotTest");
-  set.Add({.Name = "Read", .ThreadGroupSize = {1, 1, 1}, .Buffers = {}, .Textures = {}, .Values = {"A", "B", "Unset"},
+  set.Add({.Name = "Read",
+           .ThreadGroupSize = {1, 1, 1},
+           .Buffers = {},
+           .Textures = {},
+           .Values = {"A", "B", "Unset"},
            .Run = [](KernelGroup& g) {
              seen.Int = g.Int(0);
              seen.IntByName = g.Int("A");
@@ -514,13 +548,18 @@ TEST_F(ComputeTest, RunsOfGroupsGiveTheSameThreadsPixelsAndCountsAsSingleGroups)
     BufferAccess count = g.Buffer(0);
     g.ForEachThread([&](UInt3 id, UInt3 local) {
       out.Write(static_cast<int>(id.X), static_cast<int>(id.Y),
-                Rgba8{static_cast<std::uint8_t>(id.X), static_cast<std::uint8_t>(id.Y), static_cast<std::uint8_t>(local.X), 255});
+                Rgba8{static_cast<std::uint8_t>(id.X), static_cast<std::uint8_t>(id.Y),
+                      static_cast<std::uint8_t>(local.X), 255});
       count.Add(0, 1);
     });
   };
   KernelSet set("RunTest");
   set.Add({.Name = "Single", .ThreadGroupSize = {4, 2, 1}, .Buffers = {"Count"}, .Textures = {"Out"}, .Run = body});
-  set.Add({.Name = "Runs", .ThreadGroupSize = {4, 2, 1}, .Buffers = {"Count"}, .Textures = {"Out"}, .GroupRuns = true,
+  set.Add({.Name = "Runs",
+           .ThreadGroupSize = {4, 2, 1},
+           .Buffers = {"Count"},
+           .Textures = {"Out"},
+           .GroupRuns = true,
            .Run = body});
   if (!KernelRegistry::Global().Find("RunTest")) {
     ASSERT_TRUE(KernelRegistry::Global().Register(std::move(set)));

@@ -15,7 +15,9 @@ std::vector<std::pair<LogLevel, std::string>>& Shown() {
   return lines;
 }
 
-void Record(LogLevel level, std::string_view text) { Shown().emplace_back(level, std::string(text)); }
+void Record(LogLevel level, std::string_view text) {
+  Shown().emplace_back(level, std::string(text));
+}
 
 // Restores the process-wide settings whatever the test does.
 class LogTest : public ::testing::Test {

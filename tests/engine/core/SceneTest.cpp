@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Files.h"
+#include "engine/core/SceneManager.h"
 #include "tests/common/TestRuntime.h"
 
 using namespace Engine;

@@ -194,7 +194,7 @@ TEST_F(ContainerTest, ConstructorTakesExplicitArgumentsBeforeBindings) {
   c.Bind<Service>().AsSingle().WithArguments(2.5f, "scalpel", mine);
   auto s = c.Resolve<Service>("test");
   auto bound = c.Resolve<Dep>("test");
-  EXPECT_EQ(s->Shared, mine);     // shared_ptr<Dep> takes the explicit argument
+  EXPECT_EQ(s->Shared, mine);      // shared_ptr<Dep> takes the explicit argument
   EXPECT_EQ(s->Ref, bound.get());  // the argument is used once; the rest come from the container
   EXPECT_EQ(s->Ptr, bound.get());
   EXPECT_FLOAT_EQ(s->Speed, 2.5f);
@@ -210,9 +210,12 @@ TEST_F(ContainerTest, ErrorsNameTheTypeAndTheRequester) {
     std::string Message;
   };
   const Case cases[] = {
-      {[&] { (void)c.Resolve<IMissing>("Bar.Construct"); }, "No binding for 'DiTest::IMissing' (asked by 'Bar.Construct')"},
-      {[&] { (void)c.Resolve<NeedsMissing>("test"); }, "No binding for 'DiTest::IMissing' (asked by 'DiTest::NeedsMissing')"},
-      {[&] { (void)c.Resolve<NeedsNumber>("test"); }, "No argument of type 'int' was given (asked by 'DiTest::NeedsNumber')"},
+      {[&] { (void)c.Resolve<IMissing>("Bar.Construct"); },
+       "No binding for 'DiTest::IMissing' (asked by 'Bar.Construct')"},
+      {[&] { (void)c.Resolve<NeedsMissing>("test"); },
+       "No binding for 'DiTest::IMissing' (asked by 'DiTest::NeedsMissing')"},
+      {[&] { (void)c.Resolve<NeedsNumber>("test"); },
+       "No argument of type 'int' was given (asked by 'DiTest::NeedsNumber')"},
       {[&] { (void)c.Instantiate<ISecond>(); }, "'DiTest::ISecond' is abstract"},
   };
   for (const Case& k : cases) {
@@ -258,10 +261,21 @@ TEST_F(ContainerTest, InitialiseInBindingOrderDisposeAndReleaseInReverseCreation
     EXPECT_THROW((void)c.Resolve<Counted>("test"), ResolveError);
   }
   EXPECT_EQ(journal->Lines, (std::vector<std::string>{
-                                "new 1", "new Built", "new 2", "new 3",           // creation
-                                "init 1", "init 2", "init 3",                    // binding order
-                                "dispose 3", "dispose 2", "dispose Built", "dispose 1",  // reverse creation
-                                "delete 3", "delete 2", "delete Built", "delete 1",
+                                "new 1",
+                                "new Built",
+                                "new 2",
+                                "new 3",  // creation
+                                "init 1",
+                                "init 2",
+                                "init 3",  // binding order
+                                "dispose 3",
+                                "dispose 2",
+                                "dispose Built",
+                                "dispose 1",  // reverse creation
+                                "delete 3",
+                                "delete 2",
+                                "delete Built",
+                                "delete 1",
                             }));
 }
 
@@ -318,7 +332,8 @@ TEST_F(ContainerTest, BadBindingInputIsRefusedWithAnError) {
   EXPECT_EQ(log.CountErrors(), 2u);
   EXPECT_EQ(c.Resolve<Dep>("test")->Id, 42);  // the binding stayed a plain one
   (void)c.Resolve<NeedsNumber>("test");
-  EXPECT_TRUE(log.ContainsError("an argument of type 'double' matches no constructor parameter of 'DiTest::NeedsNumber'"));
+  EXPECT_TRUE(
+      log.ContainsError("an argument of type 'double' matches no constructor parameter of 'DiTest::NeedsNumber'"));
 }
 
 TEST_F(ContainerTest, FromMethodIsCalledOnceAndOwned) {
@@ -329,7 +344,8 @@ TEST_F(ContainerTest, FromMethodIsCalledOnceAndOwned) {
     ++calls;
     return std::make_shared<Both>();
   });
-  c.Bind<Life<4>>().FromMethod([](Container& from) { return std::make_shared<Life<4>>(*from.Resolve<Journal>("method")); });
+  c.Bind<Life<4>>().FromMethod(
+      [](Container& from) { return std::make_shared<Life<4>>(*from.Resolve<Journal>("method")); });
   EXPECT_EQ(c.Resolve<IFirst>("test"), c.Resolve<IFirst>("test"));
   EXPECT_EQ(calls, 1);
   (void)c.Resolve<Life<4>>("test");

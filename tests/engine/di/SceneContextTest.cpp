@@ -167,12 +167,12 @@ TEST_F(SceneContextTest, SceneContainerIsBuiltOnLoadAndInjectsEveryComponentBefo
   EXPECT_TRUE(a.InjectedBeforeCreate);
   EXPECT_TRUE(b.InjectedBeforeCreate);
   ASSERT_TRUE(a.HubSeen);
-  EXPECT_EQ(a.HubSeen->Name, "scene");      // the scene's binding shadows the project's
-  EXPECT_EQ(a.HubSeen, b.HubSeen);          // one instance for the scene
+  EXPECT_EQ(a.HubSeen->Name, "scene");  // the scene's binding shadows the project's
+  EXPECT_EQ(a.HubSeen, b.HubSeen);      // one instance for the scene
   EXPECT_EQ(a.ClockSeen, project->GetContainer().Resolve<Clock>("test").get());  // from the parent
   // Eager instances first, then the whole scene is wired before any of it is created.
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"switcher with scene", "construct A", "construct B", "create A",
-                                                 "create B"}));
+  EXPECT_EQ(Journal(),
+            (std::vector<std::string>{"switcher with scene", "construct A", "construct B", "create A", "create B"}));
   auto* context = ActiveScene().Find("Context")->GetComponent<Engine::Di::SceneContext>();
   ASSERT_NE(context->GetContainer(), nullptr);
   EXPECT_EQ(context->GetContainer()->Parent(), &project->GetContainer());
@@ -197,7 +197,8 @@ TEST_F(SceneContextTest, WholeTemplateIsWiredBeforeAnyOfItIsCreated) {
   root->AddComponent<Caller>();
   root->CreateChild("Late").AddComponent<Probe>();
   prefab->SetRoot(std::move(root));
-  SceneObject* clone = project->GetContainer().GetInstantiator().Instantiate(*prefab, nullptr, {.Position = Engine::Vec3(1, 2, 3), .Rotation = std::nullopt});
+  SceneObject* clone = project->GetContainer().GetInstantiator().Instantiate(
+      *prefab, nullptr, {.Position = Engine::Vec3(1, 2, 3), .Rotation = std::nullopt});
   ASSERT_NE(clone, nullptr);
   EXPECT_TRUE(clone->GetComponent<Caller>()->SawWiredSibling);
   EXPECT_EQ(clone->GetTransform().Position(), Engine::Vec3(1, 2, 3));

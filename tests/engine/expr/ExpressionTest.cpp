@@ -23,27 +23,12 @@ struct Accepted {
 
 TEST(Expression, AcceptsArithmeticWithPrecedenceUnaryMinusAndParentheses) {
   const Accepted cases[] = {
-      {"7", 7},
-      {"  42  ", 42},
-      {"2.5", 2.5},
-      {".5", 0.5},
-      {"5.", 5},
-      {"1+2*3", 7},
-      {"(1+2)*3", 9},
-      {"10-4-3", 3},        // left to right
-      {"100/10/5", 2},      // left to right
-      {"8/4*2", 4},
-      {"7/2", 3.5},         // quotients keep their fraction
-      {"-3", -3},
-      {"--3", 3},
-      {"2*-3", -6},
-      {"-(2+3)*2", -10},
-      {"2 - -1", 3},
-      {"((((1))))", 1},
-      {"\t1 +\n2\r", 3},
-      {"0.1+0.2", 0.1 + 0.2},
-      {"-0", 0},
-      {"1.25*4-(3/2)", 3.5},
+      {"7", 7},         {"  42  ", 42},    {"2.5", 2.5},           {".5", 0.5},       {"5.", 5},
+      {"1+2*3", 7},     {"(1+2)*3", 9},    {"10-4-3", 3},  // left to right
+      {"100/10/5", 2},                                     // left to right
+      {"8/4*2", 4},     {"7/2", 3.5},                      // quotients keep their fraction
+      {"-3", -3},       {"--3", 3},        {"2*-3", -6},           {"-(2+3)*2", -10}, {"2 - -1", 3},
+      {"((((1))))", 1}, {"\t1 +\n2\r", 3}, {"0.1+0.2", 0.1 + 0.2}, {"-0", 0},         {"1.25*4-(3/2)", 3.5},
   };
   for (const auto& c : cases) {
     EvaluateResult r = Evaluate(c.Text);
@@ -55,10 +40,9 @@ TEST(Expression, AcceptsArithmeticWithPrecedenceUnaryMinusAndParentheses) {
 
 TEST(Expression, RejectsWhatIsNotArithmetic) {
   const char* cases[] = {
-      "",        "   ",     "(1+2",   "1+2)",    ")",       "()",      "{0}+1",    "5+{1}*10",
-      "abc",     "2x",      "1,5",    "1e5",     "1.2.3",   ".",       "+5",       "1+",
-      "*2",      "1**2",    "1 2",    "1/0",     "1/(2-2)", "2/-0",    "(1)(2)",   "1=1",
-      "1;2",     "5%2",     "\x01",   "1+\xff",
+      "",        "   ",  "(1+2",   "1+2)", ")",   "()",  "{0}+1", "5+{1}*10", "abc", "2x",
+      "1,5",     "1e5",  "1.2.3",  ".",    "+5",  "1+",  "*2",    "1**2",     "1 2", "1/0",
+      "1/(2-2)", "2/-0", "(1)(2)", "1=1",  "1;2", "5%2", "\x01",  "1+\xff",
   };
   for (const char* text : cases) {
     EvaluateResult r = Evaluate(text);

@@ -83,11 +83,26 @@ TEST_F(TwoRuntimesTest, AnAudioSourcePlaysThroughItsOwnRuntime) {
   // A 16-bit mono WAV of 100 silent frames.
   std::vector<std::uint8_t> wav;
   auto put = [&](const char* tag) { wav.insert(wav.end(), tag, tag + 4); };
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-  auto u16 = [&](std::uint16_t v) { wav.push_back(static_cast<std::uint8_t>(v)); wav.push_back(static_cast<std::uint8_t>(v >> 8)); };
-  put("RIFF"); u32(36 + 200); put("WAVE");
-  put("fmt "); u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
-  put("data"); u32(200);
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    wav.push_back(static_cast<std::uint8_t>(v));
+    wav.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  put("RIFF");
+  u32(36 + 200);
+  put("WAVE");
+  put("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(22050);
+  u32(44100);
+  u16(2);
+  u16(16);
+  put("data");
+  u32(200);
   wav.resize(wav.size() + 200, 0);
   auto clip = AudioClip::FromBytes(std::move(wav), "tap");
   ASSERT_TRUE(clip);

@@ -1,8 +1,7 @@
 // Steady-state input must not allocate: this executable counts every allocation (bench/CountingAllocator).
-#include "engine/input/PointerInput.h"
 #include "bench/CountingAllocator.h"
+#include "engine/input/PointerInput.h"
 #include "tests/common/TestRuntime.h"
-
 
 namespace Engine {
 namespace {

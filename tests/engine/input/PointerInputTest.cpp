@@ -196,7 +196,8 @@ TEST_F(PointerInputTest, BadInputIsRejectedWithAnErrorAndChangesNothing) {
     int Id;
     Vec2 Position;
   };
-  const Case cases[] = {{0, {nan, 1}}, {0, {1, inf}}, {0, {-inf, -inf}}, {-1, {1, 1}}, {PointerInput::MAX_POINTERS, {1, 1}}};
+  const Case cases[] = {
+      {0, {nan, 1}}, {0, {1, inf}}, {0, {-inf, -inf}}, {-1, {1, 1}}, {PointerInput::MAX_POINTERS, {1, 1}}};
   for (const Case& c : cases) {
     log.Clear();
     Pointer().PointerDown(c.Id, c.Position);

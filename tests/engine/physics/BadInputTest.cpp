@@ -22,24 +22,55 @@ TEST_F(PhysicsTest, EveryCastRejectsBadInputWithOneErrorAndNoHit) {
     std::function<bool()> Cast;  // true when the cast hit something
   };
   const Case cases[] = {
-      {"ray NOT_A_NUMBER origin", [] { return Physics::Raycast({.Origin = {NOT_A_NUMBER, 0, 0}}).has_value(); }},
-      {"ray infinite origin", [] { return Physics::Raycast({.Origin = {0, -INF, 0}}).has_value(); }},
-      {"ray zero direction", [] { return Physics::Raycast({.Direction = {0, 0, 0}}).has_value(); }},
-      {"ray NOT_A_NUMBER direction", [] { return Physics::Raycast({.Direction = {0, NOT_A_NUMBER, 1}}).has_value(); }},
-      {"ray infinite direction", [] { return Physics::Raycast({.Direction = {INF, 0, 1}}).has_value(); }},
+      {"ray NOT_A_NUMBER origin",
+       [] {
+         return Physics::Raycast({.Origin = {NOT_A_NUMBER, 0, 0}}).has_value();
+       }},
+      {"ray infinite origin",
+       [] {
+         return Physics::Raycast({.Origin = {0, -INF, 0}}).has_value();
+       }},
+      {"ray zero direction",
+       [] {
+         return Physics::Raycast({.Direction = {0, 0, 0}}).has_value();
+       }},
+      {"ray NOT_A_NUMBER direction",
+       [] {
+         return Physics::Raycast({.Direction = {0, NOT_A_NUMBER, 1}}).has_value();
+       }},
+      {"ray infinite direction",
+       [] {
+         return Physics::Raycast({.Direction = {INF, 0, 1}}).has_value();
+       }},
       {"ray negative distance", [] { return Physics::Raycast({.MaxDistance = -1}).has_value(); }},
       {"ray NOT_A_NUMBER distance", [] { return Physics::Raycast({.MaxDistance = NOT_A_NUMBER}).has_value(); }},
-      {"ray all", [&] { return Physics::RaycastAll({.Direction = {0, 0, 0}}, reused) > 0 || !reused.empty(); }},
+      {"ray all",
+       [&] {
+         return Physics::RaycastAll({.Direction = {0, 0, 0}}, reused) > 0 || !reused.empty();
+       }},
       {"sphere NOT_A_NUMBER radius", [] { return Physics::SphereCast({.Radius = NOT_A_NUMBER}).has_value(); }},
       {"sphere negative radius", [] { return Physics::SphereCast({.Radius = -0.1f}).has_value(); }},
       {"sphere infinite radius", [] { return Physics::SphereCast({.Radius = INF}).has_value(); }},
-      {"sphere NOT_A_NUMBER origin", [] { return Physics::SphereCast({.Origin = {0, NOT_A_NUMBER, 0}}).has_value(); }},
+      {"sphere NOT_A_NUMBER origin",
+       [] {
+         return Physics::SphereCast({.Origin = {0, NOT_A_NUMBER, 0}}).has_value();
+       }},
       {"sphere all", [&] { return Physics::SphereCastAll({.Radius = -1}, reused) > 0 || !reused.empty(); }},
-      {"box negative extents", [] { return Physics::BoxCast({.HalfExtents = {1, -1, 1}}).has_value(); }},
-      {"box NOT_A_NUMBER extents", [] { return Physics::BoxCast({.HalfExtents = {1, 1, NOT_A_NUMBER}}).has_value(); }},
+      {"box negative extents",
+       [] {
+         return Physics::BoxCast({.HalfExtents = {1, -1, 1}}).has_value();
+       }},
+      {"box NOT_A_NUMBER extents",
+       [] {
+         return Physics::BoxCast({.HalfExtents = {1, 1, NOT_A_NUMBER}}).has_value();
+       }},
       {"box zero orientation", [] { return Physics::BoxCast({.Orientation = Quat(0, 0, 0, 0)}).has_value(); }},
-      {"box NOT_A_NUMBER orientation", [] { return Physics::BoxCast({.Orientation = Quat(NOT_A_NUMBER, 0, 0, 1)}).has_value(); }},
-      {"box zero direction", [] { return Physics::BoxCast({.Direction = {0, 0, 0}}).has_value(); }},
+      {"box NOT_A_NUMBER orientation",
+       [] { return Physics::BoxCast({.Orientation = Quat(NOT_A_NUMBER, 0, 0, 1)}).has_value(); }},
+      {"box zero direction",
+       [] {
+         return Physics::BoxCast({.Direction = {0, 0, 0}}).has_value();
+       }},
       {"box negative distance", [] { return Physics::BoxCast({.MaxDistance = -INF}).has_value(); }},
   };
   for (const Case& c : cases) {

@@ -14,12 +14,12 @@
 
 namespace Engine::Testing {
 
-#define EXPECT_VEC3_NEAR(actual, expected, tolerance)                       \
-  do {                                                                      \
-    const ::Engine::Vec3 a_ = (actual), e_ = (expected);                    \
-    EXPECT_NEAR(a_.x, e_.x, tolerance) << "x of " #actual;                  \
-    EXPECT_NEAR(a_.y, e_.y, tolerance) << "y of " #actual;                  \
-    EXPECT_NEAR(a_.z, e_.z, tolerance) << "z of " #actual;                  \
+#define EXPECT_VEC3_NEAR(actual, expected, tolerance)      \
+  do {                                                     \
+    const ::Engine::Vec3 a_ = (actual), e_ = (expected);   \
+    EXPECT_NEAR(a_.x, e_.x, tolerance) << "x of " #actual; \
+    EXPECT_NEAR(a_.y, e_.y, tolerance) << "y of " #actual; \
+    EXPECT_NEAR(a_.z, e_.z, tolerance) << "z of " #actual; \
   } while (0)
 
 class PhysicsTest : public RuntimeTest {

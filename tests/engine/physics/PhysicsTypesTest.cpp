@@ -5,8 +5,8 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/PhysicsTypes.h"
 
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 namespace Engine {
 namespace {
@@ -33,7 +33,8 @@ class PhysicsTypesTest : public PhysicsTest {
 
   void Load(const std::string& text) {
     AssetCache assets(dir.Path(), registry);
-    for (auto& root : SceneLoader::LoadText(text, "test.json", registry, &assets)) ActiveScene().AddRoot(std::move(root));
+    for (auto& root : SceneLoader::LoadText(text, "test.json", registry, &assets))
+      ActiveScene().AddRoot(std::move(root));
   }
 
   Testing::TempDir dir;

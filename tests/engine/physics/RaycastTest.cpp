@@ -83,7 +83,7 @@ TEST_F(PhysicsTest, LayerMasksSelectCollidersByTheirObjectsLayer) {
     LayerMask Mask;
     bool Hit;
   } const cases[] = {
-      {LayerMask{}, true},                        // default: everything but Ignore Raycast
+      {LayerMask{}, true},  // default: everything but Ignore Raycast
       {LayerMask(1u << 8), true},
       {LayerMask(~(1u << 8)), false},
       {LayerMask(LayerMask::NOTHING), false},

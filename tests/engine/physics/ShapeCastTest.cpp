@@ -31,9 +31,8 @@ TEST_F(PhysicsTest, ASphereCastTouchesABoxFaceAndEdgeWhereTheRoundedBoxSaysSo) {
     EXPECT_VEC3_NEAR(hit->Normal, c.Normal, 1e-4);
   }
   EXPECT_FALSE(Physics::SphereCast({.Origin = {-5, 1.01f, 0}, .Radius = 0.5f, .Direction = {1, 0, 0}}).has_value());
-  EXPECT_FALSE(
-      Physics::SphereCast({.Origin = {-5, 0, 0}, .Radius = 0.5f, .Direction = {1, 0, 0}, .MaxDistance = 3.9f})
-          .has_value());
+  EXPECT_FALSE(Physics::SphereCast({.Origin = {-5, 0, 0}, .Radius = 0.5f, .Direction = {1, 0, 0}, .MaxDistance = 3.9f})
+                   .has_value());
 }
 
 TEST_F(PhysicsTest, ASphereCastAgainstASphereAndAMeshReportsPointNormalAndTextureCoordinate) {
@@ -72,14 +71,22 @@ TEST_F(PhysicsTest, ShapeCastsThatStartOverlappingReportDistanceZero) {
     Vec3 Direction;
   };
   const Case cases[] = {
-      {"sphere inside", Physics::SphereCast({.Origin = {0.2f, 0, 0}, .Radius = 0.1f, .Direction = {1, 0, 0}}),
-       {0.2f, 0, 0}, {1, 0, 0}},
-      {"sphere touching from outside", Physics::SphereCast({.Origin = {0, 1.3f, 0}, .Radius = 0.5f, .Direction = {1, 0, 0}}),
-       {0, 1, 0}, {1, 0, 0}},
-      {"box inside", Physics::BoxCast({.Center = {0, 0.5f, 0}, .HalfExtents = Vec3(0.1f), .Direction = {0, 0, 1}}),
-       {0, 0.5f, 0}, {0, 0, 1}},
-      {"box straddling a face", Physics::BoxCast({.Center = {0, 0, 1.2f}, .HalfExtents = Vec3(0.5f), .Direction = {0, 0, 1}}),
-       {0, 0, 1}, {0, 0, 1}},
+      {"sphere inside",
+       Physics::SphereCast({.Origin = {0.2f, 0, 0}, .Radius = 0.1f, .Direction = {1, 0, 0}}),
+       {0.2f, 0, 0},
+       {1, 0, 0}},
+      {"sphere touching from outside",
+       Physics::SphereCast({.Origin = {0, 1.3f, 0}, .Radius = 0.5f, .Direction = {1, 0, 0}}),
+       {0, 1, 0},
+       {1, 0, 0}},
+      {"box inside",
+       Physics::BoxCast({.Center = {0, 0.5f, 0}, .HalfExtents = Vec3(0.1f), .Direction = {0, 0, 1}}),
+       {0, 0.5f, 0},
+       {0, 0, 1}},
+      {"box straddling a face",
+       Physics::BoxCast({.Center = {0, 0, 1.2f}, .HalfExtents = Vec3(0.5f), .Direction = {0, 0, 1}}),
+       {0, 0, 1},
+       {0, 0, 1}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(c.Hit.has_value()) << c.Name;

@@ -132,13 +132,13 @@ TEST(FitInsideTest, ShrinksToTheAreaKeepingTheProportionsAndNeverGrows) {
     float FitW, FitH;
   };
   const Case cases[] = {
-      {540, 960, 1280, 1024, 540, 960},   // fits as it is
-      {540, 960, 1280, 984, 540, 960},    // exactly fits the height left by a panel
-      {540, 960, 1280, 954, 536, 954},    // a 1280 x 1024 screen with panel and title bar
-      {540, 960, 1366, 738, 415, 738},    // a 1366 x 768 laptop
-      {540, 960, 300, 2000, 300, 533},    // narrow area: the width decides
-      {540, 960, 0, 0, 540, 960},         // no area known: unchanged
-      {540, 960, 1, 1, 1, 1},             // sides stay at least 1
+      {540, 960, 1280, 1024, 540, 960},  // fits as it is
+      {540, 960, 1280, 984, 540, 960},   // exactly fits the height left by a panel
+      {540, 960, 1280, 954, 536, 954},   // a 1280 x 1024 screen with panel and title bar
+      {540, 960, 1366, 738, 415, 738},   // a 1366 x 768 laptop
+      {540, 960, 300, 2000, 300, 533},   // narrow area: the width decides
+      {540, 960, 0, 0, 540, 960},        // no area known: unchanged
+      {540, 960, 1, 1, 1, 1},            // sides stay at least 1
   };
   for (const Case& c : cases) {
     Vec2 fit = FitInside(c.W, c.H, c.AreaW, c.AreaH);
@@ -225,7 +225,8 @@ TEST_F(HostTest, AScreenFillingTexturedQuadIsDrawnWholeOffscreenAt1080x1920) {
   IRenderBackend& backend = runtime->Service<RenderSystem>().Backend();
   ASSERT_TRUE(backend.Draws());
 
-  const Color colours[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};  // bottom left, right, top left, right
+  const Color colours[4] = {
+      {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};  // bottom left, right, top left, right
   Texture texture(512, 512);
   for (int y = 0; y < 512; ++y)
     for (int x = 0; x < 512; ++x) texture.SetPixel(x, y, colours[(y >= 256 ? 2 : 0) + (x >= 256 ? 1 : 0)]);
@@ -233,8 +234,8 @@ TEST_F(HostTest, AScreenFillingTexturedQuadIsDrawnWholeOffscreenAt1080x1920) {
   // for one rectangle and must draw them as the triangles a tilted camera gives.
   const DrawVertex quad[8] = {{{0, 0}, {0, 0}}, {{1080, 0}, {1, 0}}, {{1080, 1920}, {1, 1}}, {{0, 1920}, {0, 1}},
                               {{0, 0}, {0, 0}}, {{1080, 0}, {1, 0}}, {{1080, 1920}, {1, 1}}, {{0, 1920}, {0, 1}}};
-  for (const std::vector<std::uint32_t>& indices : {std::vector<std::uint32_t>{0, 1, 2, 4, 6, 7},
-                                                    std::vector<std::uint32_t>{1, 2, 3, 5, 7, 4}}) {
+  for (const std::vector<std::uint32_t>& indices :
+       {std::vector<std::uint32_t>{0, 1, 2, 4, 6, 7}, std::vector<std::uint32_t>{1, 2, 3, 5, 7, 4}}) {
     backend.BeginFrame(Color{0, 0, 0, 1});
     backend.DrawGeometry(&texture, quad, 8, indices.data(), static_cast<int>(indices.size()), nullptr);
     backend.EndFrame();
@@ -251,7 +252,8 @@ TEST_F(HostTest, AScreenFillingTexturedQuadIsDrawnWholeOffscreenAt1080x1920) {
         if (std::abs(fromBottom - 960) < 3 || std::abs(x - 540) < 3) continue;  // the quarters' seams
         const Color want = colours[(fromBottom >= 960 ? 2 : 0) + (x >= 540 ? 1 : 0)];
         const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-        if (std::abs(p[0] - want.R * 255) > 8 || std::abs(p[1] - want.G * 255) > 8 || std::abs(p[2] - want.B * 255) > 8) {
+        if (std::abs(p[0] - want.R * 255) > 8 || std::abs(p[1] - want.G * 255) > 8 ||
+            std::abs(p[2] - want.B * 255) > 8) {
           if (wrong++ < 5)
             ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
                           << " with diagonal from index " << indices[0];

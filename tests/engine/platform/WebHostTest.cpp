@@ -76,8 +76,9 @@ TEST_F(WebHostTest, PageQueryIsEmptyOutsideABrowser) {
 // Mounting happens once per process, so the whole storage story is one test.
 TEST_F(WebHostTest, DataFolderMountsOnceAndEveryWriteInsideItIsWrittenBack) {
   ExpectErrors();
-  const std::filesystem::path base = std::filesystem::temp_directory_path() /
-                                     ("scrubin-webhost-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() /
+      ("scrubin-webhost-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::remove_all(base);
   const std::string folder = (base / "data").string();
 

@@ -86,14 +86,16 @@ TEST_F(PictureSizeTest, AnSvgDeclaringAHugeSizeIsRefusedBeforeRasterising) {
     SCOPED_TRACE(c.Root);
     log.Clear();
     Texture t(2, 2);
-    EXPECT_FALSE(t.LoadFile(Write("big.svg", std::string(c.Root) + R"(<rect width="10" height="10"/></svg>)"), c.Scale));
+    EXPECT_FALSE(
+        t.LoadFile(Write("big.svg", std::string(c.Root) + R"(<rect width="10" height="10"/></svg>)"), c.Scale));
     EXPECT_TRUE(log.ContainsError("declares"));
   }
 }
 
 TEST_F(PictureSizeTest, OrdinaryPicturesLoadAtTheirSize) {
-  const std::string svg = Write("ok.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" stroke-width="99999" width="48" )"
-                                          R"(height="20" viewBox="0 0 48 20"><rect width="48" height="20" fill="#f00"/></svg>)");
+  const std::string svg =
+      Write("ok.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" stroke-width="99999" width="48" )"
+                      R"(height="20" viewBox="0 0 48 20"><rect width="48" height="20" fill="#f00"/></svg>)");
   for (auto [scale, w, h] : {std::tuple<float, int, int>{1, 48, 20}, {2, 96, 40}, {0.5f, 24, 10}}) {
     SCOPED_TRACE(scale);
     Texture t(2, 2);

@@ -42,8 +42,10 @@ TEST_F(AnalyticsTest, EachEventIsOneJsonLineInTheDataFolder) {
   EXPECT_EQ(lines[3]["value"], 2.5);
 
   ASSERT_EQ(analytics.Events().size(), 4u);
-  EXPECT_EQ(analytics.Events()[1],
-            (AnalyticsEvent{.Type = AnalyticsEvent::Kind::Design, .Status = ProgressionStatus::Start, .Name = "LevelStarted", .Value = 7}));
+  EXPECT_EQ(analytics.Events()[1], (AnalyticsEvent{.Type = AnalyticsEvent::Kind::Design,
+                                                   .Status = ProgressionStatus::Start,
+                                                   .Name = "LevelStarted",
+                                                   .Value = 7}));
 }
 
 TEST_F(AnalyticsTest, LinesAreAppendedAcrossRuns) {
@@ -106,7 +108,9 @@ struct RecordingAnalytics : IAnalyticsBackend {
   void Progression(ProgressionStatus status, std::string_view name) override {
     Calls.push_back(std::string(status == ProgressionStatus::Start ? "start " : "complete ") + std::string(name));
   }
-  void Design(std::string_view name, double value) override { Calls.push_back(std::string(name) + "=" + std::to_string(static_cast<int>(value))); }
+  void Design(std::string_view name, double value) override {
+    Calls.push_back(std::string(name) + "=" + std::to_string(static_cast<int>(value)));
+  }
 };
 
 TEST_F(AnalyticsTest, ABackendReceivesTheEventsInOrder) {
@@ -161,8 +165,11 @@ TEST_F(PublisherTest, LevelNotificationsAreRecordedAndLogged) {
   publisher.LevelCompleted(LevelType::Regular, 7, 120.0, "score");
   publisher.LevelCompleted(LevelType::Regular, 8, std::nan(""));
   ASSERT_EQ(publisher.Notifications().size(), 2u);
-  EXPECT_EQ(publisher.Notifications()[0],
-            (LevelNotification{.Type = LevelNotification::Kind::Started, .Level = LevelType::Regular, .Number = 7, .Value = {}, .Data = ""}));
+  EXPECT_EQ(publisher.Notifications()[0], (LevelNotification{.Type = LevelNotification::Kind::Started,
+                                                             .Level = LevelType::Regular,
+                                                             .Number = 7,
+                                                             .Value = {},
+                                                             .Data = ""}));
   EXPECT_EQ(publisher.Notifications()[1].Value, 120.0);
   EXPECT_EQ(publisher.Notifications()[1].Data, "score");
   EXPECT_TRUE(log.Contains("level started Regular 7"));
@@ -203,7 +210,8 @@ TEST_F(HapticsTest, EveryPatternButNoneRumbles) {
     EXPECT_GT(std::max(r.LowFrequency, r.HighFrequency), 0) << p;
   }
   EXPECT_EQ(Haptics::RumbleOf(HapticPattern::None).Milliseconds, 0);
-  EXPECT_LT(Haptics::RumbleOf(HapticPattern::LightImpact).HighFrequency, Haptics::RumbleOf(HapticPattern::HeavyImpact).HighFrequency);
+  EXPECT_LT(Haptics::RumbleOf(HapticPattern::LightImpact).HighFrequency,
+            Haptics::RumbleOf(HapticPattern::HeavyImpact).HighFrequency);
 }
 
 TEST_F(HapticsTest, SdlWithoutARumbleDeviceFallsBackToRecording) {

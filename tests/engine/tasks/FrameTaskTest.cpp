@@ -129,19 +129,20 @@ TEST_P(FrameTaskHostLossTest, TaskEndsWithItsHostAndNeverResumes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrameTaskHostLossTest,
-    ::testing::Values(
-        HostLossCase{"Deactivated", [](SceneObject& o, TaskHost&) { o.SetActive(false); },
-                     [](SceneObject& o, TaskHost&) { o.SetActive(true); }},
-        HostLossCase{"Disabled", [](SceneObject&, TaskHost& h) { h.SetEnabled(false); },
-                     [](SceneObject&, TaskHost& h) { h.SetEnabled(true); }},
-        HostLossCase{"OffAndOnInOneFrame",
-                     [](SceneObject& o, TaskHost&) {
-                       o.SetActive(false);
-                       o.SetActive(true);
-                     },
-                     nullptr},
-        HostLossCase{"ComponentDestroyed", [](SceneObject&, TaskHost& h) { SceneObject::DestroyComponent(&h); }, nullptr},
-        HostLossCase{"ObjectDestroyed", [](SceneObject& o, TaskHost&) { SceneObject::Destroy(&o); }, nullptr}),
+    ::testing::Values(HostLossCase{"Deactivated", [](SceneObject& o, TaskHost&) { o.SetActive(false); },
+                                   [](SceneObject& o, TaskHost&) { o.SetActive(true); }},
+                      HostLossCase{"Disabled", [](SceneObject&, TaskHost& h) { h.SetEnabled(false); },
+                                   [](SceneObject&, TaskHost& h) { h.SetEnabled(true); }},
+                      HostLossCase{"OffAndOnInOneFrame",
+                                   [](SceneObject& o, TaskHost&) {
+                                     o.SetActive(false);
+                                     o.SetActive(true);
+                                   },
+                                   nullptr},
+                      HostLossCase{"ComponentDestroyed",
+                                   [](SceneObject&, TaskHost& h) { SceneObject::DestroyComponent(&h); }, nullptr},
+                      HostLossCase{"ObjectDestroyed", [](SceneObject& o, TaskHost&) { SceneObject::Destroy(&o); },
+                                   nullptr}),
     [](const auto& p) { return std::string(p.param.Name); });
 
 TEST_F(FrameTaskTest, TaskThatDestroysItsHostIsNotResumed) {
@@ -328,7 +329,8 @@ TEST_F(FrameTaskTest, ConditionThatThrowsFailsTheTaskWithItsName) {
 
 TEST_F(FrameTaskTest, EndOfFrameResumesAfterTheLateHandlers) {
   host->LogUpdates = true;
-  (void)runtime->AddPhaseHandler(FramePhase::Late, [] { g_events.push_back("late-handler"); }, 1000);
+  (void)runtime->AddPhaseHandler(
+      FramePhase::Late, [] { g_events.push_back("late-handler"); }, 1000);
   struct EndOfFrameTask {
     static FrameTask Run() {
       g_events.push_back("start");
@@ -341,8 +343,8 @@ TEST_F(FrameTaskTest, EndOfFrameResumesAfterTheLateHandlers) {
   // Outside a frame: the next frame's end.
   (void)StartTask(*host, EndOfFrameTask::Run());
   Frames(2);
-  EXPECT_EQ(g_events, (Events{"start", "update", "late-update", "late-handler", "end-of-frame", "update",
-                              "late-update", "late-handler", "end-of-frame"}));
+  EXPECT_EQ(g_events, (Events{"start", "update", "late-update", "late-handler", "end-of-frame", "update", "late-update",
+                              "late-handler", "end-of-frame"}));
 }
 
 TEST_F(FrameTaskTest, EndOfFrameAwaitedDuringUpdateResumesInTheSameFrame) {

@@ -15,7 +15,9 @@ Task<int> Add(int a, int b, Tracker tracker) {
   co_return a + b;
 }
 
-Task<int> Immediate(int value) { co_return value; }
+Task<int> Immediate(int value) {
+  co_return value;
+}
 
 Task<int> Throws(std::string message) {
   co_await Task<>::NextFrame();

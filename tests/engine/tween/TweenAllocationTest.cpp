@@ -1,10 +1,9 @@
 // Steady-state tween updates must not allocate: this executable counts every allocation.
+#include "bench/CountingAllocator.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
-#include "bench/CountingAllocator.h"
 #include "tests/common/TestRuntime.h"
-
 
 using namespace Engine;
 

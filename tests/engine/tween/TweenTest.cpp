@@ -68,8 +68,8 @@ TEST_F(TweenTest, EveryEasingMeetsItsEndPointsAndHasAName) {
     float At;
     float Expected;
   };
-  const Mid mids[] = {{Ease::Linear, 0.5f, 0.5f},    {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
-                      {Ease::InOutSine, 0.5f, 0.5f}, {Ease::InCubic, 0.5f, 0.125f}, {Ease::InOutQuad, 0.25f, 0.125f},
+  const Mid mids[] = {{Ease::Linear, 0.5f, 0.5f},     {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
+                      {Ease::InOutSine, 0.5f, 0.5f},  {Ease::InCubic, 0.5f, 0.125f}, {Ease::InOutQuad, 0.25f, 0.125f},
                       {Ease::OutBounce, 1 / 2.75f, 1}};
   for (const Mid& m : mids) EXPECT_NEAR(Easing::Evaluate(m.E, m.At), m.Expected, 1e-4f) << Easing::Name(m.E);
   EXPECT_LT(Easing::Evaluate(Ease::InBack, 0.2f), 0.0f);  // Back overshoots below the start
@@ -105,7 +105,9 @@ TEST_F(TweenTest, LoopTypesEndWhereTheirLoopsLeadAndCompleteOnceAfterAll) {
     SCOPED_TRACE(static_cast<int>(c.Type) * 10 + c.Loops);
     Transform& t = MakeTarget();
     int completed = 0;
-    (void)Tween::MoveTo(t, {1, 0, 0}, 1).SetEase(Ease::Linear).SetLoops(c.Loops, c.Type).OnComplete([&] { ++completed; });
+    (void)Tween::MoveTo(t, {1, 0, 0}, 1).SetEase(Ease::Linear).SetLoops(c.Loops, c.Type).OnComplete([&] {
+      ++completed;
+    });
     Step(1.5);
     EXPECT_NEAR(t.Position().x, c.MidwaySecondLoop, 1e-4f);
     EXPECT_EQ(completed, 0);
@@ -247,7 +249,9 @@ TEST_F(TweenTest, TweensOnOneTargetApplyInCreationOrder) {
 TEST_F(TweenTest, CallbacksMayStartTweensThatRunFromTheNextFrame) {
   Transform& t = MakeTarget();
   TweenHandle second;
-  (void)Tween::MoveTo(t, {1, 0, 0}, 0.5f).OnComplete([&] { second = Tween::MoveTo(t, {1, 1, 0}, 0.5f).SetEase(Ease::Linear); });
+  (void)Tween::MoveTo(t, {1, 0, 0}, 0.5f).OnComplete([&] {
+    second = Tween::MoveTo(t, {1, 1, 0}, 0.5f).SetEase(Ease::Linear);
+  });
   Step(0.5);
   EXPECT_TRUE(second.IsActive());
   EXPECT_EQ(t.Position(), Vec3(1, 0, 0));
@@ -307,8 +311,8 @@ TEST_F(TweenTest, PunchesSwingAndEndWhereTheyBegan) {
     lowest = std::min(lowest, t.Position().y);
   }
   EXPECT_GT(highest, 2.3f);
-  EXPECT_LT(lowest, 2.0f);               // swings past the rest position...
-  EXPECT_GT(lowest, 2.0f - 0.5f);        // ...by no more than the elasticity allows
+  EXPECT_LT(lowest, 2.0f);         // swings past the rest position...
+  EXPECT_GT(lowest, 2.0f - 0.5f);  // ...by no more than the elasticity allows
   Frames(2);
   EXPECT_EQ(t.Position(), Vec3(1, 2, 3));
   EXPECT_EQ(t.LocalScale(), Vec3(1, 1, 1));
@@ -345,9 +349,10 @@ TEST_F(TweenTest, PropertyTweensOfComponentsDieWithTheirOwner) {
   SceneObject& o = ActiveScene().CreateObject("Sprite");
   Tinted& tint = o.AddComponent<Tinted>();
   Tinted* raw = &tint;
-  TweenHandle h = Tween::To<Color>(
-      tint, [raw] { return raw->Tint; }, [raw](const Color& c) { raw->Tint = c; }, Color::White().WithAlpha(0), 1)
-      .SetEase(Ease::Linear);
+  TweenHandle h =
+      Tween::To<Color>(
+          tint, [raw] { return raw->Tint; }, [raw](const Color& c) { raw->Tint = c; }, Color::White().WithAlpha(0), 1)
+          .SetEase(Ease::Linear);
   Step(0.5);
   EXPECT_NEAR(tint.Tint.A, 0.5f, 1e-4f);
   EXPECT_EQ(tint.Tint.R, 1.0f);

@@ -160,8 +160,8 @@ TEST_F(EventRoutingTest, PointersAreTrackedSeparatelyAndALostPointerIsReleased) 
   EXPECT_EQ(events->PressedObject(1)->Name(), "B");
   PointerFrame({Held({150, 150}, {0, 0}, 0), Held({352, 150}, {2, 0}, 1)});
   PointerFrame({Up({150, 150}, {0, 0}, 0)});  // pointer 1 vanished without a release
-  EXPECT_EQ(calls, (Strings{"A:Down", "B:Down", "B:BeginDrag", "B:Drag", "A:Up", "A:Click", "B:Up", "B:Click",
-                            "B:EndDrag"}));
+  EXPECT_EQ(calls,
+            (Strings{"A:Down", "B:Down", "B:BeginDrag", "B:Drag", "A:Up", "A:Click", "B:Up", "B:Click", "B:EndDrag"}));
   EXPECT_EQ(events->ActivePointerCount(), 0u);
 }
 
@@ -225,8 +225,8 @@ TEST_F(UiTest, SyntheticPointerInputReachesTheUi) {
   input.PointerUp(0, {275, 690});
   Frames(1);
   Recorder::Log = nullptr;
-  EXPECT_EQ(calls, (std::vector<std::string>{"Pad:Down", "Pad:BeginDrag", "Pad:Drag", "Pad:Drag", "Pad:Up",
-                                             "Pad:Click", "Pad:EndDrag"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Pad:Down", "Pad:BeginDrag", "Pad:Drag", "Pad:Drag", "Pad:Up", "Pad:Click",
+                                             "Pad:EndDrag"}));
   auto& drags = pad.GetComponent<Recorder>()->Drags;
   ASSERT_EQ(drags.size(), 2u);
   EXPECT_EQ(drags[0].Delta, Vec2(5, 0));

@@ -28,8 +28,12 @@ struct ScalerCase {
 
 TEST_F(UiTest, ScalerBlendsWidthAndHeightRatiosInLogSpace) {
   const ScalerCase cases[] = {
-      {540, 960, 0, 0.5f},    {540, 960, 1, 0.5f},    {1080, 960, 0, 1.0f}, {1080, 960, 1, 0.5f},
-      {1080, 960, 0.5f, std::sqrt(0.5f)},             {2160, 1920, 0.5f, 1.41421356f},
+      {540, 960, 0, 0.5f},
+      {540, 960, 1, 0.5f},
+      {1080, 960, 0, 1.0f},
+      {1080, 960, 1, 0.5f},
+      {1080, 960, 0.5f, std::sqrt(0.5f)},
+      {2160, 1920, 0.5f, 1.41421356f},
       {0, 960, 0.5f, 1.0f},  // a window without area must not produce an infinite or zero scale
   };
   Canvas& canvas = MakeCanvas();

@@ -49,7 +49,7 @@ bool Covers(const DrawList& list, Vec2 p) {
     Vec2 c = list.Vertices[list.Indices[i + 2]].Position;
     auto side = [](Vec2 u, Vec2 v, Vec2 w) { return (v.x - u.x) * (w.y - u.y) - (w.x - u.x) * (v.y - u.y); };
     float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     if (!(neg && pos)) return true;
   }
   return false;

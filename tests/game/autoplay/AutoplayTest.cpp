@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Registration.h"
+#include "engine/core/Files.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/PointerInput.h"
@@ -8,7 +9,6 @@
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/sandbox/OperationSandbox.h"
 #include "game/save/GameSaver.h"
-#include "engine/core/Files.h"
 #include "tests/common/TestRuntime.h"
 
 #include <string>
@@ -179,7 +179,8 @@ TEST(AutoplayRunTest, PlaysLevelsFromTheStartButtonAndContinuesWhereTheSaveLeftO
   std::string out;
   ASSERT_EQ(RunGame({"--headless", "--autoplay", "--levels", "3", "--data-dir", dir.Path()}, out), 0) << out;
   EXPECT_EQ(LevelLines(out), (std::vector<std::string>{"level 1 completed", "level 2 completed", "level 3 completed"}));
-  EXPECT_NE(Engine::Files::ReadAll(dir.Path() + "/Prog/SData.json").value_or("").find("\"LevelIndex\":3"), std::string::npos);
+  EXPECT_NE(Engine::Files::ReadAll(dir.Path() + "/Prog/SData.json").value_or("").find("\"LevelIndex\":3"),
+            std::string::npos);
 
   ASSERT_EQ(RunGame({"--headless", "--autoplay", "--levels", "2", "--data-dir", dir.Path()}, out), 0) << out;
   EXPECT_EQ(LevelLines(out), (std::vector<std::string>{"level 4 completed", "level 5 completed"}));

@@ -57,9 +57,9 @@ TEST_F(BootTest, BootsThroughTheFirstScenesIntoTheGameScene) {
   for (int i = 0; i < 30 && Engine::SceneManager::ActiveSceneName() != "GameHub"; ++i) Frames(1);
   Frames(2);
   EXPECT_EQ(Engine::SceneManager::ActiveSceneName(), "GameHub");
-  EXPECT_EQ(BootLines(), (std::vector<std::string>{"BootstrapState constructor", "BootstrapState Enter",
-                                                   "BootstrapState Exit", "LoadLevelState enter. Load scene GameHub",
-                                                   "LoadLevelState OnLoaded"}));
+  EXPECT_EQ(BootLines(),
+            (std::vector<std::string>{"BootstrapState constructor", "BootstrapState Enter", "BootstrapState Exit",
+                                      "LoadLevelState enter. Load scene GameHub", "LoadLevelState OnLoaded"}));
   EXPECT_EQ(Bootstrappers(), 1);
   auto* bootstrapper = Engine::SceneManager::FindFirst<GameBootstrapper>();
   ASSERT_NE(bootstrapper, nullptr);

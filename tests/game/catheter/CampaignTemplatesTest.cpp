@@ -15,7 +15,6 @@
 
 namespace {
 
-
 using Engine::Testing::MakeCampaign;
 using Engine::Testing::ReportLines;
 
@@ -34,10 +33,10 @@ TEST(CampaignTemplatesTest, TheCatheterAndSawLevelsPlayThroughTheGame) {
   unsetenv("SCRUBIN_ASSETS");
   UIInput::ResetEvents();
   EXPECT_EQ(status, 0) << out;
-  EXPECT_EQ(ReportLines(out), (std::vector<std::string>{"completed ScalpelOperation 'Access Incision'",
-                                                        "completed CatheterOperation 'Vein Catheter'",
-                                                        "level 1 completed", "completed SawOperation 'Forearm Cast'",
-                                                        "level 2 completed"}));
+  EXPECT_EQ(ReportLines(out),
+            (std::vector<std::string>{"completed ScalpelOperation 'Access Incision'",
+                                      "completed CatheterOperation 'Vein Catheter'", "level 1 completed",
+                                      "completed SawOperation 'Forearm Cast'", "level 2 completed"}));
 }
 
 }  // namespace

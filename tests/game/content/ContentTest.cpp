@@ -16,14 +16,17 @@ namespace {
 
 class ContentTest : public OperationTest {
  protected:
-  std::shared_ptr<Levels> Campaign() { return runtime->Service<Engine::AssetCache>().Load<Levels>("levels/Levels.json"); }
+  std::shared_ptr<Levels> Campaign() {
+    return runtime->Service<Engine::AssetCache>().Load<Levels>("levels/Levels.json");
+  }
 };
 
 TEST_F(ContentTest, EveryLevelOfTheCampaignKeepsTheContentRules) {
   std::shared_ptr<Levels> levels = Campaign();
   ASSERT_NE(levels, nullptr);
   EXPECT_GE(levels->Patiens.size(), 3u);
-  for (const LevelProblem& problem : LevelValidator::Validate(*levels, "levels/Levels.json")) ADD_FAILURE() << problem.ToString();
+  for (const LevelProblem& problem : LevelValidator::Validate(*levels, "levels/Levels.json"))
+    ADD_FAILURE() << problem.ToString();
 }
 
 TEST_F(ContentTest, ABrokenLevelNamesItsFileObjectAndRule) {
@@ -42,12 +45,16 @@ TEST_F(ContentTest, ABrokenLevelNamesItsFileObjectAndRule) {
 
   std::vector<std::string> found;
   for (const LevelProblem& p : LevelValidator::Validate(level, "levels/Broken.json", 1)) found.push_back(p.ToString());
-  EXPECT_EQ(found, (std::vector<std::string>{
-                       "levels/Broken.json: object 'Single': rule 'merge chain': the chain has 1 item",
-                       "levels/Broken.json: object 'Second Cut': rule 'unique instrument': another operation also needs 'scalpel'",
-                       "levels/Broken.json: object 'Second Cut': rule 'placement': no OperationPlacement: its target button has nowhere to float",
-                       "levels/Broken.json: object 'Broken Patient': rule 'inventory room': 'scalpel' cannot be merged in 1 slots (5 first-tier items, some never fit)",
-                   }));
+  EXPECT_EQ(
+      found,
+      (std::vector<std::string>{
+          "levels/Broken.json: object 'Single': rule 'merge chain': the chain has 1 item",
+          "levels/Broken.json: object 'Second Cut': rule 'unique instrument': another operation also needs 'scalpel'",
+          "levels/Broken.json: object 'Second Cut': rule 'placement': no OperationPlacement: its target button has "
+          "nowhere to float",
+          "levels/Broken.json: object 'Broken Patient': rule 'inventory room': 'scalpel' cannot be merged in 1 slots "
+          "(5 first-tier items, some never fit)",
+      }));
   EXPECT_TRUE(LevelValidator::Validate(level, "levels/Broken.json", 6).size() == 3u) << "six slots are room enough";
 }
 
@@ -55,11 +62,12 @@ TEST_F(ContentTest, ABrokenLevelNamesItsFileObjectAndRule) {
 TEST(CampaignRunTest, TheScriptedPlayerCompletesEveryLevel) {
   App::RegisterAllTypes();
   Engine::Testing::TempDir dir;
-  const auto list = nlohmann::json::parse(Engine::Files::ReadAll(SCRUBIN_SOURCE_DIR "/assets/levels/Levels.json").value_or("{}"));
+  const auto list =
+      nlohmann::json::parse(Engine::Files::ReadAll(SCRUBIN_SOURCE_DIR "/assets/levels/Levels.json").value_or("{}"));
   const std::size_t count = list.value("Patiens", nlohmann::json::array()).size();
   ASSERT_GT(count, 0u);
-  const App::ParseResult parsed = App::ParseCommandLine(
-      {"--headless", "--autoplay", "--levels", std::to_string(count), "--data-dir", dir.Path()});
+  const App::ParseResult parsed =
+      App::ParseCommandLine({"--headless", "--autoplay", "--levels", std::to_string(count), "--data-dir", dir.Path()});
   ASSERT_TRUE(parsed.Error.empty()) << parsed.Error;
   testing::internal::CaptureStdout();
   const int status = App::Run(parsed.Values);

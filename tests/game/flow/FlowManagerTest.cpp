@@ -69,7 +69,8 @@ class FlowManagerTest : public Engine::Testing::RuntimeTest {
   std::vector<std::string> AnalyticsNames() {
     std::vector<std::string> names;
     for (const auto& e : runtime->Service<Engine::Sdk::Analytics>().Events())
-      if (e.Type == Engine::Sdk::AnalyticsEvent::Kind::Design) names.push_back(e.Name + " " + std::to_string(static_cast<int>(e.Value)));
+      if (e.Type == Engine::Sdk::AnalyticsEvent::Kind::Design)
+        names.push_back(e.Name + " " + std::to_string(static_cast<int>(e.Value)));
     return names;
   }
   void StartAndWaitForZoom() {

@@ -42,7 +42,8 @@ TEST_F(GauzeAutoplayTest, TheScriptedPlayerBlotsTheSandboxWoundCleanThroughPoint
   ASSERT_TRUE(player.AllDone());
   EXPECT_EQ(lines, (std::vector<std::string>{"completed BlotWithGauzeOperation 'Blot'"}));
   EXPECT_GT(drags, 0) << "wiped, not tapped";
-  const float goal = blot->StartProgress() + blot->CompletePercent() * (blot->CompletePercent() - blot->StartProgress());
+  const float goal =
+      blot->StartProgress() + blot->CompletePercent() * (blot->CompletePercent() - blot->StartProgress());
   EXPECT_GT(shareBeforeCompletion, (blot->StartProgress() + goal) / 2)
       << "the wipes themselves cleared the blood most of the way before the completion";
   EXPECT_NEAR(blot->Progress(), 1.0f, 1e-6f);

@@ -106,13 +106,13 @@ TEST_F(PainterTest, TheBrushIsClippedToTheTextureAtAndBeyondItsBorders) {
     int Cleared;  // radius 3 around the texel's centre, inside the texture
   };
   const Case cases[] = {
-      {{0.5f, 0.5f}, 29},    // a whole disc
-      {{1, 0.5f}, 11},       // u = 1: the texel just past the right edge
-      {{0, 0}, 11},          // the bottom-left corner: a quarter disc with its axes
-      {{1, 1}, 4},           // past the top-right corner
-      {{-0.02f, 0.5f}, 6},   // two texels left of the texture
-      {{1.2f, 0.5f}, 0},     // out of reach
-      {{1e9f, -1e9f}, 0},    // far outside: no overflow, nothing painted
+      {{0.5f, 0.5f}, 29},   // a whole disc
+      {{1, 0.5f}, 11},      // u = 1: the texel just past the right edge
+      {{0, 0}, 11},         // the bottom-left corner: a quarter disc with its axes
+      {{1, 1}, 4},          // past the top-right corner
+      {{-0.02f, 0.5f}, 6},  // two texels left of the texture
+      {{1.2f, 0.5f}, 0},    // out of reach
+      {{1e9f, -1e9f}, 0},   // far outside: no overflow, nothing painted
       {{nan, 0.5f}, 0},
   };
   for (const Case& c : cases) {
@@ -222,11 +222,10 @@ class BlotTest : public Engine::Testing::RuntimeTest {
  protected:
   BlotTest() {
     App::RegisterAllTypes();
-    runtime->SetSceneSource(
-        [](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-          return Engine::SceneLoader::LoadText(SCENE, "gauze-test.json", Engine::TypeRegistry::Global(),
-                                               &Engine::Runtime::Current().Service<Engine::AssetCache>());
-        });
+    runtime->SetSceneSource([](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
+      return Engine::SceneLoader::LoadText(SCENE, "gauze-test.json", Engine::TypeRegistry::Global(),
+                                           &Engine::Runtime::Current().Service<Engine::AssetCache>());
+    });
     EXPECT_TRUE(runtime->LoadSceneNow("gauze-test"));
     spawn = &ActiveScene().Find("Spawn")->GetTransform();
     blot = ActiveScene().Find("Blot")->GetComponent<BlotWithGauzeOperation>();

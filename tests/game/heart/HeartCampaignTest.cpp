@@ -15,7 +15,6 @@
 
 namespace {
 
-
 using Engine::Testing::MakeCampaign;
 using Engine::Testing::ReportLines;
 

@@ -115,7 +115,8 @@ class InventoryTest : public Engine::Ui::Testing::UiTest {
     PointerFrame({Up(to)});
   }
   void DragSlot(const InventoryManager& inventory, int from, int to) {
-    Drag(CentreOf(*inventory.Slots()[static_cast<std::size_t>(from)]), CentreOf(*inventory.Slots()[static_cast<std::size_t>(to)]));
+    Drag(CentreOf(*inventory.Slots()[static_cast<std::size_t>(from)]),
+         CentreOf(*inventory.Slots()[static_cast<std::size_t>(to)]));
   }
 
   Engine::Testing::TempDir dir;

@@ -52,12 +52,12 @@ TEST_F(UIInputTest, DragStepsMapToDirectionsAndCapTheirMagnitude) {
   };
   // Sensitivity 3, as authored by default.
   const Case cases[] = {
-      {{5, 0.1f}, InputType::UpRight, 3},   // any non-zero y makes it diagonal
+      {{5, 0.1f}, InputType::UpRight, 3},  // any non-zero y makes it diagonal
       {{-2, 0}, InputType::Left, 2},
       {{0, 7}, InputType::Up, 3},
       {{0, -1}, InputType::Down, 1},
-      {{0, 0}, InputType::Down, 0},         // no movement reads as Down
-      {{3, 0}, InputType::Right, 3},        // exactly at the cap
+      {{0, 0}, InputType::Down, 0},   // no movement reads as Down
+      {{3, 0}, InputType::Right, 3},  // exactly at the cap
       {{0.5f, -4}, InputType::DownRight, 3},
       {{-1, -0.001f}, InputType::DownLeft, 1},
       {{-0.25f, 2.5f}, InputType::UpLeft, 2.5f},
@@ -131,7 +131,8 @@ TEST_F(UIInputTest, NonFiniteStepsNeverRaiseANonFiniteMagnitude) {
   Record();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  for (Engine::Vec2 delta : {Engine::Vec2(nan, 0), Engine::Vec2(0, nan), Engine::Vec2(inf, 0), Engine::Vec2(nan, nan)}) {
+  for (Engine::Vec2 delta :
+       {Engine::Vec2(nan, 0), Engine::Vec2(0, nan), Engine::Vec2(inf, 0), Engine::Vec2(nan, nan)}) {
     drags.clear();
     input.Drag(delta);
     ASSERT_EQ(drags.size(), 1u);

@@ -51,8 +51,8 @@ TEST_F(OperationsManagerTest, TwoStagesRaiseTheirEventsInOrder) {
   manager->DoOperation(&c);
   c.Finish();
   EXPECT_EQ(events, (std::vector<std::string>{"StageStart", "LevelStart", "Started:A", "Completed:A", "Started:B",
-                                              "Completed:B", "StageStart", "StageComplete", "Started:C",
-                                              "Completed:C", "LevelComplete"}));
+                                              "Completed:B", "StageStart", "StageComplete", "Started:C", "Completed:C",
+                                              "LevelComplete"}));
   ASSERT_EQ(manager->PreviousOperations().size(), 3u);
   EXPECT_EQ(manager->PreviousOperations()[2].Get(), &c);
 

@@ -68,8 +68,9 @@ class ViewsTest : public OperationTest {
 
   Engine::Testing::TempDir dir;
   std::vector<TestOperation*> ops;
-  std::shared_ptr<InstrumentData> a = MakeInstrument("scalpel"), b = MakeInstrument("clamp"), c = MakeInstrument("gauze"),
-                                  d = MakeInstrument("saw"), e = MakeInstrument("suction"), f = MakeInstrument("xray");
+  std::shared_ptr<InstrumentData> a = MakeInstrument("scalpel"), b = MakeInstrument("clamp"),
+                                  c = MakeInstrument("gauze"), d = MakeInstrument("saw"), e = MakeInstrument("suction"),
+                                  f = MakeInstrument("xray");
 };
 
 TEST_F(ViewsTest, TheIconRowFollowsEachStageAndTicksCompletedOperationsByInstrument) {

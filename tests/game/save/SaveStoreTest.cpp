@@ -34,7 +34,11 @@ bool IsStrictUtf8(const std::string& bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    const std::size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+    const std::size_t extra = c < 0x80             ? 0
+                              : (c & 0xE0) == 0xC0 ? 1
+                              : (c & 0xF0) == 0xE0 ? 2
+                              : (c & 0xF8) == 0xF0 ? 3
+                                                   : 4;
     if (extra == 4 || bytes.size() - i <= extra) return false;
     for (std::size_t k = 1; k <= extra; ++k)
       if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
@@ -145,7 +149,8 @@ TEST_F(SaveStoreTest, AFailedWriteIsLoggedAndNotReportedAsSaved) {
 }
 
 TEST_F(SaveStoreTest, ScramblingIsItsOwnInverseAndKeyZeroIsPlain) {
-  for (const std::string& text : {std::string(FRESH_JSON), std::string("{}"), std::string("caf\xC3\xA9 \xF0\x9F\x98\x80")}) {
+  for (const std::string& text :
+       {std::string(FRESH_JSON), std::string("{}"), std::string("caf\xC3\xA9 \xF0\x9F\x98\x80")}) {
     for (int key : {-418, 1, 0x7FFF, 12345}) {
       EXPECT_EQ(JsonSaver::EncryptOrDecrypt(JsonSaver::EncryptOrDecrypt(text, key), key), text) << key;
     }
@@ -198,7 +203,8 @@ TEST_F(SaveStoreTest, CurrencyAndSellableEntriesAreCreatedOnDemand) {
   events.clear();
   EXPECT_EQ(&GameSaver::GetCurrencyData(CurrencyType::Coins), &coins);
   EXPECT_TRUE(events.empty()) << "an existing entry writes nothing";
-  EXPECT_NE(JsonSaver::EncryptOrDecrypt(ReadAll(SavePath()).value_or(""), -418).find(R"("CurrencyDatas":[{"Type":0,"Value":0}])"),
+  EXPECT_NE(JsonSaver::EncryptOrDecrypt(ReadAll(SavePath()).value_or(""), -418)
+                .find(R"("CurrencyDatas":[{"Type":0,"Value":0}])"),
             std::string::npos);
 
   SellableData& a = GameSaver::GetSellableData("hat");
@@ -212,7 +218,8 @@ TEST_F(SaveStoreTest, CurrencyAndSellableEntriesAreCreatedOnDemand) {
 
 TEST_F(SaveStoreTest, AStoredRecordWithoutBalancesStillGivesZeroCoins) {
   UseReleaseBuild(false);
-  ASSERT_TRUE(Engine::Files::WriteAtomic(SavePath(), R"({"Settings":{"SoundsOn":false},"LevelProgress":{"LevelIndex":3}})"));
+  ASSERT_TRUE(
+      Engine::Files::WriteAtomic(SavePath(), R"({"Settings":{"SoundsOn":false},"LevelProgress":{"LevelIndex":3}})"));
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 3);
   EXPECT_FALSE(GameSaver::Save().Settings.SoundsOn);
   EXPECT_TRUE(GameSaver::Save().Settings.HapticsOn) << "absent fields keep a new record's values";
@@ -423,10 +430,18 @@ TEST_F(SaveStoreTest, NumbersOutOfRangeOrOfTheWrongKindMakeTheFileDamaged) {
     const char* value;
   };
   const Case refused[] = {
-      {"LevelIndex", "1e99"},      {"LevelIndex", "2147483648"}, {"LevelIndex", "4294967297"},
-      {"LevelIndex", "-2147483649"}, {"LevelIndex", "true"},     {"LevelIndex", "2.75"},
-      {"LevelIndex", "\"3\""},     {"LevelIndex", "1e300"},      {"Value", "1e99"},
-      {"Value", "18446744073709551615"}, {"Type", "false"},      {"SoundsOn", "1"},
+      {"LevelIndex", "1e99"},
+      {"LevelIndex", "2147483648"},
+      {"LevelIndex", "4294967297"},
+      {"LevelIndex", "-2147483649"},
+      {"LevelIndex", "true"},
+      {"LevelIndex", "2.75"},
+      {"LevelIndex", "\"3\""},
+      {"LevelIndex", "1e300"},
+      {"Value", "1e99"},
+      {"Value", "18446744073709551615"},
+      {"Type", "false"},
+      {"SoundsOn", "1"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.value);
@@ -464,8 +479,8 @@ TEST_F(SaveStoreTest, CompletingTheLastRepresentableLevelSaturates) {
 TEST_F(SaveStoreTest, BytesAfterTheRecordMakeTheFileDamaged) {
   ExpectErrors();
   const std::string record = R"({"LevelProgress":{"LevelIndex":4}})";
-  for (const std::string& text :
-       {record + std::string("\0garbage", 8), record + " x", record + "}", record + record, std::string("\0", 1) + record}) {
+  for (const std::string& text : {record + std::string("\0garbage", 8), record + " x", record + "}", record + record,
+                                  std::string("\0", 1) + record}) {
     SCOPED_TRACE(testing::PrintToString(text));
     PlantPlainSave(text);
     Restart();
@@ -481,7 +496,8 @@ TEST_F(SaveStoreTest, BytesAfterTheRecordMakeTheFileDamaged) {
 
 TEST_F(SaveStoreTest, NonAsciiTextIsWrittenAsEscapesAndStaysValidUtf8WhenScrambled) {
   // … – “ ” € ™ ✓ and a character outside the basic plane.
-  const std::string id = "\xE2\x80\xA6\xE2\x80\x93\xE2\x80\x9C\xE2\x80\x9D\xE2\x82\xAC\xE2\x84\xA2\xE2\x9C\x93 \xF0\x9F\x98\x80";
+  const std::string id =
+      "\xE2\x80\xA6\xE2\x80\x93\xE2\x80\x9C\xE2\x80\x9D\xE2\x82\xAC\xE2\x84\xA2\xE2\x9C\x93 \xF0\x9F\x98\x80";
   for (bool release : {true, false}) {
     SCOPED_TRACE(release ? "release" : "development");
     std::filesystem::remove_all(dir.Path() + "/Prog");

@@ -70,10 +70,11 @@ class StrokeTest : public Engine::Testing::RuntimeTest {
  protected:
   StrokeTest() {
     App::RegisterAllTypes();
-    runtime->SetSceneSource([this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-      return Engine::SceneLoader::LoadText(SCENE, "stroke-test.json", Engine::TypeRegistry::Global(),
-                                           &runtime->Service<Engine::AssetCache>());
-    });
+    runtime->SetSceneSource(
+        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
+          return Engine::SceneLoader::LoadText(SCENE, "stroke-test.json", Engine::TypeRegistry::Global(),
+                                               &runtime->Service<Engine::AssetCache>());
+        });
     EXPECT_TRUE(runtime->LoadSceneNow("stroke-test"));
     spawn = &Object("Spawn").GetTransform();
     cut = Object("Cut").GetComponent<ScalpelOperation>();

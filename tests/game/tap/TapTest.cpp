@@ -5,12 +5,12 @@
 #include "engine/render/Camera.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/operations/OperationsManager.h"
-#include "tests/game/operations/OperationTestSupport.h"
 #include "game/operations/stroke/ScalpelOperation.h"
 #include "game/operations/tap/IncisionStaplerOperation.h"
 #include "game/operations/tap/TapOperation.h"
 #include "tests/common/InlineScene.h"
 #include "tests/common/TestRuntime.h"
+#include "tests/game/operations/OperationTestSupport.h"
 
 #include <memory>
 #include <string>

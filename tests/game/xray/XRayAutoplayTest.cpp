@@ -34,7 +34,8 @@ TEST_F(XRayAutoplayTest, TheScriptedPlayerReadsTheSandboxSpotsOneByOneInOrder) {
     Frames(1);
     for (int i = 0; i < scan->TargetCount(); ++i) {
       const IScanSpot* spot = scan->TargetAt(i);
-      if (spot != nullptr && spot->Progress() >= 1 && std::find(readOrder.begin(), readOrder.end(), i) == readOrder.end())
+      if (spot != nullptr && spot->Progress() >= 1 &&
+          std::find(readOrder.begin(), readOrder.end(), i) == readOrder.end())
         readOrder.push_back(i);
     }
   }

@@ -60,11 +60,10 @@ class XRayTest : public Engine::Testing::RuntimeTest {
  protected:
   XRayTest() {
     App::RegisterAllTypes();
-    runtime->SetSceneSource(
-        [](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-          return Engine::SceneLoader::LoadText(SCENE, "xray-test.json", Engine::TypeRegistry::Global(),
-                                               &Engine::Runtime::Current().Service<Engine::AssetCache>());
-        });
+    runtime->SetSceneSource([](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
+      return Engine::SceneLoader::LoadText(SCENE, "xray-test.json", Engine::TypeRegistry::Global(),
+                                           &Engine::Runtime::Current().Service<Engine::AssetCache>());
+    });
     EXPECT_TRUE(runtime->LoadSceneNow("xray-test"));
     spawn = &ActiveScene().Find("Spawn")->GetTransform();
     scan = ActiveScene().Find("Scan")->GetComponent<XRayOperation>();
@@ -153,12 +152,9 @@ TEST_F(XRayTest, TheRingShowsOverASpotAndTheCheckOnlyOverAReadOne) {
     float Fill;
   };
   const Case cases[] = {
-      {"off every spot", 0, 1, false, false, 0},
-      {"over A, part read", -1, 30, true, false, 0.5f},
-      {"over B, part read", 1, 15, true, false, 0.25f},
-      {"off again", 0, 1, false, false, 0.25f},
-      {"over B, read", 1, 46, true, true, 1},
-      {"back over A, part read", -1, 1, true, false, 31.0f / 60},
+      {"off every spot", 0, 1, false, false, 0},        {"over A, part read", -1, 30, true, false, 0.5f},
+      {"over B, part read", 1, 15, true, false, 0.25f}, {"off again", 0, 1, false, false, 0.25f},
+      {"over B, read", 1, 46, true, true, 1},           {"back over A, part read", -1, 1, true, false, 31.0f / 60},
   };
   for (const Case& c : cases) {
     Over(c.X, 0);
