@@ -2,11 +2,11 @@
 
 #include "app/Registration.h"
 #include "engine/audio/Audio.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/PointerInput.h"
 #include "engine/platform/FramePacer.h"

@@ -2,9 +2,9 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/authoring/CoreTypes.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/compute/ComputeTypes.h"
-#include "engine/core/CoreTypes.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/di/DiTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"

@@ -1,10 +1,10 @@
 // Authoring costs: cloning a template during play (must stay linear in its size) and reading a
 // scene file.
-#include "engine/core/Prefab.h"
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/SceneLoader.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneLoader.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <benchmark/benchmark.h>
 

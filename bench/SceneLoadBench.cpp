@@ -1,11 +1,11 @@
 // Loading a scene file must stay linear in its object count, whatever the order of its objects:
 // parents listed before their children or after them, a flat scene of roots, and the end of the
 // scene (its objects freed at the end of a frame).
+#include "engine/authoring/SceneLoader.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>

@@ -2,10 +2,10 @@
 // software renderer off screen: the whole frame, scene logic, UI layout and drawing included.
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
-#include "engine/core/CoreTypes.h"
+#include "engine/authoring/CoreTypes.h"
+#include "engine/authoring/SceneLoader.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneLoader.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/platform/Host.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"

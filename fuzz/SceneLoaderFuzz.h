@@ -3,9 +3,9 @@
 // through it (so CI exercises it without clang). Any input must either load or be refused with
 // an AuthoringError; whatever loads must write out and load again.
 
-#include "engine/core/AssetCache.h"
-#include "engine/core/CoreTypes.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/CoreTypes.h"
+#include "engine/authoring/SceneLoader.h"
 #include "tests/engine/authoring/TestTypes.h"
 
 #include <cstddef>

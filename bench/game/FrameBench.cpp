@@ -11,9 +11,9 @@
 // start (bench/programs/EmptySdlStart.cpp).
 #include "app/Registration.h"
 #include "bench/Ratio.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/Files.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/platform/Host.h"
 #include "engine/render/RenderSystem.h"
 

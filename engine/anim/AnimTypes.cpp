@@ -3,7 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 
 namespace Engine {
 

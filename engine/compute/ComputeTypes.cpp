@@ -1,7 +1,7 @@
 #include "engine/compute/ComputeTypes.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/compute/ComputeShader.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace Engine::Compute {
 

@@ -1,6 +1,6 @@
 #include "engine/di/Container.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/di/Instantiator.h"
 #include "engine/di/TypeName.h"
 

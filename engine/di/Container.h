@@ -21,9 +21,9 @@
 // the container cannot construct. A resolved instance lives as long as its container; a child
 // container never outlives its parent.
 
+#include "engine/authoring/Resolver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Resolver.h"
 #include "engine/di/Arguments.h"
 #include "engine/di/Lifetime.h"
 #include "engine/di/ResolveError.h"

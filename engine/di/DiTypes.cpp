@@ -1,6 +1,6 @@
 #include "engine/di/DiTypes.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/di/Installer.h"
 #include "engine/di/SceneContext.h"
 

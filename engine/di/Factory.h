@@ -18,8 +18,8 @@
 // Factories build from the container that holds their binding. Objects a Factory makes belong to
 // the caller (the container neither keeps nor disposes them).
 
+#include "engine/authoring/Prefab.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefab.h"
 #include "engine/di/Arguments.h"
 #include "engine/di/Container.h"
 #include "engine/di/Instantiator.h"

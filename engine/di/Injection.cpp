@@ -1,10 +1,10 @@
 #include "engine/di/Injection.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/di/Container.h"
 
 #include <exception>

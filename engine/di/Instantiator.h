@@ -7,7 +7,7 @@
 // objects that are active. An object that is created inactive is injected at its first activation,
 // from the container of the scene it is in by then.
 
-#include "engine/core/Prefab.h"
+#include "engine/authoring/Prefab.h"
 #include "engine/core/SceneObject.h"
 
 #include <string>

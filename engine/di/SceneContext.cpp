@@ -1,7 +1,7 @@
 #include "engine/di/SceneContext.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/di/Container.h"
 #include "engine/di/ProjectContext.h"
 

@@ -1,6 +1,6 @@
 #include "engine/di/TypeName.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 
 #include <cstdlib>
 #include <memory>

@@ -5,7 +5,7 @@
 //   "_layerMask": 4294967291                or the raw bits
 // Include this header in any file whose Describe lists a LayerMask field.
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/physics/LayerMask.h"
 
 namespace Engine {

@@ -41,7 +41,7 @@ enum class TextAlign : std::uint8_t {
   LowerRight
 };
 
-// Authored names (the primary template is in engine/core/TypeBuilder.h).
+// Authored names (the primary template is in engine/authoring/TypeBuilder.h).
 template <class E>
 struct EnumNames;
 template <>

@@ -21,7 +21,7 @@ namespace Engine {
 
 enum class LineTextureMode : std::uint8_t { Stretch, Tile };
 
-// Authored names (the primary template is in engine/core/TypeBuilder.h).
+// Authored names (the primary template is in engine/authoring/TypeBuilder.h).
 template <class E>
 struct EnumNames;
 template <>

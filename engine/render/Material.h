@@ -29,7 +29,7 @@ class Texture;
 
 enum class MaterialKind : std::uint8_t { Unlit, Reveal, Mask };
 
-// Authored names (the primary template is in engine/core/TypeBuilder.h).
+// Authored names (the primary template is in engine/authoring/TypeBuilder.h).
 template <class E>
 struct EnumNames;
 template <>

@@ -15,7 +15,7 @@ namespace Engine {
 
 enum class MeshShape : std::uint8_t { Quad, Disc, Strip };
 
-// Authored names (the primary template is in engine/core/TypeBuilder.h).
+// Authored names (the primary template is in engine/authoring/TypeBuilder.h).
 template <class E>
 struct EnumNames;
 template <>

@@ -1,8 +1,8 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Files.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"

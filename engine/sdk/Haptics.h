@@ -36,7 +36,7 @@ enum class HapticPattern {
 }  // namespace Engine::Sdk
 
 namespace Engine {
-// Authored names (the primary template is in engine/core/TypeBuilder.h).
+// Authored names (the primary template is in engine/authoring/TypeBuilder.h).
 template <class E>
 struct EnumNames;
 template <>

@@ -1,9 +1,9 @@
 #include "engine/showcase/Showcase.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 

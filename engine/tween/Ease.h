@@ -43,7 +43,7 @@ enum class Ease : unsigned char {
 };
 inline constexpr int EASE_COUNT = 31;
 
-// Authored names, the same as Easing::Name (the primary template is in engine/core/TypeBuilder.h).
+// Authored names, the same as Easing::Name (the primary template is in engine/authoring/TypeBuilder.h).
 template <class E>
 struct EnumNames;
 

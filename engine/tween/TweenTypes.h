@@ -36,7 +36,7 @@ enum class PathMode : std::uint8_t {
   SideScroller2D,  // turn about the world z axis only (right along the path)
 };
 
-// Authored names (the primary template is in engine/core/TypeBuilder.h).
+// Authored names (the primary template is in engine/authoring/TypeBuilder.h).
 template <class E>
 struct EnumNames;
 

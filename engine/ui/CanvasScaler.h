@@ -18,7 +18,7 @@ enum class ScaleMode : std::uint8_t { ConstantPixelSize, ScaleWithScreenSize };
 }  // namespace Engine::Ui
 
 namespace Engine {
-// Authored names (the primary template is in engine/core/TypeBuilder.h).
+// Authored names (the primary template is in engine/authoring/TypeBuilder.h).
 template <class E>
 struct EnumNames;
 template <>

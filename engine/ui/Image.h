@@ -27,7 +27,7 @@ enum class Origin360 : std::uint8_t { Bottom = 0, Right = 1, Top = 2, Left = 3 }
 }  // namespace Engine::Ui
 
 namespace Engine {
-// Authored names (the primary template is in engine/core/TypeBuilder.h).
+// Authored names (the primary template is in engine/authoring/TypeBuilder.h).
 template <class E>
 struct EnumNames;
 template <>

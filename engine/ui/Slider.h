@@ -18,7 +18,7 @@ enum class SliderDirection : std::uint8_t { LeftToRight, RightToLeft, BottomToTo
 }  // namespace Engine::Ui
 
 namespace Engine {
-// Authored names (the primary template is in engine/core/TypeBuilder.h).
+// Authored names (the primary template is in engine/authoring/TypeBuilder.h).
 template <class E>
 struct EnumNames;
 template <>

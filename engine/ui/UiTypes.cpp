@@ -1,6 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
 

@@ -1,6 +1,6 @@
 #include "engine/vcam/VcamTypes.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/vcam/CameraBrainOutput.h"
 #include "engine/vcam/VirtualCamera.h"
 

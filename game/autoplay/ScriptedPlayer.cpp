@@ -1,10 +1,10 @@
 #include "game/autoplay/ScriptedPlayer.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"

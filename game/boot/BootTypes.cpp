@@ -1,5 +1,5 @@
 // Authored types of the boot sequence.
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/boot/GameBootstrapper.h"
 #include "game/boot/GameInstaller.h"
 #include "game/boot/Loading.h"

@@ -2,8 +2,8 @@
 // The object that starts the game and survives every scene load afterwards: it enters the first
 // state on its first frame and hosts frame tasks for plain classes (the scene loader's loads).
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/di/Factory.h"
 #include "game/boot/ICoroutineRunner.h"
 #include "game/boot/States.h"

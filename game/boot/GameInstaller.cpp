@@ -1,7 +1,7 @@
 #include "game/boot/GameInstaller.h"
 
-#include "engine/core/Prefab.h"
-#include "engine/core/Resources.h"
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/Resources.h"
 #include "engine/di/Container.h"
 #include "game/boot/GameBootstrapper.h"
 #include "game/boot/InfrastructureAssetPath.h"

@@ -2,8 +2,8 @@
 // Components of the first scenes: wait for the publisher SDK (Loading) or for the first frame
 // (LoadNextSceneOnStart), then load the scene next in build order.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/sdk/Publisher.h"
 
 #include <memory>

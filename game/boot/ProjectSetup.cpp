@@ -1,8 +1,8 @@
 #include "game/boot/ProjectSetup.h"
 
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefab.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/sdk/Sdk.h"

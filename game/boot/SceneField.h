@@ -1,7 +1,7 @@
 #pragma once
 // A scene named in authored data.
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 
 #include <string>
 

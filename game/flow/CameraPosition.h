@@ -3,8 +3,8 @@
 // on one at a time. Each kind registers itself with the activator when it is injected, under the
 // key its GetOperationType() names; registration deactivates its object.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 #include <typeindex>

@@ -6,8 +6,8 @@
 // It subscribes on its first frame, after the flow manager (which subscribes on creation), so the
 // saved level index has advanced when the delay starts.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/tasks/Tasks.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/flow/NewItemUnlock.h"

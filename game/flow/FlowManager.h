@@ -8,9 +8,9 @@
 // component and cancelled when it is destroyed, so a zoom or slide that outlives the scene never
 // starts a level.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/tasks/Tasks.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/flow/LevelShifter.h"

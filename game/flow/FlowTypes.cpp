@@ -1,5 +1,5 @@
 // Authored types of the level flow and the camera positions.
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/flow/CameraPosition.h"
 #include "game/flow/CameraPositionActivator.h"
 #include "game/flow/EndLevelListener.h"

@@ -3,10 +3,10 @@
 // before the first level, the in-level controls while a level is played, the next-level button
 // once it is complete. Nothing of these shows while a zoom or a slide runs.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/flow/FlowManager.h"
 
 #include <vector>

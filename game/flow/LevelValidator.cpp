@@ -1,6 +1,6 @@
 #include "game/flow/LevelValidator.h"
 
-#include "engine/core/AssetCache.h"
+#include "engine/authoring/AssetCache.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/operations/OperationPlacement.h"

@@ -3,9 +3,9 @@
 // one of them. Each template is an object template whose root (or a child) carries the level's
 // OperationsManager.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/di/Arguments.h"
 #include "engine/di/Instantiator.h"
 #include "game/operations/OperationsManager.h"

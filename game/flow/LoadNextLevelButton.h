@@ -1,8 +1,8 @@
 #pragma once
 // The next-level button: brings the next patient in (ignored until the level is complete).
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/flow/FlowManager.h"
 #include "game/ui/AbstractButton.h"
 

@@ -2,9 +2,9 @@
 // Turns its object to face the main camera each time it is activated (the world's up as up), so
 // world-space labels and icons read straight on.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 
 class LookAtCamera : public Engine::Component {

@@ -2,9 +2,9 @@
 // The picture of the new-item window: each time the window is shown, the picture the level just
 // completed unlocked. When it unlocked none, the picture is left as it was.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "game/flow/NewItemUnlock.h"
 

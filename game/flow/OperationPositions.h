@@ -3,8 +3,8 @@
 // implements IOperationPosition selects the position registered under the component's concrete
 // type. IDefaultCameraPosition is only a key: the view between operations.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 class IOperationPosition {
  public:

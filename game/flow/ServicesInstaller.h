@@ -5,8 +5,8 @@
 // ServicesInstaller is a data asset listed by the scene context; GameSceneBindings is a component
 // of the game scene that hands the scene's own flow components to the container.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/di/Installer.h"
 #include "game/flow/FlowManager.h"
 #include "game/flow/LevelTransitionSequence.h"

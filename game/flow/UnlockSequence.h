@@ -2,8 +2,8 @@
 // The pictures the first levels unlock, one per level in play order: entry k is unlocked by
 // completing the level with index k. Levels beyond the list unlock nothing.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Asset.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 
 #include <memory>

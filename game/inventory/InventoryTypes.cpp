@@ -1,5 +1,5 @@
 // Authored types of the inventory and the target buttons.
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/inventory/ItemSlot.h"
 #include "game/inventory/TargetButton.h"

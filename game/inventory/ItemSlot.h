@@ -2,11 +2,11 @@
 // One inventory slot: shows its item's icon, marks a finished instrument (which can no longer be
 // dragged), and reports pointer presses on it and their releases to the inventory.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "game/operations/ItemData.h"

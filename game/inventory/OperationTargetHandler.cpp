@@ -1,7 +1,7 @@
 #include "game/inventory/OperationTargetHandler.h"
 
+#include "engine/authoring/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "game/operations/OperationPlacement.h"

@@ -1,7 +1,7 @@
 #include "game/inventory/TargetButton.h"
 
+#include "engine/authoring/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/inventory/ButtonStates.h"

@@ -9,9 +9,9 @@
 // Buttons are pooled for the whole game by the OperationTargetHandler and reassigned every level.
 // A button without an operation is hidden and placed nowhere.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/di/Instantiator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"

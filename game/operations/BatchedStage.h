@@ -1,8 +1,8 @@
 #pragma once
 // One stage of a level: operations offered together.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <vector>
 

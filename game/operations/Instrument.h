@@ -2,8 +2,8 @@
 // Marker of instrument objects: every instrument template's root carries an Instrument (or a
 // kind's own instrument type derived from it).
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 class Instrument : public Engine::Component {
  public:

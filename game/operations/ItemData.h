@@ -2,9 +2,9 @@
 // Items of the merge chains and the instruments they end in. Items are shared, read-only data
 // assets compared by identity: one asset file is one object (the asset cache sees to it).
 
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Asset.h"
-#include "engine/core/Prefab.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 
 #include <memory>

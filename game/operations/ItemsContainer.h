@@ -3,8 +3,8 @@
 // instrument that starts the operation. Items are compared by identity; the index of an item is
 // its first occurrence.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/operations/ItemData.h"
 
 #include <memory>

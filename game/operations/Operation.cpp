@@ -2,8 +2,8 @@
 
 #include "game/operations/OperationsManager.h"
 
+#include "engine/authoring/Prefab.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "engine/physics/Physics.h"

@@ -10,9 +10,9 @@
 // States (implied by the calls, not stored): authored; initialised (Init, object hidden);
 // waiting (its stage began, object shown); running (StartOperation); completed.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/tasks/Tasks.h"
 #include "game/inventory/UIInput.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Where an operation's target button is shown: the pivot when set, else this object.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/operations/Operation.h"
 
 class OperationPlacement : public Engine::Component {

@@ -6,8 +6,8 @@
 // Entries of the stage lists that refer to no operation are dropped at InitLevel, and stages left
 // empty are removed, so gaps in authored levels do not stall them.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/operations/BatchedStage.h"
 #include "game/operations/Operation.h"

@@ -1,9 +1,9 @@
 #include "game/sandbox/OperationSandbox.h"
 
+#include "engine/authoring/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
 #include "engine/di/ProjectContext.h"
 
 Operation* OperationSandbox::Current() const {

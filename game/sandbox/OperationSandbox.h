@@ -7,9 +7,9 @@
 // a level would (OnOperationStarted after the start, OnOperationCompleted), so parts that follow
 // operations (a tray, a camera) can be tried out too.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/operations/Operation.h"
 

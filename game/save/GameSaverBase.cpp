@@ -1,9 +1,9 @@
 #include "game/save/GameSaverBase.h"
 
+#include "engine/authoring/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
 #include "game/save/JsonSaver.h"

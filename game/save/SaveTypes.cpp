@@ -1,5 +1,5 @@
 // Authored types of the save store: its settings asset.
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/save/GameSaverSettings.h"
 
 namespace Brivan::GameSaver {

@@ -12,8 +12,8 @@
 // cannot be formatted or evaluated, and list mode with an empty list, are authoring faults: the
 // error is logged (naming the asset) and the base value is used instead.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Asset.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <string>
 #include <vector>

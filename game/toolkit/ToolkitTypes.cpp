@@ -1,6 +1,6 @@
 // Authored types of the toolkit's pool, parameter formulas and tween button (registered after the
 // UI control bases and the tweens it builds on).
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/di/Installer.h"
 #include "game/toolkit/ParameterData.h"
 #include "game/toolkit/TweensButton.h"

@@ -7,9 +7,9 @@
 //
 // An entry that is missing or whose target was destroyed is skipped, with one error per press.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/toolkit/tweens/AbstractTween.h"
 #include "game/ui/AbstractButton.h"
 

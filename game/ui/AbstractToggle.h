@@ -1,9 +1,9 @@
 #pragma once
 // Base of a component that reacts to the toggle on its own scene object (see AbstractButton.h).
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Toggle.h"
 
 #include <tuple>

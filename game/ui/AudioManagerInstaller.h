@@ -5,8 +5,8 @@
 // the scene. The container does not own the component: its object does, for the life of the scene.
 // Haptics need no binding: HapticsManager is class-level.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/di/Installer.h"
 #include "game/ui/AudioManager.h"
 

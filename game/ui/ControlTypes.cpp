@@ -1,5 +1,5 @@
 // Authored types of the UI control bases, the settings switches, and the sound and haptic feedback.
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/ui/AbstractButton.h"
 #include "game/ui/AbstractSlider.h"
 #include "game/ui/AbstractText.h"

@@ -1,5 +1,5 @@
 // Authored types of the balances: the balance label and the coins a level pays.
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/ui/CurrencyView.h"
 #include "game/ui/LevelReward.h"
 

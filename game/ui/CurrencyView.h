@@ -8,9 +8,9 @@
 // restarts the tween and the wait, and the colour stays red until the last flash ends. A view
 // without a tween never flashes.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/tasks/Tasks.h"
 #include "engine/ui/RectTransform.h"
 #include "game/toolkit/tweens/AbstractTween.h"

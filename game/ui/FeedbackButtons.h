@@ -2,8 +2,8 @@
 // Buttons that answer a tap with feedback: a haptic pattern (silent while haptics are off in the
 // settings) or the tap sound of the scene's sound player (silent while sound is off).
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/sdk/Haptics.h"
 #include "game/ui/AbstractButton.h"
 #include "game/ui/AudioManager.h"

@@ -6,8 +6,8 @@
 //
 // It subscribes on creation, after injection, and removes itself on destruction.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/ui/AbstractText.h"
 #include "game/ui/Currency.h"

@@ -18,9 +18,9 @@
 //
 // Both run in the update phase, before the cameras and the drawing of the frame.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/vcam/VirtualCamera.h"
 

@@ -1,5 +1,5 @@
 // Authored types of screen adaptation and world labels.
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/di/Container.h"
 #include "game/ui/BaseWorldUITarget.h"
 #include "game/ui/BaseWorldUIView.h"

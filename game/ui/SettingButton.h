@@ -7,8 +7,8 @@
 //
 // Subclasses say where the setting lives through the `_isOn` property (read and write).
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/tasks/Tasks.h"
 #include "engine/ui/Image.h"

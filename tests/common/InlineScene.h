@@ -2,10 +2,10 @@
 // A scene written inline in a test, loaded by name through the runtime's scene source; the assets
 // it names come from the runtime's assets folder (the project's assets/ in a RuntimeTest).
 
-#include "engine/core/AssetCache.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/SceneLoader.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneLoader.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 #include <optional>

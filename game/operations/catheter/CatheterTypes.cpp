@@ -1,6 +1,6 @@
 // Authored fields of the catheter and thread operations.
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeBuilder.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/operations/catheter/Catheter.h"
 #include "game/operations/catheter/CatheterOperation.h"
 #include "game/operations/catheter/ThreadsOperation.h"

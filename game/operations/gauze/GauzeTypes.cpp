@@ -1,7 +1,7 @@
 // Authored fields of the gauze operation, and its kernels.
+#include "engine/authoring/TypeBuilder.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/compute/KernelSet.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/operations/gauze/BlotWithGauzeOperation.h"
 #include "game/operations/gauze/GauzeKernels.h"

@@ -12,10 +12,10 @@
 // On destruction the counting buffer is released; a read-back still in flight keeps its own
 // copy, and the task awaiting it ends with the last share instead of touching the painter.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/compute/Compute.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/tasks/Tasks.h"

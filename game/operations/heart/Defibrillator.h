@@ -8,9 +8,9 @@
 // scene reload), the sequence logs it and ends early instead of touching it.
 
 #include "engine/audio/AudioClip.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/tasks/Tasks.h"
 #include "game/operations/Instrument.h"
 #include "game/toolkit/tweens/AbstractTween.h"

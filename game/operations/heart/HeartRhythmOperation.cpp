@@ -1,10 +1,10 @@
 #include "game/operations/heart/HeartRhythmOperation.h"
 
+#include "engine/authoring/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeBuilder.h"
 #include "game/operations/heart/HeartView.h"
 #include "game/operations/heart/ScanTarget.h"
 #include "game/operations/heart/Scanner.h"

@@ -1,6 +1,6 @@
 // Registration of the heart scan's types: the spots, the scanner, the monitor view, the
 // defibrillator and the operation.
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/operations/heart/Defibrillator.h"
 #include "game/operations/heart/HeartRhythmOperation.h"
 #include "game/operations/heart/HeartView.h"

@@ -1,8 +1,8 @@
 #include "game/operations/heart/HeartView.h"
 
+#include "engine/authoring/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/TypeBuilder.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/ui/Image.h"
 #include "game/ui/AudioManager.h"

@@ -7,9 +7,9 @@
 // scene's sound player when there is one (so the sound switch applies).
 
 #include "engine/audio/AudioClip.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/tasks/Tasks.h"
 #include "game/toolkit/tweens/AbstractTween.h"

@@ -1,6 +1,6 @@
 #include "game/operations/heart/ScanTarget.h"
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/authoring/TypeBuilder.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "game/operations/heart/Scanner.h"
 
+#include "engine/authoring/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"

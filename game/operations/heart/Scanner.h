@@ -6,10 +6,10 @@
 // scanner) fills to that spot's progress. The ring's _progressAnchor, when set, is placed over
 // the scanner on screen (through the main camera) each time the ring is shown.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/physics/LayerMask.h"
 #include "game/operations/Instrument.h"
 

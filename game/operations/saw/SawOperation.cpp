@@ -1,10 +1,10 @@
 #include "game/operations/saw/SawOperation.h"
 
+#include "engine/authoring/TypeBuilder.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>

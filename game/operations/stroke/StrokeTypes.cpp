@@ -1,6 +1,6 @@
 // Authored fields of the stroke operations.
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeBuilder.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/operations/stroke/ScalpelOperation.h"
 #include "game/operations/stroke/SwipeOperation.h"
 

@@ -1,7 +1,7 @@
 #include "game/operations/suction/HeightFade.h"
 
+#include "engine/authoring/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Authored fields of the suction operation and its tube.
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeBuilder.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/operations/suction/HeightFade.h"
 #include "game/operations/suction/SuctionOperation.h"

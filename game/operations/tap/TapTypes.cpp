@@ -1,6 +1,6 @@
 // Authored fields of the tap operations and the stapler.
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeBuilder.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/operations/tap/IncisionStaplerOperation.h"
 #include "game/operations/tap/Stapler.h"

@@ -20,7 +20,7 @@
 // in a sandbox, the tweezers operation is the first one of the scene that has finished.)
 // The stapler's tweens belong to its transform and die with it.
 
-#include "engine/core/Prefab.h"
+#include "engine/authoring/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"

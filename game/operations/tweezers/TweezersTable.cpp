@@ -1,7 +1,7 @@
 #include "game/operations/tweezers/TweezersTable.h"
 
+#include "engine/authoring/TypeBuilder.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeBuilder.h"
 #include "game/operations/tweezers/TweezersOperation.h"
 
 void TweezersTable::Construct(std::shared_ptr<LevelNotifier> levelChangesNotifier) {

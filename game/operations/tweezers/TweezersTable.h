@@ -7,10 +7,10 @@
 // from the front of the list and never handed out twice; with none left a body goes to the world
 // origin.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/toolkit/tweens/AbstractTween.h"
 

@@ -1,6 +1,6 @@
 // Authored fields of the tweezers operations, and the stapler instrument they clamp with.
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeBuilder.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/operations/tap/Stapler.h"
 #include "game/operations/tweezers/Tweezer.h"
 #include "game/operations/tweezers/TweezersOperation.h"

@@ -2,10 +2,10 @@
 // One icon of the stage's operation row: the instrument, a connector to the next icon, and the
 // mark shown once its operation is done.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "game/operations/ItemData.h"
 

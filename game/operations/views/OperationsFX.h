@@ -2,9 +2,9 @@
 // Feedback when operations complete: the chime and a burst of particles after every operation,
 // more particles when the whole level is done.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/ui/AudioManager.h"

@@ -3,10 +3,10 @@
 // when its operation completes; refreshed at every level start and stage advance. Views are made
 // from a template on demand and reused; spare ones are hidden.
 
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/operations/views/OperationView.h"
 

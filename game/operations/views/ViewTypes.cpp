@@ -1,5 +1,5 @@
 // Authored types of the operation views and effects.
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/operations/views/OperationProgressView.h"
 #include "game/operations/views/OperationView.h"
 #include "game/operations/views/OperationsFX.h"

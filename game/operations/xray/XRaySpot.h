@@ -3,8 +3,8 @@
 // the collider the tablet's sweep hits. A spot that needs no time (0 or less) reads 0 until it
 // is first scanned and 1 from then on.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/operations/xray/IScanSpot.h"
 
 class XRaySpot : public Engine::Component, public IScanSpot {

@@ -1,6 +1,6 @@
 // Authored fields of the x-ray operation, its tablet and its spots.
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeBuilder.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/operations/xray/XRayOperation.h"
 #include "game/operations/xray/XRaySpot.h"

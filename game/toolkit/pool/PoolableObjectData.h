@@ -2,9 +2,9 @@
 // One kind of pooled object: the template its instances are made from. The asset itself is the
 // pool's key, so two assets naming the same template keep two separate pools.
 
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Asset.h"
-#include "engine/core/Prefab.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 

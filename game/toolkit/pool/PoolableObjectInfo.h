@@ -2,8 +2,8 @@
 // The pool's mark on every instance it makes: which pool (data asset) the object goes back to.
 // An object without it is not pooled when returned.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/toolkit/pool/PoolableObjectData.h"
 
 #include <memory>

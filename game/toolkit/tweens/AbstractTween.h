@@ -23,10 +23,10 @@
 // onStart and onComplete belong to each component (never shared); to replace the handlers of
 // onComplete, Reset() it and Add the new one (assigning a Callback copies nothing).
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenTypes.h"

@@ -1,7 +1,7 @@
 // Authored fields of the tween components.
 #include "game/toolkit/tweens/TweenComponentTypes.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "game/toolkit/tweens/AbstractTween.h"
 #include "game/toolkit/tweens/AlphaTween.h"
 #include "game/toolkit/tweens/MoveAnchoredTween.h"

@@ -4,9 +4,9 @@
 // the gear does; with any other window on top it closes it and shows the one underneath again, as
 // the windows' close buttons do.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/ui/windows/IWindowsManager.h"
 #include "game/ui/windows/WindowData.h"
 

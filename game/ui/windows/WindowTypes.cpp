@@ -1,6 +1,6 @@
 // Authored types of the window manager: window assets, windows, their animations, the window
 // buttons and openers, and the manager's installer.
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/di/Installer.h"
 #include "game/ui/windows/AnimationWindow.h"
 #include "game/ui/windows/BackButtonWindows.h"

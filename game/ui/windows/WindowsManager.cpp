@@ -1,7 +1,7 @@
 #include "game/ui/windows/WindowsManager.h"
 
+#include "engine/authoring/Prefab.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

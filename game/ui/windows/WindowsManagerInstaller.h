@@ -3,8 +3,8 @@
 // installing container and the authored canvas template (made on the first window request).
 // Listed among the asset installers of a scene context.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/di/Installer.h"
 
 namespace Engine::Ui {

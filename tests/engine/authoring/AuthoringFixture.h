@@ -2,8 +2,8 @@
 // A runtime whose assets folder is this suite's data folder, with the test types registered in
 // the global registry (the one the runtime's asset cache and Instantiate use).
 
-#include "engine/core/AssetCache.h"
-#include "engine/core/CoreTypes.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/CoreTypes.h"
 #include "tests/common/TestRuntime.h"
 #include "tests/engine/authoring/TestTypes.h"
 

@@ -1,7 +1,7 @@
 // Scene files and hierarchies built to break the loader: numbers no field can hold, parent chains
 // far deeper than any real scene, and many objects ending at once.
-#include "engine/core/Prefab.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/SceneLoader.h"
 #include "tests/engine/authoring/AuthoringFixture.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/Resources.h"
 #include "engine/core/Mesh.h"
-#include "engine/core/Prefab.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "tests/engine/authoring/AuthoringFixture.h"
 

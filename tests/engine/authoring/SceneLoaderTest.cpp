@@ -1,6 +1,6 @@
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/Files.h"
 #include "engine/core/Layers.h"
-#include "engine/core/SceneLoader.h"
 #include "tests/engine/authoring/AuthoringFixture.h"
 
 #include <glm/gtc/epsilon.hpp>

@@ -2,10 +2,10 @@
 // A small set of authored types covering every field kind, shared by the authoring tests and
 // the loader fuzz entry.
 
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
-#include "engine/core/Prefab.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 #include <string>

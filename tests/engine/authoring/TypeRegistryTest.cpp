@@ -1,5 +1,5 @@
-#include "engine/core/CoreTypes.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/CoreTypes.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "tests/engine/authoring/TestTypes.h"
 
 #include <gtest/gtest.h>

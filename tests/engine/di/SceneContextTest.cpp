@@ -1,10 +1,10 @@
 #include "engine/di/Di.h"
 
-#include "engine/core/Prefab.h"
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/SceneLoader.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/di/DiTypes.h"
 #include "tests/common/TestRuntime.h"
 

@@ -1,8 +1,8 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
-#include "engine/core/AssetCache.h"
-#include "engine/core/CoreTypes.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/CoreTypes.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <filesystem>

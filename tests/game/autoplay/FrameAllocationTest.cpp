@@ -4,7 +4,7 @@
 // Objects made or destroyed when an operation starts or ends are not per-frame work.
 #include "app/Registration.h"
 #include "bench/CountingAllocator.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderSystem.h"
 #include "game/autoplay/ScriptedPlayer.h"

@@ -1,8 +1,8 @@
 // The scene-loading buttons and the level-scene list, over scenes written to a temporary assets
 // folder and loaded through the authoring loader.
 #include "app/Registration.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/ui/Button.h"

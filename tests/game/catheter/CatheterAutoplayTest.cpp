@@ -1,5 +1,5 @@
 #include "app/Registration.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/operations/catheter/CatheterOperation.h"

@@ -1,6 +1,6 @@
 #include "app/Registration.h"
-#include "engine/core/AssetCache.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/PointerInput.h"

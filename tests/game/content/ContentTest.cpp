@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "engine/core/AssetCache.h"
+#include "engine/authoring/AssetCache.h"
 #include "engine/core/Files.h"
 
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
 // Balances: saturating changes, what is saved and announced, and the label that shows a balance.
 #include "app/Registration.h"
-#include "engine/core/AssetCache.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/SceneLoader.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Files.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/Currency.h"

@@ -1,7 +1,7 @@
 // The coins a level pays: the amount per level, and the game scene played through by the scripted
 // player, with the balance label and the win window's reward line.
 #include "app/Registration.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/ProjectContext.h"

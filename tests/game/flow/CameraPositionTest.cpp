@@ -1,6 +1,6 @@
 #include "app/Registration.h"
+#include "engine/authoring/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
 #include "game/flow/CameraOperationSwitcher.h"
 #include "game/flow/CameraPosition.h"
 #include "game/flow/CameraPositionActivator.h"

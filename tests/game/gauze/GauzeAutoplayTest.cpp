@@ -1,6 +1,6 @@
 #include "app/Registration.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/compute/Compute.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/operations/gauze/BlotWithGauzeOperation.h"

@@ -3,7 +3,7 @@
 // controls, and an operations manager wired to a recording target handler and a level hub.
 
 #include "app/Registration.h"
-#include "engine/core/Prefab.h"
+#include "engine/authoring/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/flow/LevelNotifier.h"

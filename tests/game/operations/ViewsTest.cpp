@@ -1,4 +1,4 @@
-#include "engine/core/AssetCache.h"
+#include "engine/authoring/AssetCache.h"
 #include "engine/ui/Image.h"
 #include "game/operations/views/OperationProgressView.h"
 #include "game/operations/views/OperationsViewManager.h"

@@ -4,7 +4,7 @@
 // drawn picture must show the coin where the layout puts it. Set SCRUBIN_SCREEN_FIT_DIR to keep
 // the pictures for a look.
 #include "app/Registration.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/ProjectContext.h"

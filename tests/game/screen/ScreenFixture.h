@@ -3,9 +3,9 @@
 // project container, and helpers to put authored objects, a camera and a label canvas in the scene.
 
 #include "app/Registration.h"
-#include "engine/core/AssetCache.h"
-#include "engine/core/SceneLoader.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/SceneLoader.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"

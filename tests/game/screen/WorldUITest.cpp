@@ -1,4 +1,4 @@
-#include "engine/core/Prefab.h"
+#include "engine/authoring/Prefab.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/BaseWorldUITarget.h"
 #include "game/ui/BaseWorldUIView.h"

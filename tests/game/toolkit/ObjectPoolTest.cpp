@@ -4,11 +4,11 @@
 #include "game/toolkit/pool/PoolableObjectInfo.h"
 
 #include "app/Registration.h"
-#include "engine/core/AssetCache.h"
-#include "engine/core/Prefab.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/SceneLoader.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/di/Di.h"
 #include "tests/common/TestRuntime.h"
 

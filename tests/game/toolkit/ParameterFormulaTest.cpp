@@ -2,7 +2,7 @@
 #include "game/toolkit/Utilities.h"
 
 #include "app/Registration.h"
-#include "engine/core/AssetCache.h"
+#include "engine/authoring/AssetCache.h"
 #include "tests/common/TestRuntime.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The tween button: the order of its switches, its tweens replayed on every press, and dead
 // entries skipped with an error.
 #include "app/Registration.h"
-#include "engine/core/AssetCache.h"
-#include "engine/core/SceneLoader.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/SceneLoader.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/toolkit/TweensButton.h"

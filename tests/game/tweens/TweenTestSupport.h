@@ -2,11 +2,11 @@
 // Fixture of the tween component tests: a runtime with a hand-driven clock and a registry of the
 // UI and tween types, into which tests load small authored scenes.
 
-#include "engine/core/AssetCache.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/SceneLoader.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiTypes.h"
 #include "game/toolkit/tweens/TweenComponentTypes.h"

@@ -1,5 +1,5 @@
 #include "app/Registration.h"
-#include "engine/core/AssetCache.h"
+#include "engine/authoring/AssetCache.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/UnlockSequence.h"

@@ -4,11 +4,11 @@
 // shown window).
 
 #include "app/Registration.h"
-#include "engine/core/AssetCache.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/SceneLoader.h"
+#include "engine/authoring/TypeBuilder.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
 #include "engine/di/Container.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/di/SceneContext.h"

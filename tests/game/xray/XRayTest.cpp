@@ -1,6 +1,6 @@
 #include "app/Registration.h"
-#include "engine/core/AssetCache.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
 #include "game/operations/xray/XRayOperation.h"

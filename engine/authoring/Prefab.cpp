@@ -1,11 +1,11 @@
-#include "engine/core/Prefab.h"
+#include "engine/authoring/Prefab.h"
 
-#include "engine/core/Authoring.h"
+#include "engine/authoring/Authoring.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 #include <string>

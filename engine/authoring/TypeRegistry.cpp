@@ -1,4 +1,4 @@
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/TypeRegistry.h"
 
 #include "engine/core/Log.h"
 

@@ -21,7 +21,7 @@
 //
 // Field kinds and their JSON: see docs/authoring.md.
 
-#include "engine/core/Resolver.h"
+#include "engine/authoring/Resolver.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -147,4 +147,4 @@ class TypeRegistry {
 }  // namespace Engine
 
 // TypeBuilder<T> and the field traits live in TypeBuilder.h (template code).
-#include "engine/core/TypeBuilder.h"
+#include "engine/authoring/TypeBuilder.h"

@@ -4,7 +4,7 @@
 // A name is a relative path without extension; names with "..", absolute names and backslashes
 // are refused with an error and nothing is loaded.
 
-#include "engine/core/AssetCache.h"
+#include "engine/authoring/AssetCache.h"
 
 #include <memory>
 #include <string>

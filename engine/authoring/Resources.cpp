@@ -1,4 +1,4 @@
-#include "engine/core/Resources.h"
+#include "engine/authoring/Resources.h"
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"

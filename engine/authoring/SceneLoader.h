@@ -6,7 +6,7 @@
 // a malformed file throws AuthoringError (naming the file, the object and the field) and leaves
 // nothing behind. The caller attaches the roots, which runs injection and the lifecycle hooks.
 
-#include "engine/core/Authoring.h"
+#include "engine/authoring/Authoring.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,12 +1,12 @@
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/SceneLoader.h"
 
-#include "engine/core/AssetCache.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Files.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <unordered_map>
 

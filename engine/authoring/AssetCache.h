@@ -19,8 +19,8 @@
 // AnimationClip) get the whole document instead of a field list; a name such a reader gives the
 // asset is kept, otherwise the name comes from the file name.
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Asset.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
-#include "engine/core/AssetCache.h"
+#include "engine/authoring/AssetCache.h"
 
-#include "engine/core/Authoring.h"
+#include "engine/authoring/Authoring.h"
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneObject.h"
 
 namespace Engine {

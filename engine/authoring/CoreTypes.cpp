@@ -1,8 +1,8 @@
-#include "engine/core/CoreTypes.h"
+#include "engine/authoring/CoreTypes.h"
 
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Mesh.h"
-#include "engine/core/Prefab.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace Engine {
 

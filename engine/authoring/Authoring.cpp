@@ -1,8 +1,8 @@
-#include "engine/core/Authoring.h"
+#include "engine/authoring/Authoring.h"
 
-#include "engine/core/AssetCache.h"
-#include "engine/core/Prefab.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/authoring/AssetCache.h"
+#include "engine/authoring/Prefab.h"
+#include "engine/authoring/TypeRegistry.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -12,15 +12,15 @@
 //
 // Describe must be public (or TypeBuilder<T> a friend): a Describe it cannot see is not called.
 
+#include "engine/authoring/Authoring.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Asset.h"
-#include "engine/core/Authoring.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>
 
