@@ -6,7 +6,10 @@
 int NewItemUnlock::Index() const {
   const int count = _unlockSequence ? static_cast<int>(_unlockSequence->Icons.size()) : 0;
   const int index = GameSaver::Save().LevelProgress.LevelIndex - 1;
-  return index >= 0 && index < count ? index : -1;
+  if (index < 0 || index >= count) return -1;
+  // An empty entry is a level that unlocks nothing: it ends with the win window, not with a
+  // new-item window that has no picture to show.
+  return _unlockSequence->Icons[static_cast<std::size_t>(index)] ? index : -1;
 }
 
 std::shared_ptr<Engine::Sprite> NewItemUnlock::GetIcon() const {

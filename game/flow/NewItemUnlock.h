@@ -14,8 +14,8 @@ class NewItemUnlock {
   explicit NewItemUnlock(std::shared_ptr<UnlockSequence> unlockSequence) : _unlockSequence(std::move(unlockSequence)) {}
 
   // The index into the sequence of the picture the level just completed unlocked: (saved level
-  // index - 1) when that is below the number of pictures, otherwise -1 (also for a saved index of
-  // 0, and without a sequence).
+  // index - 1) when that is below the number of pictures and its entry names a picture, otherwise
+  // -1 (also for a saved index of 0, for an entry left null, and without a sequence).
   [[nodiscard]] int Index() const;
   // The unlocked picture; null (logged) when Index() is -1, which callers check first.
   [[nodiscard]] std::shared_ptr<Engine::Sprite> GetIcon() const;

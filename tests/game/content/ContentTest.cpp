@@ -8,7 +8,10 @@
 #include "game/operations/OperationPlacement.h"
 #include "tests/game/operations/OperationTestSupport.h"
 
+#include <map>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace GameTesting {
@@ -24,9 +27,26 @@ class ContentTest : public OperationTest {
 TEST_F(ContentTest, EveryLevelOfTheCampaignKeepsTheContentRules) {
   std::shared_ptr<Levels> levels = Campaign();
   ASSERT_NE(levels, nullptr);
-  EXPECT_GE(levels->Patiens.size(), 3u);
+  EXPECT_GE(levels->Patiens.size(), 40u);
   for (const LevelProblem& problem : LevelValidator::Validate(*levels, "levels/Levels.json"))
     ADD_FAILURE() << problem.ToString();
+}
+
+// No kind of operation is met once and never again: each comes back in at least three patients.
+TEST_F(ContentTest, EveryOperationKindComesBackInAtLeastThreeLevels) {
+  std::shared_ptr<Levels> levels = Campaign();
+  ASSERT_NE(levels, nullptr);
+  std::map<std::string, std::set<std::size_t>> levelsOfKind;
+  std::vector<Operation*> operations;
+  for (std::size_t i = 0; i < levels->Patiens.size(); ++i) {
+    const OperationsManager* level = levels->Patiens[i].Get();
+    if (level == nullptr) continue;  // reported by the content rules
+    operations.clear();
+    level->GetComponentsInChildren(operations, true);
+    for (const Operation* operation : operations) levelsOfKind[typeid(*operation).name()].insert(i);
+  }
+  EXPECT_GE(levelsOfKind.size(), 13u) << "every kind the campaign teaches";
+  for (const auto& [kind, found] : levelsOfKind) EXPECT_GE(found.size(), 3u) << kind;
 }
 
 TEST_F(ContentTest, ABrokenLevelNamesItsFileObjectAndRule) {

@@ -57,7 +57,7 @@ TEST_F(LevelRewardTest, ALevelPaysTenAndFivePerOperationSaturated) {
 }
 
 TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsCoinsShownAtTheTopAndInTheWinWindow) {
-  // From the fourth patient on no level unlocks a picture, so each ends with the win window.
+  // The fifth patient unlocks no picture, so it ends with the win window.
   GameSaver::Save().LevelProgress.LevelIndex = 3;
   ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
   auto& player = runtime->Service<Autoplay::ScriptedPlayer>();

@@ -103,6 +103,23 @@ TEST_F(EndLevelTest, TheUnlockIndexFollowsTheSavedLevelIndex) {
   EXPECT_EQ(log.CountErrors(), 1u);
 }
 
+// A campaign unlocks an item every few levels: the levels between leave their entry null and end
+// with the win window rather than an empty new-item window.
+TEST_F(EndLevelTest, ALevelWhoseEntryIsNullUnlocksNothing) {
+  NewItemUnlock unlock(Engine::Assets::Load<UnlockSequence>("unlocks/gaps.json"));
+  struct Case {
+    int Saved;
+    int Index;
+  };
+  for (const Case c : {Case{1, 0}, Case{2, -1}, Case{3, -1}, Case{4, 3}, Case{5, -1}}) {
+    GameSaver::Save().LevelProgress.LevelIndex = c.Saved;
+    EXPECT_EQ(unlock.Index(), c.Index) << "saved index " << c.Saved;
+  }
+  GameSaver::Save().LevelProgress.LevelIndex = 4;
+  ASSERT_NE(unlock.GetIcon(), nullptr);
+  EXPECT_EQ(unlock.GetIcon()->AssetPath(), "art/icon-2.svg");
+}
+
 TEST_F(EndLevelTest, TheNewItemWindowWithNothingUnlockedKeepsItsPicture) {
   LoadAt("EndLevel", 0);  // nothing completed yet: no picture unlocked
   manager->OpenWindow(Data("NewItem"), true);

@@ -33,8 +33,13 @@ TEST_F(GameWindowsContentTest, EveryGameWindowLoadsWithItsTemplate) {
   }
   auto unlocks = Engine::Assets::Load<UnlockSequence>("levels/UnlockSequence.json");
   ASSERT_NE(unlocks, nullptr);
-  EXPECT_EQ(unlocks->Icons.size(), 3u);
-  for (const auto& icon : unlocks->Icons) EXPECT_NE(icon, nullptr);
+  // An item every few levels: the levels between leave their entry null.
+  ASSERT_EQ(unlocks->Icons.size(), 20u);
+  EXPECT_NE(unlocks->Icons.front(), nullptr) << "the first patient unlocks an item";
+  EXPECT_NE(unlocks->Icons.back(), nullptr) << "the sequence ends with an unlock";
+  std::size_t pictures = 0;
+  for (const auto& icon : unlocks->Icons) pictures += icon ? 1 : 0;
+  EXPECT_EQ(pictures, 7u);
 }
 
 }  // namespace
