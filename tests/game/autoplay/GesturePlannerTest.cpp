@@ -127,8 +127,9 @@ TEST_F(GesturePlannerTest, AFingerFollowingThePlanPlaysTheFirstLevelFromTheStart
   EXPECT_GE(strokes, 1);
   // Every stroke stayed under the cap, so every frame of it counted in full.
   ASSERT_FALSE(magnitudes.empty());
-  EXPECT_LT(*std::max_element(magnitudes.begin(), magnitudes.end()),
-            Engine::SceneManager::FindFirst<UIInput>()->CapInWindowPixels());
+  const UIInput* surface = Engine::SceneManager::FindFirst<UIInput>();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_LT(*std::max_element(magnitudes.begin(), magnitudes.end()), surface->CapInWindowPixels());
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 1) << "the save moved on to the second level";
 }
 
