@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/GestureQuery.h"
 #include "app/Registration.h"
 #include "engine/audio/Audio.h"
 #include "engine/authoring/SceneLoader.h"
@@ -24,6 +25,11 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 namespace App {
 
@@ -269,3 +275,23 @@ int Run(const Options& requested) {
 }
 
 }  // namespace App
+
+#ifdef __EMSCRIPTEN__
+// For the page's console and the browser test: what a finger would do next, as one line of JSON
+// in the canvas's CSS pixels (see app/GestureQuery.h). Reads the game only; the answer is valid
+// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ScrubinWebNextGesture() {
+  static std::string answer;
+  App::CanvasView view;
+  double width = 0;
+  double height = 0;
+  if (emscripten_get_element_css_size("#canvas", &width, &height) == EMSCRIPTEN_RESULT_SUCCESS)
+    view.Css = Engine::Vec2(static_cast<float>(width), static_cast<float>(height));
+  if (Engine::Runtime::HasCurrent()) {
+    const auto& screen = Engine::Runtime::Current().Screen;
+    view.Window = Engine::Vec2(static_cast<float>(screen.Width), static_cast<float>(screen.Height));
+  }
+  answer = App::NextGestureJson(view);
+  return answer.c_str();
+}
+#endif

@@ -2,7 +2,9 @@
 // Serves build/web on 127.0.0.1, loads the page and checks that the game starts, that only the
 // page's files are downloaded (compressed), that log lines reach the console by level, that a tap
 // arrives as a click, that the picture fills the screen and shows a scene, that a save survives a
-// reload, and that the real game plays a level (scripted) and goes on from its save next visit.
+// reload, that the real game's first level is played by touch (taps and slow drags, as a finger
+// would, at the places the page's gesture query names), that its save survives a reload, and that
+// the scripted player in the page plays a level and goes on from its save next visit.
 //
 // SCRUBIN_WEB_BUILD overrides the folder served; CHROMIUM the browser binary.
 import { test, before, after } from "node:test";
@@ -199,14 +201,9 @@ test("the real game starts, and a tap on its start button starts the level", asy
   await waitForLine("^Publisher: level started", tapped, 10_000);
 });
 
-test("the scripted player completes a level of the real game, and the next visit goes on from the save", async () => {
-  const levelLine = "^level (\\d+) completed";
-  let since = consoleLines.length;
-  await page.goto(baseUrl.replace(/\?.*$/, "") + "?autoplay=1&levels=1&seed=1", { waitUntil: "load" });
-  const first = await waitForLine(levelLine, since, START_TIMEOUT_MS);
-  const level = parseInt(first.match(new RegExp(levelLine))[1], 10);
-  // The save is written as the level completes and reaches browser storage asynchronously: wait
-  // until write-backs have happened and stopped for a while.
+// The save is written as the level completes and reaches browser storage asynchronously: waits
+// until write-backs have happened and stopped for a while.
+async function waitForSaveToSettle() {
   let last = -1, steadySince = Date.now();
   const deadline = Date.now() + 15_000;
   while (Date.now() - steadySince < 1500 && Date.now() < deadline) {
@@ -215,6 +212,111 @@ test("the scripted player completes a level of the real game, and the next visit
     await page.waitForTimeout(200);
   }
   assert.ok(last > 0, "the save never reached browser storage");
+}
+
+// What a finger would do next, from the game (see app/GestureQuery.h): read-only, in the canvas's
+// CSS pixels.
+async function nextGesture() {
+  return JSON.parse(await page.evaluate(() => Module.ccall("ScrubinWebNextGesture", "string", [], [])));
+}
+
+// Real touches through the browser's input pipeline (the DevTools protocol's touch events, as
+// page.touchscreen sends them), one finger.
+class Finger {
+  constructor(cdp, origin) { this.cdp = cdp; this.origin = origin; this.at = null; }
+  async send(type, p) {
+    const touchPoints = type === "touchEnd" ? [] : [{ x: this.origin.x + p[0], y: this.origin.y + p[1], id: 0 }];
+    await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+    this.at = p;
+  }
+  // Resolves after the page drew its next frame, so the game's frame has taken the last touch.
+  async frame() { await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r()))); }
+  async down(p) { await this.send("touchStart", p); await this.frame(); }
+  async up() { await this.send("touchEnd", this.at); await this.frame(); }
+  // Moves to `to` at most `step` CSS pixels along either axis per frame.
+  async slide(to, step) {
+    const from = this.at, dx = to[0] - from[0], dy = to[1] - from[1];
+    const steps = Math.max(1, Math.ceil(Math.max(Math.abs(dx), Math.abs(dy)) / step));
+    for (let i = 1; i <= steps; i++) {
+      await this.send("touchMove", [from[0] + dx * i / steps, from[1] + dy * i / steps]);
+      await this.frame();
+    }
+  }
+  async perform(g) {
+    await this.down(g.from);
+    // A drag of an item may move fast; a cut counts only up to the step cap per frame.
+    if (g.kind === "drag") await this.slide(g.to, 12);
+    if (g.kind === "stroke") await this.slide(g.to, g.stepCap * 0.9);
+    await this.up();
+  }
+}
+
+test("the first level of the real game is played by touch, and its save survives a reload", async (t) => {
+  let since = consoleLines.length;
+  await page.goto(baseUrl.replace(/\?.*$/, ""), { waitUntil: "load" });
+  await waitForLine("Scene 'GameHub' loaded", since, START_TIMEOUT_MS);
+  const origin = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { x: r.left, y: r.top };
+  });
+  const finger = new Finger(await context.newCDPSession(page), origin);
+  const level = (await nextGesture()).level;
+  assert.equal(typeof level, "number", "the hub reports no level");
+  const completed = new RegExp(`^Publisher: level completed \\w+ ${level + 1}\\b`);
+
+  const done = [];  // what each gesture was for, repeated strokes counted once
+  let strokes = 0, progress = -1;
+  const deadline = Date.now() + 180_000;
+  while (!consoleLines.slice(since).some((l) => completed.test(l))) {
+    assert.ok(Date.now() < deadline, `the level did not end; gestures so far: ${done.join(", ")}`);
+    const g = await nextGesture();
+    if (g.levelComplete) break;
+    assert.notEqual(g.kind, "unsupported", `no touch plan for ${g.operation} '${g.object}'`);
+    if (g.kind === "wait") {
+      await page.waitForTimeout(100);
+      continue;
+    }
+    if (g.kind !== "stroke" || done[done.length - 1] !== g.reason) done.push(g.reason);
+    if (g.kind === "stroke") {
+      strokes++;
+      assert.ok(g.stepCap > 0, JSON.stringify(g));
+      assert.ok(g.progress >= progress, `the cut went back from ${progress} to ${g.progress}`);
+      progress = g.progress;
+    }
+    await finger.perform(g);
+    await page.waitForTimeout(150);  // a person looks before the next move
+  }
+  await waitForLine(completed.source, since, 10_000);
+  assert.equal(done[0], "start", done.join(", "));
+  assert.ok(done.includes("merge"), `no merge in ${done.join(", ")}`);
+  assert.deepEqual(done.slice(-2), ["target", "operation"], done.join(", "));
+  assert.ok(strokes >= 1);
+  t.diagnostic(`gestures: ${done.join(", ")} (${strokes} strokes)`);
+  assert.ok(!consoleLines.slice(since).some((l) => l.startsWith("pageerror:")), consoleLines.join("\n"));
+
+  await waitForSaveToSettle();
+  since = consoleLines.length;
+  await page.reload({ waitUntil: "load" });
+  await waitForLine("Scene 'GameHub' loaded", since, START_TIMEOUT_MS);
+  let after = await nextGesture();
+  for (const until = Date.now() + 10_000; after.reason !== "start" && Date.now() < until;) {
+    await page.waitForTimeout(100);
+    after = await nextGesture();
+  }
+  assert.equal(after.level, level + 1, "the save's level index after the reload");
+  assert.equal(after.reason, "start", JSON.stringify(after));
+  const tapped = consoleLines.length;
+  await page.touchscreen.tap(after.from[0] + origin.x, after.from[1] + origin.y);
+  await waitForLine(`^Publisher: level started \\w+ ${level + 2}\\b`, tapped, 10_000);
+});
+
+test("the scripted player completes a level of the real game, and the next visit goes on from the save", async () => {
+  const levelLine = "^level (\\d+) completed";
+  let since = consoleLines.length;
+  await page.goto(baseUrl.replace(/\?.*$/, "") + "?autoplay=1&levels=1&seed=1", { waitUntil: "load" });
+  const first = await waitForLine(levelLine, since, START_TIMEOUT_MS);
+  const level = parseInt(first.match(new RegExp(levelLine))[1], 10);
+  await waitForSaveToSettle();
   since = consoleLines.length;
   await page.reload({ waitUntil: "load" });
   const second = await waitForLine(levelLine, since, START_TIMEOUT_MS);

@@ -1,0 +1,66 @@
+#include "app/GestureQuery.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "game/flow/FlowManager.h"
+#include "game/save/GameSaver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace App {
+
+namespace {
+
+bool HasArea(const CanvasView& view) {
+  return view.Window.x > 0 && view.Window.y > 0 && view.Css.x > 0 && view.Css.y > 0;
+}
+
+nlohmann::json Point(Engine::Vec2 p) {
+  return nlohmann::json::array({p.x, p.y});
+}
+
+}  // namespace
+
+Engine::Vec2 ToCss(const CanvasView& view, Engine::Vec2 window) {
+  if (!HasArea(view)) return {window.x, view.Window.y - window.y};
+  return {window.x * view.Css.x / view.Window.x, (view.Window.y - window.y) * view.Css.y / view.Window.y};
+}
+
+std::string DescribeGesture(const Autoplay::Gesture& gesture, const CanvasView& view,
+                            const std::optional<LevelState>& level) {
+  using Autoplay::GestureKind;
+  nlohmann::json out;
+  out["kind"] = Autoplay::NameOf(gesture.Kind);
+  out["reason"] = Autoplay::NameOf(gesture.Reason);
+  if (gesture.Kind == GestureKind::Tap || gesture.Kind == GestureKind::Drag || gesture.Kind == GestureKind::Stroke) {
+    out["from"] = Point(ToCss(view, gesture.From));
+    out["to"] = Point(ToCss(view, gesture.To));
+  }
+  if (gesture.Kind == GestureKind::Stroke || gesture.Kind == GestureKind::Unsupported) {
+    // Along either axis: the smaller scale, so a step of this size never exceeds the cap.
+    const float scale = HasArea(view) ? std::min(view.Css.x / view.Window.x, view.Css.y / view.Window.y) : 1.0f;
+    out["stepCap"] = gesture.StepCap * scale;
+    out["progress"] = gesture.Progress;
+    out["operation"] = gesture.OperationType;
+    out["object"] = gesture.ObjectName;
+  }
+  out["level"] = level ? nlohmann::json(level->LevelIndex) : nlohmann::json();
+  out["levelComplete"] = level ? nlohmann::json(level->Complete) : nlohmann::json();
+  // Names come from authored scenes: never let a stray byte make the answer throw.
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string NextGestureJson(const CanvasView& view) {
+  if (!Engine::Runtime::HasCurrent()) return "null";
+  Autoplay::GesturePlanner planner(Engine::Runtime::Current());
+  const Autoplay::Gesture gesture = planner.Next();
+  std::optional<LevelState> level;
+  // The game scene has read the save by the time its flow manager exists.
+  if (const FlowManager* flow = Engine::SceneManager::FindFirst<FlowManager>())
+    level = LevelState{GameSaver::Save().LevelProgress.LevelIndex, flow->IsLevelComplete()};
+  return DescribeGesture(gesture, view, level);
+}
+
+}  // namespace App
