@@ -1,8 +1,8 @@
 #include "game/autoplay/GesturePlanner.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

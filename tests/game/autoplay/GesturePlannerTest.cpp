@@ -3,7 +3,7 @@
 // the hub's start button to its completion. The planner itself never touches the input.
 #include "app/GestureQuery.h"
 #include "app/Registration.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/PointerInput.h"
 #include "game/autoplay/GesturePlanner.h"
