@@ -133,6 +133,8 @@ int Run(const Options& requested) {
     runtime->DataDir = options.DataDir ? *options.DataDir : Engine::Files::DefaultDataDir();
     if (options.Seed) runtime->GetRandom().Seed(*options.Seed);
     host->Install(*runtime);
+    // Saves of this run reach browser storage (the data folder mounted before the run).
+    Engine::Platform::WebHost::WatchDataWrites(*runtime);
     if (windowed) {
       Engine::Platform::QuietSystemAudioMessages();
       // Without a sound device the mixer has logged one warning; the game plays silently.

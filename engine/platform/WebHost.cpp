@@ -31,7 +31,11 @@ struct StorageState {
   bool SyncPending = false;
   SyncCounts Counts;
   std::function<void(bool)> Ready;
-  HandlerId WriteHandler;
+};
+
+// Marks a runtime whose writes are watched (a service of that runtime, so it goes with it).
+struct DataWriteWatch {
+  HandlerId Handler;
 };
 
 LoopState& Loop() {
@@ -140,9 +144,7 @@ void MountFinished(bool ok) {
   StorageState& s = Storage();
   s.Mounting = false;
   if (ok) {
-    s.WriteHandler = Files::OnDataWritten().Add([](const std::string& path) {
-      if (IsInside(path, Storage().Folder)) StartSync();
-    });
+    if (Runtime::HasCurrent()) WatchDataWrites(Runtime::Current());
   } else {
     Log::Error("Storage: the data folder '{}' is not kept in this browser; progress will not survive a reload",
                s.Folder);
@@ -245,6 +247,13 @@ std::string PageQuery() {
 #else
   return {};
 #endif
+}
+
+void WatchDataWrites(Runtime& runtime) {
+  if (runtime.FindService<DataWriteWatch>() != nullptr) return;
+  runtime.Service<DataWriteWatch>().Handler = Files::OnDataWritten(runtime).Add([](const std::string& path) {
+    if (IsInside(path, Storage().Folder)) StartSync();
+  });
 }
 
 void MountDataFolder(const std::string& folder, std::function<void(bool ok)> ready) {
