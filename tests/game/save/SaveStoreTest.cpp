@@ -58,7 +58,6 @@ class SaveStoreTest : public Engine::Testing::RuntimeTest {
     UseReleaseBuild(true);
     Prepare();
   }
-  ~SaveStoreTest() override { JsonSaver::SimulateReadFailure(std::nullopt); }
   // The runtime as the game sets it up, with the store's events recorded.
   void Prepare() {
     runtime->DataDir = dir.Path();
@@ -291,6 +290,13 @@ TEST_F(SaveStoreTest, AnInterruptedSaveLeavesThePreviousOneReadable) {
 }
 
 // --- files that exist but cannot be used -----------------------------------------------------------
+
+TEST_F(SaveStoreTest, ASimulatedReadFailureEndsWithItsRuntime) {
+  PlantPlainSave(R"({"LevelProgress":{"LevelIndex":5}})");
+  JsonSaver::SimulateReadFailure(EIO);
+  Restart();
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 5) << "the next run reads the disk as it is";
+}
 
 TEST_F(SaveStoreTest, ASaveThatCannotBeReadIsKeptAsideNotWrittenOver) {
   ExpectErrors();
