@@ -22,6 +22,7 @@ struct LoopState {
   std::function<bool()> Frame;
   std::function<void()> Done;
   bool Running = false;
+  FramePacer Pacer;  // each loop paces from its own first frame
 };
 
 struct StorageState {
@@ -72,8 +73,7 @@ void BrowserFrame() {
   if (!loop.Running || !loop.Frame) return;
   // The animation callback comes at the display's rate (120 Hz on many phones); frames run at
   // most at 60.
-  static FramePacer pacer;
-  if (!pacer.FrameDue(FramePacer::Clock::now(), FramePacer::PeriodFor(Application::TargetFrameRate()))) return;
+  if (!loop.Pacer.FrameDue(FramePacer::Clock::now(), FramePacer::PeriodFor(Application::TargetFrameRate()))) return;
   if (!loop.Frame()) {
     emscripten_cancel_main_loop();
     EndLoop();
@@ -305,6 +305,7 @@ void RunFrameLoop(std::function<bool()> frame, std::function<void()> done) {
   }
   loop.Frame = std::move(frame);
   loop.Done = std::move(done);
+  loop.Pacer = FramePacer();
   loop.Running = true;
 #ifdef __EMSCRIPTEN__
   // 0 fps: the browser's animation callback paces the frames. No simulated infinite loop: the
