@@ -68,6 +68,228 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return out;
 }
 
+// One run of the game: its host, its runtime and the input it records or replays. Whichever loop
+// hosts the run (the desktop's, or the browser's frame callback) calls Frame once per frame, so
+// both run the same frame.
+class Session {
+ public:
+  enum class FrameResult : std::uint8_t {
+    Ran,       // a frame was stepped and shown
+    Held,      // nothing advanced: a deterministic run waits for the window's focus
+    Finished,  // the run is over; call Finish
+  };
+
+  Session(const Options& options, std::unique_ptr<Engine::Platform::Host> host, Engine::InputRecording replay)
+      : _options(options), _host(std::move(host)), _replay(std::move(replay)) {}
+  ~Session() {
+    // What records into or plays from the runtime's input goes first, then the runtime, then the
+    // host whose renderer it draws with.
+    _playback.reset();
+    _recorder.reset();
+    _runtime.reset();
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Builds the runtime and loads the start scene. 0 when the run can go on, else the exit status
+  // (the error logged).
+  int Start(const std::string& assetsRoot);
+  FrameResult Frame();
+  // Paces the desktop loop between frames (a browser paces its own callback).
+  void WaitForNextFrame();
+  // Saves the recording and writes the screenshot the options ask for; the run's exit status.
+  int Finish();
+
+  // A run in a page plays on after the scripted player is done: the page stays for whoever
+  // watches it, and its saves are still on their way to browser storage.
+  bool EndsWithTheScriptedPlayer = true;
+
+ private:
+  void BuildRuntime(const std::string& assetsRoot);
+  int LoadStartScene();
+  void SetUpInput();
+  void SetUpScriptedPlayer();
+  int SaveRecording();
+  int SaveScreenshot();
+
+  Options _options;
+  std::unique_ptr<Engine::Platform::Host> _host;
+  std::unique_ptr<Engine::Runtime> _runtime;
+  Engine::InputRecording _replay;
+  Engine::InputRecording _recording;
+  std::unique_ptr<Engine::InputRecorder> _recorder;
+  std::optional<Engine::InputPlayback> _playback;
+  Engine::PointerInput* _pointers = nullptr;
+  Autoplay::ScriptedPlayer* _autoplay = nullptr;
+  bool _windowed = false;
+  bool _deterministic = false;
+  bool _realTimeHeadless = false;
+  int _frames = -1;  // frames to run, -1 for no limit
+  int _drawn = 0;
+  std::chrono::steady_clock::time_point _last;
+  Engine::Platform::FramePacer _headlessPacer;
+};
+
+int Session::Start(const std::string& assetsRoot) {
+  _windowed = _host->GetKind() == Engine::Platform::Host::Kind::Windowed;
+  _deterministic = _options.Record || _options.Replay;
+  BuildRuntime(assetsRoot);
+  if (!CodeBase::Infrastructure::InstallProjectContext(*_runtime)) return EXIT_BAD_ARGUMENTS;
+  if (const int status = LoadStartScene(); status != 0) return status;
+  SetUpInput();
+  SetUpScriptedPlayer();
+  _frames = _options.Frames ? *_options.Frames : (_options.Screenshot ? 3 : -1);
+  // A window keeps real time by its clock; a headless run with no end keeps it by sleeping.
+  _realTimeHeadless = !_windowed && !_options.Frames && !_options.Autoplay && !_options.Screenshot;
+  _last = std::chrono::steady_clock::now();
+  return 0;
+}
+
+void Session::BuildRuntime(const std::string& assetsRoot) {
+  _runtime = std::make_unique<Engine::Runtime>();
+  _runtime->AssetsRoot = assetsRoot;
+  _runtime->DataDir = _options.DataDir ? *_options.DataDir : Engine::Files::DefaultDataDir();
+  if (_options.Seed) _runtime->GetRandom().Seed(*_options.Seed);
+  _host->Install(*_runtime);
+  // Saves of this run reach browser storage (the data folder mounted before the run).
+  Engine::Platform::WebHost::WatchDataWrites(*_runtime);
+  if (_windowed) {
+    Engine::Platform::QuietSystemAudioMessages();
+    // Without a sound device the mixer has logged one warning; the game plays silently.
+    (void)_runtime->Service<Engine::Audio>().UseMixerBackend();
+  }
+  Engine::InstallSceneLoader(*_runtime);
+}
+
+int Session::LoadStartScene() {
+  const std::string buildList = _runtime->AssetsRoot + "/scenes/BuildList.json";
+  if (!_runtime->LoadBuildList(buildList) && !_options.Scene) return EXIT_BAD_ARGUMENTS;
+  std::string start = _options.Scene ? *_options.Scene : (_runtime->BuildList.empty() ? "" : _runtime->BuildList[0]);
+  if (start.empty()) {
+    Engine::Log::Error("No start scene: the build list is empty and no --scene was given");
+    return EXIT_BAD_ARGUMENTS;
+  }
+  if (_options.Scene) {
+    const std::vector<std::string> scenes = AvailableScenes(_runtime->AssetsRoot);
+    if (std::find(scenes.begin(), scenes.end(), start) == scenes.end()) {
+      Engine::Log::Error("--scene: there is no scene '{}'; the scenes are: {}", start, JoinNames(scenes));
+      return EXIT_BAD_ARGUMENTS;
+    }
+  }
+  return _runtime->LoadSceneNow(start) ? 0 : EXIT_BAD_ARGUMENTS;
+}
+
+void Session::SetUpInput() {
+  _pointers = &_runtime->Service<Engine::PointerInput>();
+  if (_options.Record) {
+    _recording.Seed = _options.Seed;
+    _recording.Scene = _options.Scene ? *_options.Scene : std::string();
+    _recording.Width =
+        std::clamp(_runtime->Screen.Width, Engine::InputRecording::MIN_SIDE, Engine::InputRecording::MAX_SIDE);
+    _recording.Height =
+        std::clamp(_runtime->Screen.Height, Engine::InputRecording::MIN_SIDE, Engine::InputRecording::MAX_SIDE);
+    _recorder = std::make_unique<Engine::InputRecorder>(*_pointers, _recording);
+  }
+  if (_options.Replay) {
+    _playback.emplace(_replay);
+    _host->SetForwardsPointerEvents(false);
+    Engine::Log::Info("Replay: {} events over {} frames from '{}'", _replay.Events.size(), _replay.Frames,
+                      *_options.Replay);
+  }
+}
+
+void Session::SetUpScriptedPlayer() {
+  if (!_options.Autoplay) return;
+  _autoplay = &_runtime->Service<Autoplay::ScriptedPlayer>();
+  if (_options.Levels) {
+    _autoplay->LevelTarget = *_options.Levels;
+    // About a minute and a half of play per level before the player gives up.
+    _autoplay->FrameBudget = std::max<std::int64_t>(_autoplay->FrameBudget, std::int64_t{*_options.Levels} * 6000);
+  }
+}
+
+Session::FrameResult Session::Frame() {
+  if (_frames >= 0 && _drawn >= _frames) return FrameResult::Finished;
+  if (!_host->PumpEvents(*_runtime)) return FrameResult::Finished;
+  // A recorded run's frames are all played ones: nothing advances until the focus returns.
+  if (_deterministic && _host->Paused()) return FrameResult::Held;
+  if (_playback) _playback->InjectDue(*_pointers);
+  const auto now = std::chrono::steady_clock::now();
+  _runtime->Step(_windowed && !_deterministic ? std::chrono::duration<double>(now - _last).count()
+                                              : _runtime->HeadlessFrameTime);
+  _last = now;
+  ++_drawn;
+  const bool playerDone = _autoplay != nullptr && (_autoplay->AllDone() || _autoplay->OutOfFrames());
+  const bool finished = _runtime->QuitRequested() || (EndsWithTheScriptedPlayer && playerDone);
+  // The screenshot is the last frame drawn, however the run ended; Present comes after it.
+  if (_options.Screenshot && (finished || _drawn == _frames)) return FrameResult::Finished;
+  _host->Present(*_runtime);
+  return finished ? FrameResult::Finished : FrameResult::Ran;
+}
+
+void Session::WaitForNextFrame() {
+  // The window host paces itself; a real-time headless run sleeps to the fixed frame time.
+  if (!_realTimeHeadless) {
+    _host->WaitForNextFrame();
+    return;
+  }
+  const auto period = std::chrono::duration_cast<Engine::Platform::FramePacer::Clock::duration>(
+      std::chrono::duration<double>(_runtime->HeadlessFrameTime));
+  const auto wait = _headlessPacer.WaitBeforeNextFrame(Engine::Platform::FramePacer::Clock::now(), period);
+  if (wait > wait.zero()) std::this_thread::sleep_for(wait);
+}
+
+int Session::Finish() {
+  int status = 0;
+  if (_autoplay != nullptr && _autoplay->OutOfFrames()) status = EXIT_AUTOPLAY_UNFINISHED;
+  if (const int saved = SaveRecording(); saved != 0) status = saved;
+  if (const int shot = SaveScreenshot(); shot != 0) status = shot;
+  return status;
+}
+
+int Session::SaveRecording() {
+  if (!_recorder) return 0;
+  _recorder.reset();
+  // Input queued during the last frame was never applied: it is no part of the run.
+  _recording.Frames = static_cast<std::uint64_t>(_drawn);
+  while (!_recording.Events.empty() && _recording.Events.back().Frame >= _recording.Frames)
+    _recording.Events.pop_back();
+  std::string error;
+  if (!_recording.Save(*_options.Record, error)) {
+    Engine::Log::Error("--record: {}", error);
+    return EXIT_RECORDING_FAILED;
+  }
+  Engine::Log::Info("Recorded {} events over {} frames to '{}'", _recording.Events.size(), _recording.Frames,
+                    *_options.Record);
+  return 0;
+}
+
+int Session::SaveScreenshot() {
+  if (!_options.Screenshot) return 0;
+  if (_drawn == 0) {
+    Engine::Log::Error("--screenshot: no frame was drawn, so '{}' was not written", *_options.Screenshot);
+    return EXIT_SCREENSHOT_FAILED;
+  }
+  return _host->SaveScreenshot(*_runtime, *_options.Screenshot) ? 0 : EXIT_SCREENSHOT_FAILED;
+}
+
+// A replay's run is the recorded one: its seed, start scene and size come from the file. False
+// (the error logged) when the recording cannot be read.
+bool TakeOptionsFromReplay(Options& options, Engine::InputRecording& replay) {
+  std::string error;
+  if (!Engine::InputRecording::Load(*options.Replay, replay, error)) {
+    Engine::Log::Error("--replay: {}", error);
+    return false;
+  }
+  options.Seed = replay.Seed;
+  if (!replay.Scene.empty()) options.Scene = replay.Scene;
+  options.WindowWidth = replay.Width;
+  options.WindowHeight = replay.Height;
+  const int recorded = static_cast<int>(replay.Frames);
+  options.Frames = options.Frames ? std::min(*options.Frames, recorded) : recorded;
+  return true;
+}
+
 }  // namespace
 
 std::string AssetsRoot() {
@@ -101,22 +323,8 @@ std::vector<std::string> AvailableScenes(const std::string& assetsRoot) {
 int Run(const Options& requested) {
   RegisterAllTypes();
   Options options = requested;
-  // A replay's run is the recorded one: its seed, start scene and size come from the file.
   Engine::InputRecording replay;
-  if (options.Replay) {
-    std::string error;
-    if (!Engine::InputRecording::Load(*options.Replay, replay, error)) {
-      Engine::Log::Error("--replay: {}", error);
-      return EXIT_BAD_ARGUMENTS;
-    }
-    options.Seed = replay.Seed;
-    if (!replay.Scene.empty()) options.Scene = replay.Scene;
-    options.WindowWidth = replay.Width;
-    options.WindowHeight = replay.Height;
-    const int recorded = static_cast<int>(replay.Frames);
-    options.Frames = options.Frames ? std::min(*options.Frames, recorded) : recorded;
-  }
-  const bool deterministic = options.Record || options.Replay;
+  if (options.Replay && !TakeOptionsFromReplay(options, replay)) return EXIT_BAD_ARGUMENTS;
   const std::string assetsRoot = AssetsRoot();
   std::unique_ptr<Engine::Platform::Host> host = MakeHost(options, assetsRoot);
   const bool windowed = host->GetKind() == Engine::Platform::Host::Kind::Windowed;
@@ -132,146 +340,19 @@ int Run(const Options& requested) {
   ShownLevelScope shown(quiet ? Engine::LogLevel::Warning : Engine::LogLevel::Info);
   if (demo) Engine::Log::Info("Headless demo: the scripted player plays {} levels", DEMO_LEVELS);
 
-  int status = 0;
-  {
-    auto runtime = std::make_unique<Engine::Runtime>();
-    runtime->AssetsRoot = assetsRoot;
-    runtime->DataDir = options.DataDir ? *options.DataDir : Engine::Files::DefaultDataDir();
-    if (options.Seed) runtime->GetRandom().Seed(*options.Seed);
-    host->Install(*runtime);
-    if (windowed) {
-      Engine::Platform::QuietSystemAudioMessages();
-      // Without a sound device the mixer has logged one warning; the game plays silently.
-      (void)runtime->Service<Engine::Audio>().UseMixerBackend();
-    }
-    Engine::InstallSceneLoader(*runtime);
-    if (!CodeBase::Infrastructure::InstallProjectContext(*runtime)) return EXIT_BAD_ARGUMENTS;
-
-    const std::string buildList = runtime->AssetsRoot + "/scenes/BuildList.json";
-    if (!runtime->LoadBuildList(buildList) && !options.Scene) return EXIT_BAD_ARGUMENTS;
-    std::string start = options.Scene ? *options.Scene : (runtime->BuildList.empty() ? "" : runtime->BuildList[0]);
-    if (start.empty()) {
-      Engine::Log::Error("No start scene: the build list is empty and no --scene was given");
-      return EXIT_BAD_ARGUMENTS;
-    }
-    if (options.Scene) {
-      const std::vector<std::string> scenes = AvailableScenes(runtime->AssetsRoot);
-      if (std::find(scenes.begin(), scenes.end(), start) == scenes.end()) {
-        Engine::Log::Error("--scene: there is no scene '{}'; the scenes are: {}", start, JoinNames(scenes));
-        return EXIT_BAD_ARGUMENTS;
-      }
-    }
-    if (!runtime->LoadSceneNow(start)) return EXIT_BAD_ARGUMENTS;
-    auto& pointers = runtime->Service<Engine::PointerInput>();
-    Engine::InputRecording recording;
-    std::unique_ptr<Engine::InputRecorder> recorder;
-    if (options.Record) {
-      recording.Seed = options.Seed;
-      recording.Scene = options.Scene ? *options.Scene : std::string();
-      recording.Width =
-          std::clamp(runtime->Screen.Width, Engine::InputRecording::MIN_SIDE, Engine::InputRecording::MAX_SIDE);
-      recording.Height =
-          std::clamp(runtime->Screen.Height, Engine::InputRecording::MIN_SIDE, Engine::InputRecording::MAX_SIDE);
-      recorder = std::make_unique<Engine::InputRecorder>(pointers, recording);
-    }
-    std::optional<Engine::InputPlayback> playback;
-    if (options.Replay) {
-      playback.emplace(replay);
-      host->SetForwardsPointerEvents(false);
-      Engine::Log::Info("Replay: {} events over {} frames from '{}'", replay.Events.size(), replay.Frames,
-                        *options.Replay);
-    }
-    Autoplay::ScriptedPlayer* autoplay = options.Autoplay ? &runtime->Service<Autoplay::ScriptedPlayer>() : nullptr;
-    if (autoplay != nullptr && options.Levels) {
-      autoplay->LevelTarget = *options.Levels;
-      // About a minute and a half of play per level before the player gives up.
-      autoplay->FrameBudget = std::max<std::int64_t>(autoplay->FrameBudget, std::int64_t{*options.Levels} * 6000);
-    }
-
+  auto session = std::make_shared<Session>(options, std::move(host), std::move(replay));
+  if (const int status = session->Start(assetsRoot); status != 0) return status;
 #ifdef __EMSCRIPTEN__
-    // In a browser the page's per-frame callback drives the frames and outlives this call, so the
-    // loop owns the host and the runtime (the runtime still goes first).
-    struct WebSession {
-      std::unique_ptr<Engine::Platform::Host> Host;
-      std::unique_ptr<Engine::Runtime> Runtime;
-      std::chrono::steady_clock::time_point Last = std::chrono::steady_clock::now();
-      ~WebSession() { Runtime.reset(); }
-    };
-    auto session = std::make_shared<WebSession>();
-    session->Host = std::move(host);
-    session->Runtime = std::move(runtime);
-    Engine::Platform::WebHost::RunFrameLoop([session]() {
-      if (!session->Host->PumpEvents(*session->Runtime)) return false;
-      const auto now = std::chrono::steady_clock::now();
-      session->Runtime->Step(std::chrono::duration<double>(now - session->Last).count());
-      session->Last = now;
-      session->Host->Present(*session->Runtime);
-      return !session->Runtime->QuitRequested();
-    });
-    return 0;
+  // In a browser the page's per-frame callback drives the frames and outlives this call, so the
+  // loop owns the session.
+  session->EndsWithTheScriptedPlayer = false;
+  Engine::Platform::WebHost::RunFrameLoop([session]() { return session->Frame() != Session::FrameResult::Finished; },
+                                          [session]() { (void)session->Finish(); });
+  return 0;
+#else
+  while (session->Frame() != Session::FrameResult::Finished) session->WaitForNextFrame();
+  return session->Finish();
 #endif
-    const int frames = options.Frames ? *options.Frames : (options.Screenshot ? 3 : -1);
-    // A window keeps real time by its clock; a headless run with no end keeps it by sleeping.
-    const bool realTimeHeadless = !windowed && !options.Frames && !options.Autoplay && !options.Screenshot;
-    // The window host paces itself; a real-time headless run sleeps to the fixed frame time.
-    Engine::Platform::FramePacer headlessPacer;
-    const auto headlessPeriod = std::chrono::duration_cast<Engine::Platform::FramePacer::Clock::duration>(
-        std::chrono::duration<double>(runtime->HeadlessFrameTime));
-    auto last = std::chrono::steady_clock::now();
-    int drawn = 0;
-    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-      if (!host->PumpEvents(*runtime)) break;
-      if (deterministic && host->Paused()) {
-        // A recorded run's frames are all played ones: nothing advances until the focus returns.
-        --frame;
-        host->WaitForNextFrame();
-        continue;
-      }
-      if (playback) playback->InjectDue(pointers);
-      const auto now = std::chrono::steady_clock::now();
-      runtime->Step(windowed && !deterministic ? std::chrono::duration<double>(now - last).count()
-                                               : runtime->HeadlessFrameTime);
-      last = now;
-      ++drawn;
-      const bool finished =
-          runtime->QuitRequested() || (autoplay != nullptr && (autoplay->AllDone() || autoplay->OutOfFrames()));
-      // The screenshot is the last frame drawn, however the run ended; Present comes after it.
-      if (options.Screenshot && (finished || frame + 1 == frames)) break;
-      host->Present(*runtime);
-      if (finished) break;
-      if (realTimeHeadless) {
-        const auto wait = headlessPacer.WaitBeforeNextFrame(Engine::Platform::FramePacer::Clock::now(), headlessPeriod);
-        if (wait > wait.zero()) std::this_thread::sleep_for(wait);
-      } else {
-        host->WaitForNextFrame();
-      }
-    }
-    if (autoplay != nullptr && autoplay->OutOfFrames()) status = EXIT_AUTOPLAY_UNFINISHED;
-    if (recorder) {
-      recorder.reset();
-      // Input queued during the last frame was never applied: it is no part of the run.
-      recording.Frames = static_cast<std::uint64_t>(drawn);
-      while (!recording.Events.empty() && recording.Events.back().Frame >= recording.Frames)
-        recording.Events.pop_back();
-      std::string error;
-      if (!recording.Save(*options.Record, error)) {
-        Engine::Log::Error("--record: {}", error);
-        status = EXIT_RECORDING_FAILED;
-      } else {
-        Engine::Log::Info("Recorded {} events over {} frames to '{}'", recording.Events.size(), recording.Frames,
-                          *options.Record);
-      }
-    }
-    if (options.Screenshot) {
-      if (drawn == 0) {
-        Engine::Log::Error("--screenshot: no frame was drawn, so '{}' was not written", *options.Screenshot);
-        status = EXIT_SCREENSHOT_FAILED;
-      } else if (!host->SaveScreenshot(*runtime, *options.Screenshot)) {
-        status = EXIT_SCREENSHOT_FAILED;
-      }
-    }
-  }  // the runtime goes before the host whose renderer it draws with
-  return status;
 }
 
 }  // namespace App

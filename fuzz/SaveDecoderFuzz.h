@@ -18,10 +18,12 @@
 
 namespace GameFuzz {
 
-// One start of the game on the data folder `dir`: a runtime of its own, hence a fresh store.
+// One start of the game on the data folder `dir`: a runtime of its own, hence a fresh store, of a
+// release (0) or development (1) build.
 struct FuzzStart {
-  explicit FuzzStart(const std::string& dir) {
+  FuzzStart(const std::string& dir, int build) {
     runtime.DataDir = dir;
+    Engine::Application::SetDevelopmentBuildOverride(build);
     GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
   }
   Engine::Runtime runtime;
@@ -34,12 +36,11 @@ inline int SaveDecoderFuzzOne(const std::uint8_t* data, std::size_t size) {
   for (int build = 0; build < 2; ++build) {  // release (scrambled), then development (plain)
     std::filesystem::remove_all(dir);
     Engine::LogCapture quiet;
-    Engine::Application::SetDevelopmentBuildOverride(build);
     const std::string path = dir + "/Prog/SData.json";
     std::string written;
     if (!Engine::Files::WriteAtomic(path, input)) std::abort();
     {
-      FuzzStart start(dir);
+      FuzzStart start(dir, build);
       SaveGame& save = GameSaver::Save();
       (void)save.LevelProgress.LevelIndex;
       const bool damaged = Engine::Files::Exists(path + ".damaged");
@@ -52,12 +53,11 @@ inline int SaveDecoderFuzzOne(const std::uint8_t* data, std::size_t size) {
     // The store always leaves a readable record behind.
     quiet.Clear();
     {
-      FuzzStart start(dir);
+      FuzzStart start(dir, build);
       if (Brivan::GameSaver::JsonSaver::ToText(&GameSaver::Save()) != written) std::abort();
       if (quiet.ContainsError("Decryption of json save failed")) std::abort();
     }
   }
-  Engine::Application::SetDevelopmentBuildOverride(-1);
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -35,6 +35,63 @@ std::string TypeLabel(std::type_index type, const TypeRegistry& registry) {
   return type.name();
 }
 
+// An object template file (it has "objects"): exactly one root object.
+std::shared_ptr<Asset> ReadTemplate(const nlohmann::json& document, LoadContext& context, std::type_index type,
+                                    const TypeRegistry& registry) {
+  if (type != std::type_index(typeid(Prefab)) && type != std::type_index(typeid(Asset)))
+    context.Fail(fmt::format("is an object template, not of type {}", TypeLabel(type, registry)));
+  auto roots = SceneLoader::Build(document, context);
+  if (roots.size() != 1)
+    context.Fail(fmt::format("a template has exactly one root object, this one has {}", roots.size()));
+  auto prefab = std::make_shared<Prefab>();
+  prefab->SetRoot(std::move(roots.front()));
+  return prefab;
+}
+
+// The type a data asset file is of: the one its "type" names, else the requested one. Fails unless
+// it is a data asset type that can be created and is what was requested.
+const TypeInfo& DataAssetTypeOf(const nlohmann::json& document, LoadContext& context, const TypeInfo* requested,
+                                const TypeRegistry& registry) {
+  const TypeInfo* info = nullptr;
+  if (auto t = document.find("type"); t != document.end()) {
+    if (!t->is_string()) {
+      FieldScope field(context, "type");
+      context.FailKind("a type name", *t);
+    }
+    info = registry.Find(t->get<std::string>());
+    if (info == nullptr) context.Fail(fmt::format("unknown type '{}'", t->get<std::string>()));
+  } else if (requested != nullptr) {
+    info = requested;
+  } else {
+    context.Fail("missing \"type\"");
+  }
+  if (info->Type == std::type_index(typeid(Prefab))) context.Fail("an object template needs \"objects\"");
+  if (info->Kind != TypeKind::Asset) context.Fail(fmt::format("'{}' is not a data asset type", info->Name));
+  if (!info->CreateAsset)
+    context.Fail(fmt::format("'{}' cannot be created (abstract, or no default constructor)", info->Name));
+  if (requested != nullptr && !info->IsA(*requested))
+    context.Fail(fmt::format("is of type {}, not {}", info->Name, requested->Name));
+  return *info;
+}
+
+// A data asset file: its fields, or the whole document for a type that reads itself.
+std::shared_ptr<Asset> ReadDataAsset(const nlohmann::json& document, LoadContext& context, const TypeInfo* requested,
+                                     std::type_index type, const TypeRegistry& registry) {
+  if (type == std::type_index(typeid(Prefab))) context.Fail("is not an object template (no \"objects\")");
+  if (!document.is_object()) context.FailKind("an object", document);
+  const TypeInfo& info = DataAssetTypeOf(document, context, requested, registry);
+  std::shared_ptr<Asset> asset;
+  if (info.ReadJson) {
+    asset = info.ReadJson(document, context);
+    if (!asset) context.Fail(fmt::format("could not be read as {}", info.Name));
+  } else {
+    asset = info.CreateAsset();
+    ReadFields(info, info.FromAsset(asset.get()), document, context, {"type"});
+  }
+  context.ResolveReferences();
+  return asset;
+}
+
 }  // namespace
 
 AssetCache::AssetCache(Runtime& runtime) : _runtime(&runtime), _registry(&TypeRegistry::Global()) {}
@@ -94,46 +151,8 @@ std::shared_ptr<Asset> AssetCache::LoadFile(const std::string& path, const TypeI
   std::shared_ptr<Asset> asset;
   try {
     const bool isTemplate = document.is_object() && document.contains("objects");
-    if (isTemplate) {
-      if (type != std::type_index(typeid(Prefab)) && type != std::type_index(typeid(Asset)))
-        context.Fail(fmt::format("is an object template, not of type {}", TypeLabel(type, *_registry)));
-      auto roots = SceneLoader::Build(document, context);
-      if (roots.size() != 1)
-        context.Fail(fmt::format("a template has exactly one root object, this one has {}", roots.size()));
-      auto prefab = std::make_shared<Prefab>();
-      prefab->SetRoot(std::move(roots.front()));
-      asset = prefab;
-    } else {
-      if (type == std::type_index(typeid(Prefab))) context.Fail("is not an object template (no \"objects\")");
-      if (!document.is_object()) context.FailKind("an object", document);
-      const TypeInfo* info = nullptr;
-      if (auto t = document.find("type"); t != document.end()) {
-        if (!t->is_string()) {
-          FieldScope field(context, "type");
-          context.FailKind("a type name", *t);
-        }
-        info = _registry->Find(t->get<std::string>());
-        if (info == nullptr) context.Fail(fmt::format("unknown type '{}'", t->get<std::string>()));
-      } else if (requested != nullptr) {
-        info = requested;
-      } else {
-        context.Fail("missing \"type\"");
-      }
-      if (info->Type == std::type_index(typeid(Prefab))) context.Fail("an object template needs \"objects\"");
-      if (info->Kind != TypeKind::Asset) context.Fail(fmt::format("'{}' is not a data asset type", info->Name));
-      if (!info->CreateAsset)
-        context.Fail(fmt::format("'{}' cannot be created (abstract, or no default constructor)", info->Name));
-      if (requested != nullptr && !info->IsA(*requested))
-        context.Fail(fmt::format("is of type {}, not {}", info->Name, requested->Name));
-      if (info->ReadJson) {
-        asset = info->ReadJson(document, context);
-        if (!asset) context.Fail(fmt::format("could not be read as {}", info->Name));
-      } else {
-        asset = info->CreateAsset();
-        ReadFields(*info, info->FromAsset(asset.get()), document, context, {"type"});
-      }
-      context.ResolveReferences();
-    }
+    asset = isTemplate ? ReadTemplate(document, context, type, *_registry)
+                       : ReadDataAsset(document, context, requested, type, *_registry);
   } catch (const nlohmann::json::exception& e) {
     context.Fail(e.what());
   }

@@ -1,6 +1,8 @@
 #include "engine/authoring/TypeRegistry.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <cctype>
 
@@ -83,6 +85,12 @@ void TypeRegistry::InjectInto(Component& instance, IResolver& resolver) const {
 }
 
 TypeInfo& TypeRegistry::Prepare(std::string name, std::type_index type, TypeKind kind) {
+  const bool inFrame = this == &Global() && Runtime::HasCurrent() && Runtime::Current().InFrame();
+  if (!ENGINE_ASSERT(!inFrame, "TypeRegistry: '{}' registered while a frame runs; types are registered at start-up",
+                     name)) {
+    _discarded.push_back(std::make_unique<TypeInfo>());
+    return *_discarded.back();
+  }
   if (name.empty()) {
     Log::Error("TypeRegistry: a type cannot be registered without a name");
     _discarded.push_back(std::make_unique<TypeInfo>());

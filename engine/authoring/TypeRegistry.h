@@ -6,6 +6,12 @@
 // Registration is explicit: each module has a `Register<Module>Types(TypeRegistry&)` function that
 // the executable and the tests call; nothing registers itself from a static initialiser.
 //
+// The process-wide registry (Global) is a table of the program, not state of a run: it describes
+// the C++ types compiled in, it is filled by those registration functions at start-up (registering
+// a type again describes it the same way), and runs only read it. A frame never changes it:
+// registering into it while a frame runs is refused as a programmer error. So every runtime,
+// the first or a later one, sees the same types, and none needs to rebuild them.
+//
 //   struct Spinner : Engine::Component {
 //     static void Describe(Engine::TypeBuilder<Spinner>& t) {
 //       t.Field("_speed", &Spinner::_speed).Field("_target", &Spinner::_target);
@@ -108,7 +114,8 @@ class TypeBuilder;
 
 class TypeRegistry {
  public:
-  // The process-wide registry (types are a property of the program, not of a run).
+  // The process-wide registry (types are a property of the program, not of a run; see the top of
+  // this file).
   static TypeRegistry& Global();
 
   template <class T>

@@ -132,6 +132,35 @@ bool ComputeShader::Dispatch(ComputeDevice* device, int kernel, int groupsX, int
                _kernelSet, k.Name);
     return false;
   }
+  if (!CheckGroupCounts(k, groupsX, groupsY, groupsZ)) return false;
+  if (!LockBindings(kernel)) return false;
+  const UInt3 groups{static_cast<std::uint32_t>(groupsX), static_cast<std::uint32_t>(groupsY),
+                     static_cast<std::uint32_t>(groupsZ)};
+  const int total = groupsX * groupsY * groupsZ;  // fits: CheckGroupCounts said so
+  if (total == 0) {
+    _lockedBuffers.clear();
+    return true;
+  }
+  const int workers = device ? device->ThreadCount() : 1;
+  PrepareRun(k, workers);
+
+  struct Running {
+    bool& Flag;
+    explicit Running(bool& flag) : Flag(flag) { Flag = true; }
+    ~Running() { Flag = false; }
+  } running(_dispatching);
+  auto runRange = [this, &k, groups](int worker, int begin, int end) { RunGroupRange(k, groups, worker, begin, end); };
+  if (device) {
+    device->ParallelForRanges(total, runRange);
+  } else {
+    runRange(0, 0, total);
+  }
+  MarkWrittenAreas(workers);
+  _lockedBuffers.clear();
+  return true;
+}
+
+bool ComputeShader::CheckGroupCounts(const KernelDefinition& k, int groupsX, int groupsY, int groupsZ) const {
   for (int n : {groupsX, groupsY, groupsZ}) {
     if (n < 0 || n > MAX_GROUPS) {
       Log::Error("ComputeShader '{}'::Dispatch('{}'): group counts {} x {} x {} outside [0, {}]", _kernelSet, k.Name,
@@ -139,12 +168,16 @@ bool ComputeShader::Dispatch(ComputeDevice* device, int kernel, int groupsX, int
       return false;
     }
   }
-  std::int64_t total = std::int64_t{groupsX} * groupsY * groupsZ;
+  const std::int64_t total = std::int64_t{groupsX} * groupsY * groupsZ;
   if (total > std::numeric_limits<int>::max()) {
     Log::Error("ComputeShader '{}'::Dispatch('{}'): {} groups are too many", _kernelSet, k.Name, total);
     return false;
   }
+  return true;
+}
 
+bool ComputeShader::LockBindings(int kernel) {
+  const KernelDefinition& k = _set->Kernels()[kernel];
   KernelBindings& bound = _bindings[kernel];
   _lockedBuffers.clear();
   _bufferPointers.clear();
@@ -168,10 +201,10 @@ bool ComputeShader::Dispatch(ComputeDevice* device, int kernel, int groupsX, int
     }
     _texturePointers.push_back(bound.Textures[i].get());
   }
-  if (total == 0) {
-    _lockedBuffers.clear();
-    return true;
-  }
+  return true;
+}
+
+void ComputeShader::PrepareRun(const KernelDefinition& k, int workers) {
   // A read-back requested earlier gets the buffer as it was (copied here if it was not yet).
   for (BufferStorage* storage : _bufferPointers) storage->BeforeWrite();
   // Values the kernel reads by slot, looked up once for the whole dispatch.
@@ -179,84 +212,74 @@ bool ComputeShader::Dispatch(ComputeDevice* device, int kernel, int groupsX, int
   for (std::size_t i = 0; i < k.Values.size(); ++i)
     for (const NamedValue& v : _values)
       if (v.Name == k.Values[i]) _declaredValues[i] = &v.Value;
-
-  int workers = device ? device->ThreadCount() : 1;
   // Per-worker written areas, merged into the textures afterwards (no locking while running).
-  std::vector<WorkerWrites>& written = _written;
-  if (written.size() < static_cast<std::size_t>(workers)) written.resize(static_cast<std::size_t>(workers));
+  if (_written.size() < static_cast<std::size_t>(workers)) _written.resize(static_cast<std::size_t>(workers));
   for (int w = 0; w < workers; ++w) {
-    written[w].Bounds.assign(k.Textures.size(), WrittenBounds{});
-    written[w].WroteInGroup.assign(k.Textures.size(), 0);
+    _written[w].Bounds.assign(k.Textures.size(), WrittenBounds{});
+    _written[w].WroteInGroup.assign(k.Textures.size(), 0);
   }
+}
 
-  const UInt3 groups{static_cast<std::uint32_t>(groupsX), static_cast<std::uint32_t>(groupsY),
-                     static_cast<std::uint32_t>(groupsZ)};
-  // One range of consecutive groups: the group is set up once and its id stepped, not divided out.
-  auto runRange = [&](int worker, int begin, int end) {
-    WorkerWrites& writes = written[static_cast<std::size_t>(worker)];
-    struct FlushAdds {
-      DeferredAdds& Adds;
-      ~FlushAdds() { Adds.Flush(); }  // also when a kernel throws: its adds so far count
-    } flush{writes.Adds};
-    KernelGroup group;
-    group.Kernel = &k;
-    group.GroupSize = k.ThreadGroupSize;
-    group.Buffers = &_bufferPointers;
-    group.Textures = &_texturePointers;
-    group.Written = &writes.Bounds;
-    group.WroteInGroup = &writes.WroteInGroup;
-    group.Values = &_values;
-    group.DeclaredValues = &_declaredValues;
-    group.Adds = &writes.Adds;
-    const auto first = static_cast<std::uint32_t>(begin);
-    UInt3 id{first % groups.X, (first / groups.X) % groups.Y, first / (groups.X * groups.Y)};
-    for (int index = begin; index < end;) {
-      // A run of groups along x in one call, up to the row's end and the range's.
-      std::uint32_t run = 1;
-      if (k.GroupRuns) run = std::min({MAX_GROUP_RUN, groups.X - id.X, static_cast<std::uint32_t>(end - index)});
-      group.GroupId = id;
-      group.GroupRun = run;
-      k.Run(group);
-      for (std::size_t t = 0; t < writes.WroteInGroup.size(); ++t) {
-        if (!writes.WroteInGroup[t]) continue;
-        writes.WroteInGroup[t] = 0;
-        int x0 = static_cast<int>(id.X * group.GroupSize.X);
-        int y0 = static_cast<int>(id.Y * group.GroupSize.Y);
-        // Clipped to the texture: the last group row or column may reach past its edge.
-        int x1 = std::min(x0 + static_cast<int>(group.GroupSize.X * run), _texturePointers[t]->Width()) - 1;
-        int y1 = std::min(y0 + static_cast<int>(group.GroupSize.Y), _texturePointers[t]->Height()) - 1;
-        writes.Bounds[t].Include(x0, y0);
-        writes.Bounds[t].Include(x1, y1);
-      }
-      index += static_cast<int>(run);
-      id.X += run;
-      if (id.X == groups.X) {
-        id.X = 0;
-        if (++id.Y == groups.Y) {
-          id.Y = 0;
-          ++id.Z;
-        }
+// One range of consecutive groups: the group is set up once and its id stepped, not divided out.
+void ComputeShader::RunGroupRange(const KernelDefinition& k, UInt3 groups, int worker, int begin, int end) {
+  WorkerWrites& writes = _written[static_cast<std::size_t>(worker)];
+  struct FlushAdds {
+    DeferredAdds& Adds;
+    ~FlushAdds() { Adds.Flush(); }  // also when a kernel throws: its adds so far count
+  } flush{writes.Adds};
+  KernelGroup group;
+  group.Kernel = &k;
+  group.GroupSize = k.ThreadGroupSize;
+  group.Buffers = &_bufferPointers;
+  group.Textures = &_texturePointers;
+  group.Written = &writes.Bounds;
+  group.WroteInGroup = &writes.WroteInGroup;
+  group.Values = &_values;
+  group.DeclaredValues = &_declaredValues;
+  group.Adds = &writes.Adds;
+  const auto first = static_cast<std::uint32_t>(begin);
+  UInt3 id{first % groups.X, (first / groups.X) % groups.Y, first / (groups.X * groups.Y)};
+  for (int index = begin; index < end;) {
+    // A run of groups along x in one call, up to the row's end and the range's.
+    std::uint32_t run = 1;
+    if (k.GroupRuns) run = std::min({MAX_GROUP_RUN, groups.X - id.X, static_cast<std::uint32_t>(end - index)});
+    group.GroupId = id;
+    group.GroupRun = run;
+    k.Run(group);
+    RecordGroupWrites(writes, id, group.GroupSize, run);
+    index += static_cast<int>(run);
+    id.X += run;
+    if (id.X == groups.X) {
+      id.X = 0;
+      if (++id.Y == groups.Y) {
+        id.Y = 0;
+        ++id.Z;
       }
     }
-  };
-  struct Running {
-    bool& Flag;
-    explicit Running(bool& flag) : Flag(flag) { Flag = true; }
-    ~Running() { Flag = false; }
-  } running(_dispatching);
-  if (device) {
-    device->ParallelForRanges(static_cast<int>(total), runRange);
-  } else {
-    runRange(0, 0, static_cast<int>(total));
   }
+}
 
+// Grows the written bounds of every texture the groups just run wrote to by the pixels they cover.
+void ComputeShader::RecordGroupWrites(WorkerWrites& writes, UInt3 id, UInt3 groupSize, std::uint32_t run) const {
+  for (std::size_t t = 0; t < writes.WroteInGroup.size(); ++t) {
+    if (!writes.WroteInGroup[t]) continue;
+    writes.WroteInGroup[t] = 0;
+    int x0 = static_cast<int>(id.X * groupSize.X);
+    int y0 = static_cast<int>(id.Y * groupSize.Y);
+    // Clipped to the texture: the last group row or column may reach past its edge.
+    int x1 = std::min(x0 + static_cast<int>(groupSize.X * run), _texturePointers[t]->Width()) - 1;
+    int y1 = std::min(y0 + static_cast<int>(groupSize.Y), _texturePointers[t]->Height()) - 1;
+    writes.Bounds[t].Include(x0, y0);
+    writes.Bounds[t].Include(x1, y1);
+  }
+}
+
+void ComputeShader::MarkWrittenAreas(int workers) {
   for (std::size_t t = 0; t < _texturePointers.size(); ++t) {
     PixelRect area;
-    for (int w = 0; w < workers; ++w) area.Merge(written[w].Bounds[t].ToRect());
+    for (int w = 0; w < workers; ++w) area.Merge(_written[w].Bounds[t].ToRect());
     if (!area.Empty()) _texturePointers[t]->MarkDirty(area);
   }
-  _lockedBuffers.clear();
-  return true;
 }
 
 }  // namespace Engine::Compute

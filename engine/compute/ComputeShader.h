@@ -62,9 +62,18 @@ class ComputeShader : public Asset {
     std::vector<std::weak_ptr<BufferStorage>> Buffers;      // by declared slot
     std::vector<std::shared_ptr<ComputeTexture>> Textures;  // by declared slot
   };
+  struct WorkerWrites;
   void Resolve();
   [[nodiscard]] bool CheckKernel(int kernel, std::string_view operation) const;
   void SetValue(std::string_view name, ShaderValue value);
+  // The parts of a dispatch, in order: counts in range, every declared resource bound and held,
+  // the run's values and per-worker areas set up, the groups run, the written areas marked.
+  [[nodiscard]] bool CheckGroupCounts(const KernelDefinition& k, int groupsX, int groupsY, int groupsZ) const;
+  [[nodiscard]] bool LockBindings(int kernel);
+  void PrepareRun(const KernelDefinition& k, int workers);
+  void RunGroupRange(const KernelDefinition& k, UInt3 groups, int worker, int begin, int end);
+  void RecordGroupWrites(WorkerWrites& writes, UInt3 id, UInt3 groupSize, std::uint32_t run) const;
+  void MarkWrittenAreas(int workers);
 
   std::shared_ptr<const KernelSet> _set;
   std::vector<KernelBindings> _bindings;

@@ -1,6 +1,8 @@
 #include "engine/compute/KernelSet.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace Engine::Compute {
 
@@ -89,6 +91,11 @@ KernelRegistry& KernelRegistry::Global() {
 }
 
 bool KernelRegistry::Register(KernelSet set) {
+  const bool inFrame = this == &Global() && Runtime::HasCurrent() && Runtime::Current().InFrame();
+  if (!ENGINE_ASSERT(!inFrame,
+                     "KernelRegistry: set '{}' registered while a frame runs; sets are registered at start-up",
+                     set.Name()))
+    return false;
   if (set.Name().empty()) {
     Log::Error("KernelRegistry: a kernel set needs a name");
     return false;

@@ -273,7 +273,9 @@ class KernelSet {
 };
 
 // The kernel sets of the program. Registration is explicit (RegisterSampleKernels and the game's
-// own function), on the main thread before shaders resolve their set.
+// own function), on the main thread before shaders resolve their set. Like the type registry, the
+// global one is a table of the program, not state of a run: sets are added at start-up, never
+// replaced, and a frame never adds one (refused as a programmer error).
 class KernelRegistry {
  public:
   static KernelRegistry& Global();

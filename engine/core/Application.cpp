@@ -9,14 +9,23 @@
 namespace Engine {
 
 namespace {
-int g_devOverride = -1;
-int g_targetFrameRate = -1;
+// The current runtime's settings when it has set any; the defaults otherwise.
+const ApplicationSettings& CurrentSettings() {
+  static const ApplicationSettings defaults;
+  const ApplicationSettings* set =
+      Runtime::HasCurrent() ? Runtime::Current().FindService<ApplicationSettings>() : nullptr;
+  return set != nullptr ? *set : defaults;
+}
+ApplicationSettings& SettingsToChange() {
+  return Runtime::Current().Service<ApplicationSettings>();
+}
 }  // namespace
 
 namespace Application {
 
 bool IsDevelopmentBuild() {
-  if (g_devOverride >= 0) return g_devOverride == 1;
+  const int forced = CurrentSettings().DevelopmentBuildOverride;
+  if (forced >= 0) return forced == 1;
 #ifdef SCRUBIN_DEV_BUILD
   return true;
 #else
@@ -25,19 +34,19 @@ bool IsDevelopmentBuild() {
 }
 
 void SetDevelopmentBuildOverride(int value) {
-  g_devOverride = value < 0 ? -1 : (value ? 1 : 0);
+  SettingsToChange().DevelopmentBuildOverride = value < 0 ? -1 : (value ? 1 : 0);
 }
 
 int TargetFrameRate() {
-  return g_targetFrameRate;
+  return CurrentSettings().TargetFrameRate;
 }
 
 void SetTargetFrameRate(int fps) {
   if (fps == 0 || fps < -1 || fps > 1000) {
-    Log::Error("Application.SetTargetFrameRate: {} is not a frame rate; kept {}", fps, g_targetFrameRate);
+    Log::Error("Application.SetTargetFrameRate: {} is not a frame rate; kept {}", fps, TargetFrameRate());
     return;
   }
-  g_targetFrameRate = fps;
+  SettingsToChange().TargetFrameRate = fps;
 }
 
 void Quit() {

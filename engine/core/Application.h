@@ -1,10 +1,19 @@
 #pragma once
 // Facts about the running program, as game code asks them: build kind, target frame rate, quit,
 // and the screen (size in pixels and the safe area that notches and rounded corners leave).
+// The settings behind these calls belong to the current runtime (ApplicationSettings, one of its
+// services), so a new runtime starts with the build's own kind and no frame-rate target. Asked
+// while no runtime exists, the getters answer those defaults.
 
 #include <cstdint>
 
 namespace Engine {
+
+// What Application's calls set, per runtime.
+struct ApplicationSettings {
+  int DevelopmentBuildOverride = -1;  // -1: the build's own kind, 0: release, 1: development
+  int TargetFrameRate = -1;
+};
 
 namespace Application {
 

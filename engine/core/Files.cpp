@@ -1,6 +1,7 @@
 #include "engine/core/Files.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,11 +20,14 @@
 namespace Engine::Files {
 
 namespace {
-std::optional<std::size_t> g_failAfter;
+// The current runtime's file layer state if it has one yet (writes outside a runtime have none).
+FileLayerState* CurrentState() {
+  return Runtime::HasCurrent() ? Runtime::Current().FindService<FileLayerState>() : nullptr;
 }
+}  // namespace
 
 void SimulateWriteFailureAfter(std::optional<std::size_t> bytes) {
-  g_failAfter = bytes;
+  Runtime::Current().Service<FileLayerState>().FailWritesAfter = bytes;
 }
 
 std::string DefaultDataDir() {
@@ -71,7 +75,9 @@ bool WriteAtomic(const std::string& path, std::string_view bytes) {
   }
   ::fchmod(fd, 0644);  // mkostemp makes it 0600; saved files are ordinary files
   std::size_t written = 0;
-  const std::size_t limit = g_failAfter ? std::min(*g_failAfter, bytes.size()) : bytes.size();
+  FileLayerState* state = CurrentState();
+  const std::optional<std::size_t> failAfter = state != nullptr ? state->FailWritesAfter : std::nullopt;
+  const std::size_t limit = failAfter ? std::min(*failAfter, bytes.size()) : bytes.size();
   while (written < bytes.size()) {
     ssize_t n = written < limit ? ::write(fd, bytes.data() + written, limit - written) : -1;
     if (n < 0 && written >= limit) errno = ENOSPC;
@@ -101,7 +107,7 @@ bool WriteAtomic(const std::string& path, std::string_view bytes) {
     return false;
   }
   SyncFolderOf(target);
-  OnDataWritten().Raise(path);
+  if (state != nullptr) state->OnDataWritten.Raise(path);
   return true;
 }
 
@@ -144,8 +150,11 @@ bool IsSafeRelativePath(std::string_view name) {
 }
 
 Callback<const std::string&>& OnDataWritten() {
-  static Callback<const std::string&> event;
-  return event;
+  return OnDataWritten(Runtime::Current());
+}
+
+Callback<const std::string&>& OnDataWritten(Runtime& runtime) {
+  return runtime.Service<FileLayerState>().OnDataWritten;
 }
 
 }  // namespace Engine::Files

@@ -3,6 +3,11 @@
 // folder. Every write of persistent data goes through WriteAtomic so that a crash or a full disk
 // mid-write leaves the previous file intact, and so that the web host can sync browser storage
 // after it (OnDataWritten).
+//
+// The write event and the simulated failure belong to a runtime (FileLayerState, one of its
+// services): a new runtime starts with no subscribers and real writes. The functions below act on
+// the current runtime's; a write made while no runtime exists raises nothing and never fails on
+// purpose.
 
 #include "engine/core/Callback.h"
 
@@ -11,7 +16,19 @@
 #include <string>
 #include <string_view>
 
+namespace Engine {
+class Runtime;
+}
+
 namespace Engine::Files {
+
+// What the file layer keeps per runtime.
+struct FileLayerState {
+  // Raised after every successful WriteAtomic with the path written.
+  Callback<const std::string&> OnDataWritten;
+  // Every WriteAtomic fails after writing this many bytes of its temporary file (tests).
+  std::optional<std::size_t> FailWritesAfter;
+};
 
 // The data folder: `--data-dir`, else $XDG_DATA_HOME/scrubin, else ~/.local/share/scrubin.
 [[nodiscard]] std::string DefaultDataDir();
@@ -31,10 +48,12 @@ bool CreateDirectories(const std::string& path);
 [[nodiscard]] bool IsSafeRelativePath(std::string_view name);
 
 // Makes every WriteAtomic fail after writing this many bytes of its temporary file, as a full
-// disk or a crash would (tests). nullopt turns it off.
+// disk or a crash would (tests); for the current runtime only. nullopt turns it off.
 void SimulateWriteFailureAfter(std::optional<std::size_t> bytes);
 
-// Raised after every successful WriteAtomic with the path written.
+// Raised after every successful WriteAtomic with the path written: the current runtime's event, or
+// that of `runtime`.
 Callback<const std::string&>& OnDataWritten();
+Callback<const std::string&>& OnDataWritten(Runtime& runtime);
 
 }  // namespace Engine::Files

@@ -1,33 +1,39 @@
 #include "engine/core/Layers.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <array>
 
 namespace Engine::Layers {
 
 namespace {
-std::array<std::string, COUNT>& Table() {
-  static std::array<std::string, COUNT> table = [] {
-    std::array<std::string, COUNT> t;
-    t[0] = "Default";
-    t[2] = "Ignore Raycast";
-    t[5] = "UI";
-    return t;
-  }();
-  return table;
+LayerNames::Table BuiltIn() {
+  LayerNames::Table t;
+  t[0] = "Default";
+  t[2] = "Ignore Raycast";
+  t[5] = "UI";
+  return t;
+}
+// The current runtime's names; the built-in ones while no runtime exists or it named none.
+const LayerNames::Table& Names() {
+  static const LayerNames::Table builtIn = BuiltIn();
+  const LayerNames* named = Runtime::HasCurrent() ? Runtime::Current().FindService<LayerNames>() : nullptr;
+  return named != nullptr ? named->Names : builtIn;
 }
 }  // namespace
+
+LayerNames::LayerNames() : Names(BuiltIn()) {}
 
 const std::string& NameOf(int layer) {
   static const std::string NONE;
   if (layer < 0 || layer >= COUNT) return NONE;
-  return Table()[static_cast<std::size_t>(layer)];
+  return Names()[static_cast<std::size_t>(layer)];
 }
 
 std::optional<int> IndexOf(std::string_view name) {
   if (name.empty()) return std::nullopt;
-  const auto& table = Table();
+  const auto& table = Names();
   for (int i = 0; i < COUNT; ++i)
     if (table[static_cast<std::size_t>(i)] == name) return i;
   return std::nullopt;
@@ -47,7 +53,7 @@ bool SetName(int layer, std::string name) {
     Log::Error("Layers.SetName: '{}' already names layer {}", name, *existing);
     return false;
   }
-  Table()[static_cast<std::size_t>(layer)] = std::move(name);
+  Runtime::Current().Service<LayerNames>().Names[static_cast<std::size_t>(layer)] = std::move(name);
   return true;
 }
 

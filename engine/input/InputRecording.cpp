@@ -115,17 +115,125 @@ std::string InputRecording::ToText() const {
   return out;
 }
 
+namespace {
+
+// Reads a recording line by line. Each Read... takes one line's fields and returns "" or what is
+// wrong with the line (with its number).
+struct RecordingReader {
+  InputRecording Recording;
+  bool SawMagic = false, SawSeed = false, SawWindow = false, SawScene = false, SawFrames = false, SawEnd = false;
+
+  static std::string NotARecording() {
+    return AtLine(1, "not a recording: it must start with '" + std::string(MAGIC) + " " +
+                         std::to_string(InputRecording::VERSION) + "'");
+  }
+
+  // The first line: the magic word and the version.
+  std::string ReadMagic(const std::vector<std::string_view>& f) {
+    int version = 0;
+    if (f.size() != 2 || f[0] != MAGIC || !ParseInteger(f[1], version)) return NotARecording();
+    if (version != InputRecording::VERSION)
+      return AtLine(1, "version " + std::string(f[1]) + " is not one this build reads (it reads " +
+                           std::to_string(InputRecording::VERSION) + ")");
+    SawMagic = true;
+    return {};
+  }
+
+  // "seed N", "window WxH", "scene NAME", "frames N": each at most once, before the events.
+  std::string ReadHeader(const std::vector<std::string_view>& f, std::size_t number) {
+    const std::string_view key = f[0];
+    if (!Recording.Events.empty()) return AtLine(number, "header line '" + std::string(key) + "' after the events");
+    bool* seen = key == "seed"     ? &SawSeed
+                 : key == "window" ? &SawWindow
+                 : key == "scene"  ? &SawScene
+                 : key == "frames" ? &SawFrames
+                                   : nullptr;
+    if (seen == nullptr) return AtLine(number, "unknown line '" + std::string(key.substr(0, 40)) + "'");
+    if (*seen) return AtLine(number, "'" + std::string(key) + "' given twice");
+    *seen = true;
+    if (f.size() != 2) return AtLine(number, "'" + std::string(key) + "' takes one value");
+    bool ok = true;
+    if (key == "seed") {
+      std::uint64_t seed = 0;
+      ok = ParseInteger(f[1], seed);
+      Recording.Seed = seed;
+    } else if (key == "window") {
+      ok = ParseSize(f[1], Recording.Width, Recording.Height);
+    } else if (key == "scene") {
+      ok = IsPlainSceneName(f[1]);
+      Recording.Scene = std::string(f[1]);
+    } else {
+      ok = ParseInteger(f[1], Recording.Frames) && Recording.Frames <= InputRecording::MAX_FRAMES;
+    }
+    if (!ok) return AtLine(number, "bad " + std::string(key) + " '" + std::string(f[1].substr(0, 40)) + "'");
+    return {};
+  }
+
+  // "frame down|move|up pointer x y", frames in order and inside the recording.
+  std::string ReadEvent(const std::vector<std::string_view>& f, std::size_t number) {
+    if (!SawFrames || !SawWindow) return AtLine(number, "events before the 'window' and 'frames' lines");
+    if (f.size() != 5) return AtLine(number, "an event is 'frame down|move|up pointer x y'");
+    auto& events = Recording.Events;
+    RecordedPointerEvent e;
+    if (!ParseInteger(f[0], e.Frame) || e.Frame >= Recording.Frames)
+      return AtLine(number, "frame '" + std::string(f[0].substr(0, 24)) + "' is not one of the " +
+                                std::to_string(Recording.Frames) + " frames");
+    if (!events.empty() && e.Frame < events.back().Frame)
+      return AtLine(number,
+                    "frame " + std::to_string(e.Frame) + " comes after frame " + std::to_string(events.back().Frame));
+    if (f[1] == "down") {
+      e.Kind = PointerEventKind::Down;
+    } else if (f[1] == "move") {
+      e.Kind = PointerEventKind::Move;
+    } else if (f[1] == "up") {
+      e.Kind = PointerEventKind::Up;
+    } else {
+      return AtLine(number, "unknown event '" + std::string(f[1].substr(0, 24)) + "' (down, move or up)");
+    }
+    if (!ParseInteger(f[2], e.Id) || e.Id >= PointerInput::MAX_POINTERS)
+      return AtLine(number, "pointer '" + std::string(f[2].substr(0, 24)) + "' is not in 0.." +
+                                std::to_string(PointerInput::MAX_POINTERS - 1));
+    if (!ParseCoordinate(f[3], e.Position.x) || !ParseCoordinate(f[4], e.Position.y))
+      return AtLine(number, "bad position (finite numbers of at most 1e6 pixels)");
+    if (events.size() == InputRecording::MAX_EVENTS)
+      return AtLine(number, "more than " + std::to_string(InputRecording::MAX_EVENTS) + " events");
+    events.push_back(e);
+    return {};
+  }
+
+  // One line that is neither empty nor a comment.
+  std::string ReadLine(const std::vector<std::string_view>& f, std::size_t number) {
+    if (!SawMagic) return ReadMagic(f);
+    if (f[0] == "end") {
+      if (f.size() != 1) return AtLine(number, "'end' takes nothing after it");
+      SawEnd = true;
+      return {};
+    }
+    const bool isEvent = !f[0].empty() && f[0][0] >= '0' && f[0][0] <= '9';
+    return isEvent ? ReadEvent(f, number) : ReadHeader(f, number);
+  }
+
+  // What the whole file lacks, after its last line.
+  [[nodiscard]] std::string CheckComplete() const {
+    if (!SawMagic) return "empty: not a recording";
+    if (!SawEnd) return "no 'end' line: the file was cut short";
+    if (!SawFrames || !SawWindow) return std::string("missing the '") + (SawWindow ? "frames" : "window") + "' line";
+    return {};
+  }
+};
+
+}  // namespace
+
 bool InputRecording::Parse(std::string_view text, InputRecording& out, std::string& error) {
-  InputRecording r;
   if (text.size() > MAX_FILE_BYTES) {
     error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
     return false;
   }
+  RecordingReader reader;
   std::vector<std::string_view> f;
   f.reserve(6);
   std::size_t number = 0;
   std::size_t pos = 0;
-  bool sawMagic = false, sawSeed = false, sawWindow = false, sawScene = false, sawFrames = false, sawEnd = false;
   while (pos < text.size()) {
     std::size_t newline = text.find('\n', pos);
     if (newline == std::string_view::npos) {
@@ -135,15 +243,14 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
     std::string_view line = text.substr(pos, newline - pos);
     pos = newline + 1;
     ++number;
-    if (sawEnd) {
+    if (reader.SawEnd) {
       error = AtLine(number, "text after 'end'");
       return false;
     }
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '#') {
       if (number == 1) {
-        error = AtLine(
-            1, "not a recording: it must start with '" + std::string(MAGIC) + " " + std::to_string(VERSION) + "'");
+        error = RecordingReader::NotARecording();
         return false;
       }
       continue;
@@ -152,130 +259,16 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
       error = AtLine(number, "too many fields");
       return false;
     }
-    if (!sawMagic) {
-      int version = 0;
-      if (f.size() != 2 || f[0] != MAGIC || !ParseInteger(f[1], version)) {
-        error = AtLine(
-            1, "not a recording: it must start with '" + std::string(MAGIC) + " " + std::to_string(VERSION) + "'");
-        return false;
-      }
-      if (version != VERSION) {
-        error = AtLine(1, "version " + std::string(f[1]) + " is not one this build reads (it reads " +
-                              std::to_string(VERSION) + ")");
-        return false;
-      }
-      sawMagic = true;
-      continue;
-    }
-    const std::string_view key = f[0];
-    if (key == "end") {
-      if (f.size() != 1) {
-        error = AtLine(number, "'end' takes nothing after it");
-        return false;
-      }
-      sawEnd = true;
-      continue;
-    }
-    const bool isEvent = !key.empty() && key[0] >= '0' && key[0] <= '9';
-    if (!isEvent) {
-      if (!r.Events.empty()) {
-        error = AtLine(number, "header line '" + std::string(key) + "' after the events");
-        return false;
-      }
-      bool* seen = key == "seed"     ? &sawSeed
-                   : key == "window" ? &sawWindow
-                   : key == "scene"  ? &sawScene
-                   : key == "frames" ? &sawFrames
-                                     : nullptr;
-      if (seen == nullptr) {
-        error = AtLine(number, "unknown line '" + std::string(key.substr(0, 40)) + "'");
-        return false;
-      }
-      if (*seen) {
-        error = AtLine(number, "'" + std::string(key) + "' given twice");
-        return false;
-      }
-      *seen = true;
-      if (f.size() != 2) {
-        error = AtLine(number, "'" + std::string(key) + "' takes one value");
-        return false;
-      }
-      bool ok = true;
-      if (key == "seed") {
-        std::uint64_t seed = 0;
-        ok = ParseInteger(f[1], seed);
-        r.Seed = seed;
-      } else if (key == "window") {
-        ok = ParseSize(f[1], r.Width, r.Height);
-      } else if (key == "scene") {
-        ok = IsPlainSceneName(f[1]);
-        r.Scene = std::string(f[1]);
-      } else {
-        ok = ParseInteger(f[1], r.Frames) && r.Frames <= MAX_FRAMES;
-      }
-      if (!ok) {
-        error = AtLine(number, "bad " + std::string(key) + " '" + std::string(f[1].substr(0, 40)) + "'");
-        return false;
-      }
-      continue;
-    }
-    if (!sawFrames || !sawWindow) {
-      error = AtLine(number, "events before the 'window' and 'frames' lines");
+    if (std::string problem = reader.ReadLine(f, number); !problem.empty()) {
+      error = std::move(problem);
       return false;
     }
-    if (f.size() != 5) {
-      error = AtLine(number, "an event is 'frame down|move|up pointer x y'");
-      return false;
-    }
-    RecordedPointerEvent e;
-    if (!ParseInteger(f[0], e.Frame) || e.Frame >= r.Frames) {
-      error = AtLine(number, "frame '" + std::string(f[0].substr(0, 24)) + "' is not one of the " +
-                                 std::to_string(r.Frames) + " frames");
-      return false;
-    }
-    if (!r.Events.empty() && e.Frame < r.Events.back().Frame) {
-      error = AtLine(
-          number, "frame " + std::to_string(e.Frame) + " comes after frame " + std::to_string(r.Events.back().Frame));
-      return false;
-    }
-    if (f[1] == "down") {
-      e.Kind = PointerEventKind::Down;
-    } else if (f[1] == "move") {
-      e.Kind = PointerEventKind::Move;
-    } else if (f[1] == "up") {
-      e.Kind = PointerEventKind::Up;
-    } else {
-      error = AtLine(number, "unknown event '" + std::string(f[1].substr(0, 24)) + "' (down, move or up)");
-      return false;
-    }
-    if (!ParseInteger(f[2], e.Id) || e.Id >= PointerInput::MAX_POINTERS) {
-      error = AtLine(number, "pointer '" + std::string(f[2].substr(0, 24)) + "' is not in 0.." +
-                                 std::to_string(PointerInput::MAX_POINTERS - 1));
-      return false;
-    }
-    if (!ParseCoordinate(f[3], e.Position.x) || !ParseCoordinate(f[4], e.Position.y)) {
-      error = AtLine(number, "bad position (finite numbers of at most 1e6 pixels)");
-      return false;
-    }
-    if (r.Events.size() == MAX_EVENTS) {
-      error = AtLine(number, "more than " + std::to_string(MAX_EVENTS) + " events");
-      return false;
-    }
-    r.Events.push_back(e);
   }
-  if (!sawMagic) {
-    error = "empty: not a recording";
+  if (std::string problem = reader.CheckComplete(); !problem.empty()) {
+    error = std::move(problem);
     return false;
   }
-  if (!sawEnd) {
-    error = "no 'end' line: the file was cut short";
-    return false;
-  }
-  if (!sawFrames || !sawWindow) {
-    error = std::string("missing the '") + (sawWindow ? "frames" : "window") + "' line";
-    return false;
-  }
-  out = std::move(r);
+  out = std::move(reader.Recording);
   return true;
 }
 

@@ -22,6 +22,7 @@ struct LoopState {
   std::function<bool()> Frame;
   std::function<void()> Done;
   bool Running = false;
+  FramePacer Pacer;  // each loop paces from its own first frame
 };
 
 struct StorageState {
@@ -31,7 +32,11 @@ struct StorageState {
   bool SyncPending = false;
   SyncCounts Counts;
   std::function<void(bool)> Ready;
-  HandlerId WriteHandler;
+};
+
+// Marks a runtime whose writes are watched (a service of that runtime, so it goes with it).
+struct DataWriteWatch {
+  HandlerId Handler;
 };
 
 LoopState& Loop() {
@@ -68,8 +73,7 @@ void BrowserFrame() {
   if (!loop.Running || !loop.Frame) return;
   // The animation callback comes at the display's rate (120 Hz on many phones); frames run at
   // most at 60.
-  static FramePacer pacer;
-  if (!pacer.FrameDue(FramePacer::Clock::now(), FramePacer::PeriodFor(Application::TargetFrameRate()))) return;
+  if (!loop.Pacer.FrameDue(FramePacer::Clock::now(), FramePacer::PeriodFor(Application::TargetFrameRate()))) return;
   if (!loop.Frame()) {
     emscripten_cancel_main_loop();
     EndLoop();
@@ -140,9 +144,7 @@ void MountFinished(bool ok) {
   StorageState& s = Storage();
   s.Mounting = false;
   if (ok) {
-    s.WriteHandler = Files::OnDataWritten().Add([](const std::string& path) {
-      if (IsInside(path, Storage().Folder)) StartSync();
-    });
+    if (Runtime::HasCurrent()) WatchDataWrites(Runtime::Current());
   } else {
     Log::Error("Storage: the data folder '{}' is not kept in this browser; progress will not survive a reload",
                s.Folder);
@@ -247,6 +249,13 @@ std::string PageQuery() {
 #endif
 }
 
+void WatchDataWrites(Runtime& runtime) {
+  if (runtime.FindService<DataWriteWatch>() != nullptr) return;
+  runtime.Service<DataWriteWatch>().Handler = Files::OnDataWritten(runtime).Add([](const std::string& path) {
+    if (IsInside(path, Storage().Folder)) StartSync();
+  });
+}
+
 void MountDataFolder(const std::string& folder, std::function<void(bool ok)> ready) {
   StorageState& s = Storage();
   if (!s.Folder.empty() || s.Mounting) {
@@ -296,6 +305,7 @@ void RunFrameLoop(std::function<bool()> frame, std::function<void()> done) {
   }
   loop.Frame = std::move(frame);
   loop.Done = std::move(done);
+  loop.Pacer = FramePacer();
   loop.Running = true;
 #ifdef __EMSCRIPTEN__
   // 0 fps: the browser's animation callback paces the frames. No simulated infinite loop: the

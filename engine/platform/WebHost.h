@@ -24,6 +24,10 @@
 #include <string>
 #include <string_view>
 
+namespace Engine {
+class Runtime;
+}
+
 namespace Engine::Platform::WebHost {
 
 // True in the WebAssembly build.
@@ -44,9 +48,15 @@ void RouteLogToConsole();
 // later, from the event loop, once storage answered (`ready(false)` when it could not be mounted or
 // loaded: the game then runs with a folder that is not kept, and one error is logged). Outside a
 // browser the folder is created and `ready` runs at once. Mounting twice is refused (logged,
-// `ready(false)`). After this, every successful Files::WriteAtomic inside the folder schedules a
+// `ready(false)`). After this, every successful Files::WriteAtomic inside the folder, made in a
+// watched runtime (see WatchDataWrites; the current one at mount time is watched), schedules a
 // write-back of the folder to storage.
 void MountDataFolder(const std::string& folder, std::function<void(bool ok)> ready);
+
+// Lets the writes of `runtime` reach browser storage: the storage is the page's, the write event is
+// the runtime's (Files::OnDataWritten), so the host watches each runtime it runs. Watching twice
+// is a no-op; the watch ends with the runtime.
+void WatchDataWrites(Runtime& runtime);
 
 // The mounted folder, or "" before MountDataFolder succeeded.
 [[nodiscard]] const std::string& DataFolder();

@@ -93,7 +93,7 @@ void Analytics::Append(const std::string& line) {
     return;
   }
   _writeFailing = false;
-  Files::OnDataWritten().Raise(path);
+  Files::OnDataWritten(_runtime).Raise(path);
 }
 
 }  // namespace Engine::Sdk

@@ -50,41 +50,56 @@ TweenManager::~TweenManager() {
 }
 
 TweenHandle TweenManager::Create(TweenDefinition definition) {
+  if (!CheckDefinition(definition)) return {};
+  const std::uint32_t index = TakeRecord();
+  Record& r = _records[index];
+  const std::uint32_t generation = r.Generation;
+  StartRecord(r, std::move(definition));
+  _active.push_back({index, generation});
+  return TweenHandle(*this, index, generation);
+}
+
+bool TweenManager::CheckDefinition(TweenDefinition& definition) {
   const bool hasAccessors =
       definition.CustomGet ? static_cast<bool>(definition.CustomSet) : (definition.Get && definition.Set);
   if (definition.Life == nullptr || !definition.Life->Alive) {
     Log::Error("Tween: the target is missing or destroyed; no tween started");
-    return {};
+    return false;
   }
   if (!hasAccessors) {
     Log::Error("Tween: no way to read and write the property; no tween started");
-    return {};
+    return false;
   }
   if (!std::isfinite(definition.Duration) || !IsFinite4(definition.End)) {
     Log::Error("Tween: non-finite duration or goal; no tween started");
-    return {};
+    return false;
   }
   for (const Vec3& p : definition.Waypoints) {
     if (!Math::IsFinite(p)) {
       Log::Error("Tween: non-finite path point; no tween started");
-      return {};
+      return false;
     }
   }
   if (definition.Duration < 0) {
     Log::Error("Tween: negative duration {} counts as 0", definition.Duration);
     definition.Duration = 0;
   }
+  return true;
+}
 
-  std::uint32_t index;
+std::uint32_t TweenManager::TakeRecord() {
   if (!_free.empty()) {
-    index = _free.back();
+    const std::uint32_t index = _free.back();
     _free.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(_records.size());
-    _records.emplace_back();
+    return index;
   }
-  Record& r = _records[index];
-  const std::uint32_t generation = r.Generation;
+  _records.emplace_back();
+  return static_cast<std::uint32_t>(_records.size() - 1);
+}
+
+// Fills a free record from the definition, with the defaults a new tween starts with; the
+// record keeps its generation (the handle's check).
+void TweenManager::StartRecord(Record& r, TweenDefinition&& definition) {
   r.InUse = true;
   r.Playing = true;
   r.StartTaken = false;
@@ -115,8 +130,6 @@ TweenHandle TweenManager::Create(TweenDefinition definition) {
   r.End = definition.End;
   r.Change = Vec4(0);
   r.Waypoints.assign(definition.Waypoints.begin(), definition.Waypoints.end());
-  _active.push_back({index, generation});
-  return TweenHandle(*this, index, generation);
 }
 
 void TweenManager::Update(double scaledDeltaTime, double unscaledDeltaTime) {
@@ -229,71 +242,86 @@ void TweenManager::TakeStart(Record& r) {
   }
 }
 
-void TweenManager::Apply(Record& r, double position) {
-  std::int64_t loop = 0;
-  float t = 1;
+TweenManager::LoopPoint TweenManager::PointAt(const Record& r, double position) {
+  LoopPoint at;
   if (r.Duration > 0) {
-    loop = static_cast<std::int64_t>(std::floor(position / r.Duration));
-    t = static_cast<float>((position - static_cast<double>(loop) * r.Duration) / r.Duration);
-    if (r.Loops > 0 && loop >= r.Loops) {
-      loop = r.Loops - 1;
-      t = 1;
+    at.Loop = static_cast<std::int64_t>(std::floor(position / r.Duration));
+    at.T = static_cast<float>((position - static_cast<double>(at.Loop) * r.Duration) / r.Duration);
+    if (r.Loops > 0 && at.Loop >= r.Loops) {
+      at.Loop = r.Loops - 1;
+      at.T = 1;
     }
   } else if (r.Loops > 0) {
-    loop = r.Loops - 1;
+    at.Loop = r.Loops - 1;
   }
-  const bool backwards = r.Loop == LoopType::Yoyo && loop % 2 == 1;
-  const float e = Easing::Evaluate(r.Easing, backwards ? 1 - t : t);
-  const auto increments = static_cast<float>(r.Loop == LoopType::Incremental ? loop : 0);
+  return at;
+}
+
+void TweenManager::Apply(Record& r, double position) {
+  const LoopPoint at = PointAt(r, position);
+  const bool backwards = r.Loop == LoopType::Yoyo && at.Loop % 2 == 1;
+  const float e = Easing::Evaluate(r.Easing, backwards ? 1 - at.T : at.T);
+  const auto increments = static_cast<float>(r.Loop == LoopType::Incremental ? at.Loop : 0);
 
   switch (r.Interp) {
     case Detail::TweenInterp::Lerp:
     case Detail::TweenInterp::Euler:
       Write(r, r.Start + r.Change * (increments + e));
       break;
-    case Detail::TweenInterp::Slerp: {
-      const Quat from = ToQuat(r.Start);
-      const Quat to = ToQuat(r.End);
-      Quat base = from;
-      Quat step = Math::NormalizeOrIdentity(to * glm::inverse(from));
-      if (increments > 0) {
-        if (step.w < 0) step = -step;
-        const float angle = glm::angle(step);
-        if (angle > 1e-6f) base = glm::normalize(glm::angleAxis(angle * increments, glm::axis(step)) * from);
-      }
-      Write(r, FromQuat(glm::normalize(glm::slerp(base, step * base, e))));
+    case Detail::TweenInterp::Slerp:
+      ApplySlerp(r, e, increments);
       break;
-    }
-    case Detail::TweenInterp::Path: {
-      const Vec3 offset = Vec3(r.Change) * increments;
-      const Vec3 p = r.PathData.Evaluate(e) + offset;
-      Write(r, Vec4(p, 0));
-      if (r.OrientToPath && r.Mode != PathMode::Ignore) {
-        constexpr float LOOK = 0.01f;
-        Vec3 dir =
-            e + LOOK <= 1 ? r.PathData.Evaluate(e + LOOK) - (p - offset) : (p - offset) - r.PathData.Evaluate(e - LOOK);
-        if (backwards) dir = -dir;
-        auto* transform = static_cast<Transform*>(r.Target);
-        if (r.Mode == PathMode::TopDown2D) dir.y = 0;
-        if (r.Mode == PathMode::SideScroller2D) {
-          dir.z = 0;
-          if (glm::length(dir) > 1e-6f) transform->SetRotation(glm::angleAxis(std::atan2(dir.y, dir.x), Math::FORWARD));
-        } else if (glm::length(dir) > 1e-6f) {
-          transform->SetRotation(Math::LookRotation(dir));
-        }
-      }
+    case Detail::TweenInterp::Path:
+      ApplyPath(r, e, increments, backwards);
       break;
-    }
-    case Detail::TweenInterp::Punch: {
-      // Swings towards the punch and back `Vibrato` times, the swings past the rest value scaled
-      // by the elasticity, all dying out linearly so the value ends on its start.
-      float swing = std::sin(e * PI * static_cast<float>(r.Vibrato));
-      if (swing < 0) swing *= r.Elasticity;
-      const float envelope = 1 - e;
-      Write(r, r.Start + r.End * (swing * envelope));
+    case Detail::TweenInterp::Punch:
+      ApplyPunch(r, e);
       break;
-    }
   }
+}
+
+void TweenManager::ApplySlerp(Record& r, float e, float increments) {
+  const Quat from = ToQuat(r.Start);
+  const Quat to = ToQuat(r.End);
+  Quat base = from;
+  Quat step = Math::NormalizeOrIdentity(to * glm::inverse(from));
+  if (increments > 0) {
+    if (step.w < 0) step = -step;
+    const float angle = glm::angle(step);
+    if (angle > 1e-6f) base = glm::normalize(glm::angleAxis(angle * increments, glm::axis(step)) * from);
+  }
+  Write(r, FromQuat(glm::normalize(glm::slerp(base, step * base, e))));
+}
+
+void TweenManager::ApplyPath(Record& r, float e, float increments, bool backwards) {
+  const Vec3 offset = Vec3(r.Change) * increments;
+  const Vec3 p = r.PathData.Evaluate(e) + offset;
+  Write(r, Vec4(p, 0));
+  if (r.OrientToPath && r.Mode != PathMode::Ignore) OrientAlongPath(r, e, p - offset, backwards);
+}
+
+// Turns the target transform to look along the path at `e`, where the path is at `onPath`.
+void TweenManager::OrientAlongPath(Record& r, float e, const Vec3& onPath, bool backwards) {
+  constexpr float LOOK = 0.01f;
+  Vec3 dir = e + LOOK <= 1 ? r.PathData.Evaluate(e + LOOK) - onPath : onPath - r.PathData.Evaluate(e - LOOK);
+  if (backwards) dir = -dir;
+  auto* transform = static_cast<Transform*>(r.Target);
+  if (r.Mode == PathMode::TopDown2D) dir.y = 0;
+  if (r.Mode == PathMode::SideScroller2D) {
+    dir.z = 0;
+    if (glm::length(dir) > 1e-6f) transform->SetRotation(glm::angleAxis(std::atan2(dir.y, dir.x), Math::FORWARD));
+  } else if (glm::length(dir) > 1e-6f) {
+    transform->SetRotation(Math::LookRotation(dir));
+  }
+}
+
+// Swings towards the punch and back `Vibrato` times, the swings past the rest value scaled by the
+// elasticity, all dying out linearly so the value ends on its start.
+void TweenManager::ApplyPunch(Record& r, float e) {
+  float swing = std::sin(e * PI * static_cast<float>(r.Vibrato));
+  if (swing < 0) swing *= r.Elasticity;
+  const float envelope = 1 - e;
+  Write(r, r.Start + r.End * (swing * envelope));
 }
 
 void TweenManager::ApplyFinal(Record& r) {

@@ -142,8 +142,23 @@ class TweenManager {
   [[nodiscard]] const Record* Peek(std::uint32_t index, std::uint32_t generation) const;
   void Free(Record& record, std::uint32_t index);
   void Advance(Record& record, std::uint32_t index, double delta);
+  // Where a time in seconds falls: which loop, and how far into it (0..1).
+  struct LoopPoint {
+    std::int64_t Loop = 0;
+    float T = 1;
+  };
+  // The parts of Create: the definition checked (a negative duration becomes 0), a record taken
+  // from the free list or added, the record filled.
+  [[nodiscard]] static bool CheckDefinition(TweenDefinition& definition);
+  std::uint32_t TakeRecord();
+  static void StartRecord(Record& record, TweenDefinition&& definition);
   void TakeStart(Record& record);
   void Apply(Record& record, double position);
+  [[nodiscard]] static LoopPoint PointAt(const Record& record, double position);
+  void ApplySlerp(Record& record, float eased, float increments);
+  void ApplyPath(Record& record, float eased, float increments, bool backwards);
+  static void OrientAlongPath(Record& record, float eased, const Vec3& onPath, bool backwards);
+  void ApplyPunch(Record& record, float eased);
   void ApplyFinal(Record& record);
   void Finish(Record& record, std::uint32_t index);
   [[nodiscard]] Vec4 Read(const Record& record) const;

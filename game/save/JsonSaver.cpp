@@ -1,5 +1,7 @@
 #include "game/save/JsonSaver.h"
 
+#include "engine/core/Runtime.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +17,16 @@ int JsonSaver::EncryptionKey = 0;
 
 namespace {
 
-std::optional<int> g_simulatedReadError;
+// The errno tests make every record read of a runtime fail with (one of its services).
+struct SimulatedReadFailure {
+  std::optional<int> Error;
+};
+
+std::optional<int> SimulatedReadError() {
+  const auto* simulated =
+      Engine::Runtime::HasCurrent() ? Engine::Runtime::Current().FindService<SimulatedReadFailure>() : nullptr;
+  return simulated != nullptr ? simulated->Error : std::nullopt;
+}
 
 // UTF-8 to UTF-16 code units. Lone surrogates encoded as three bytes are accepted, so scrambled
 // text that happens to contain them still round-trips; other malformed bytes become U+FFFD.
@@ -131,7 +142,7 @@ bool JsonSaver::WriteText(const std::string& text, const std::string& directory,
 }
 
 void JsonSaver::SimulateReadFailure(std::optional<int> error) {
-  g_simulatedReadError = error;
+  Engine::Runtime::Current().Service<SimulatedReadFailure>().Error = error;
 }
 
 JsonSaver::ReadResult JsonSaver::ReadText(const std::string& directory, const std::string& fileName,
@@ -145,10 +156,11 @@ JsonSaver::ReadResult JsonSaver::ReadText(const std::string& directory, const st
   }
   std::string bytes;
   char buffer[16384];
+  const std::optional<int> simulatedError = SimulatedReadError();
   for (;;) {
     ssize_t n = -1;
-    if (g_simulatedReadError) {
-      errno = *g_simulatedReadError;
+    if (simulatedError) {
+      errno = *simulatedError;
     } else {
       n = ::read(fd, buffer, sizeof buffer);
     }

@@ -89,7 +89,7 @@ class JsonSaver {
   static bool KeepAside(const std::string& directory, const std::string& fileName);
 
   // Makes every record read fail with this errno after opening the file, as a failing disk
-  // would (tests). nullopt turns it off.
+  // would (tests); for the current runtime only. nullopt turns it off.
   static void SimulateReadFailure(std::optional<int> error);
 
   static bool CheckOrCreateDirectory(const std::string& directory);

@@ -232,6 +232,7 @@ TEST_F(SceneLoaderTest, InstalledLoaderBuildsScenesFromTheAssetsFolder) {
 
 TEST(Layers, BuiltInNamesAndNamingRules) {
   LogCapture log;
+  Runtime runtime;
   EXPECT_EQ(Layers::NameOf(0), "Default");
   EXPECT_EQ(Layers::IndexOf("Ignore Raycast"), 2);
   EXPECT_EQ(Layers::IndexOf("UI"), 5);
@@ -243,6 +244,19 @@ TEST(Layers, BuiltInNamesAndNamingRules) {
   EXPECT_FALSE(Layers::SetName(11, ""));
   EXPECT_EQ(log.CountErrors(), 3u);
   EXPECT_EQ(Layers::NameOf(10), "");
+}
+
+TEST(Layers, NamesBelongToTheRuntimeThatGaveThem) {
+  Runtime first;
+  ASSERT_TRUE(Layers::SetName(9, "Organs"));
+  {
+    Runtime second;
+    EXPECT_EQ(Layers::IndexOf("Organs"), std::nullopt) << "a new runtime has the built-in names only";
+    EXPECT_EQ(Layers::NameOf(5), "UI");
+    EXPECT_TRUE(Layers::SetName(9, "Bones"));
+  }
+  EXPECT_EQ(Layers::NameOf(9), "Organs");
+  EXPECT_EQ(Layers::IndexOf("Bones"), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/authoring/CoreTypes.h"
 #include "engine/authoring/TypeRegistry.h"
+#include "tests/common/TestRuntime.h"
 #include "tests/engine/authoring/TestTypes.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,26 @@ TEST(TypeRegistry, RegistersKindsFieldsAndBases) {
   EXPECT_NE(fast->FindField("_boost"), nullptr);
   EXPECT_EQ(fast->FindField("_nope"), nullptr);
   EXPECT_EQ(registry.Find<Everything>()->Fields.size(), 25u);
+}
+
+// A type only this test registers.
+struct RegisteredTooLate : Asset {};
+
+using GlobalTypeRegistryTest = RuntimeTest;
+
+TEST_F(GlobalTypeRegistryTest, AFrameCannotChangeTheProcessRegistry) {
+  ExpectAssertions();
+  TypeRegistry local;
+  runtime->AddPhaseHandler(FramePhase::Tasks, [&local] {
+    TypeRegistry::Global().Register<RegisteredTooLate>("RegisteredTooLate");
+    local.Register<RegisteredTooLate>("RegisteredTooLate");  // a registry of its own is the caller's
+  });
+  Frames(1);
+  EXPECT_EQ(assertions.Failures.size(), 1u);
+  EXPECT_TRUE(assertions.Contains("while a frame runs"));
+  EXPECT_EQ(TypeRegistry::Global().Find<RegisteredTooLate>(), nullptr);
+  EXPECT_EQ(TypeRegistry::Global().Find("RegisteredTooLate"), nullptr);
+  EXPECT_NE(local.Find<RegisteredTooLate>(), nullptr);
 }
 
 TEST(TypeRegistry, ReRegistrationKeepsEntriesAndRefusesTakenNames) {

@@ -25,6 +25,26 @@ class ComputeTest : public RuntimeTest {
   ComputeDevice& Device() { return runtime->Service<ComputeDevice>(); }
 };
 
+TEST_F(ComputeTest, AFrameCannotAddAKernelSetToTheProgram) {
+  ExpectAssertions();
+  bool registered = true;
+  runtime->AddPhaseHandler(FramePhase::Tasks, [&registered] {
+    KernelSet set("AddedInAFrame");
+    set.Add({.Name = "Nothing",
+             .ThreadGroupSize = {1, 1, 1},
+             .Buffers = {},
+             .Textures = {},
+             .GroupRuns = false,
+             .Values = {},
+             .Run = [](KernelGroup&) {}});
+    registered = KernelRegistry::Global().Register(std::move(set));
+  });
+  Frames(1);
+  EXPECT_FALSE(registered);
+  EXPECT_TRUE(assertions.Contains("while a frame runs"));
+  EXPECT_EQ(KernelRegistry::Global().Find("AddedInAFrame"), nullptr);
+}
+
 TEST_F(ComputeTest, FillKernelPaintsEveryPixelOfTheTexture) {
   ComputeShader shader(SAMPLE_KERNEL_SET);
   int fill = shader.FindKernel("Fill");

@@ -3,6 +3,8 @@
 #include "tests/common/TestRuntime.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using Engine::Testing::RuntimeTest;
@@ -37,13 +39,44 @@ TEST(FilesTest, SafeRelativePaths) {
   }
 }
 
-TEST(FilesTest, DataWrittenEventFires) {
+using FileLayerTest = RuntimeTest;
+
+TEST_F(FileLayerTest, DataWrittenEventFires) {
   TempDir dir;
   std::string seen;
   auto id = Files::OnDataWritten().Add([&](const std::string& p) { seen = p; });
   Files::WriteAtomic(dir.Path() + "/f", "x");
   Files::OnDataWritten().Remove(id);
   EXPECT_EQ(seen, dir.Path() + "/f");
+}
+
+TEST_F(FileLayerTest, ANewRuntimeStartsWithNoWriteSubscribersAndRealWrites) {
+  TempDir dir;
+  const std::string path = dir.Path() + "/f";
+  std::vector<std::string> first, second;
+  Files::OnDataWritten().Add([&](const std::string& p) { first.push_back(p); });
+  Files::SimulateWriteFailureAfter(0);
+  {
+    Runtime next;
+    Files::OnDataWritten().Add([&](const std::string& p) { second.push_back(p); });
+    EXPECT_TRUE(Files::WriteAtomic(path, "new")) << "the other runtime's simulated failure stays with it";
+    EXPECT_TRUE(first.empty()) << "the other runtime's subscriber is not called";
+    EXPECT_EQ(second, std::vector<std::string>{path});
+    // A service writing for its own runtime raises that runtime's event.
+    Files::OnDataWritten(*runtime).Raise("elsewhere");
+    EXPECT_EQ(first, std::vector<std::string>{"elsewhere"});
+  }
+  ExpectErrors();
+  EXPECT_FALSE(Files::WriteAtomic(path, "lost")) << "back on the first runtime, its failure holds";
+  EXPECT_EQ(Files::ReadAll(path).value_or(""), "new");
+  EXPECT_EQ(second.size(), 1u);
+}
+
+TEST(FilesWithoutRuntime, WritesSucceedAndRaiseNothing) {
+  ASSERT_FALSE(Runtime::HasCurrent());
+  TempDir dir;
+  EXPECT_TRUE(Files::WriteAtomic(dir.Path() + "/f", "x"));
+  EXPECT_EQ(Files::ReadAll(dir.Path() + "/f").value_or(""), "x");
 }
 
 class PreferencesTest : public RuntimeTest {
@@ -74,15 +107,17 @@ TEST_F(PreferencesTest, DamagedFileReadsAsDefaults) {
   EXPECT_NE(Files::ReadAll(dir.Path() + "/prefs.json").value_or("").find("\"Sound\": 4"), std::string::npos);
 }
 
-TEST(FilesTest, AWriteThatFailsHalfwayLeavesTheOldFile) {
+TEST_F(FileLayerTest, AWriteThatFailsHalfwayLeavesTheOldFile) {
+  ExpectErrors();
   TempDir dir;
   const std::string path = dir.Path() + "/save.json";
   ASSERT_TRUE(Files::WriteAtomic(path, "old contents"));
-  LogCapture capture;
   Files::SimulateWriteFailureAfter(3);
   EXPECT_FALSE(Files::WriteAtomic(path, "new contents that never land"));
-  Files::SimulateWriteFailureAfter(std::nullopt);
   EXPECT_EQ(Files::ReadAll(path).value_or(""), "old contents");
   EXPECT_FALSE(Files::Exists(path + ".tmp"));
-  EXPECT_TRUE(capture.ContainsError("No space left"));
+  EXPECT_TRUE(log.ContainsError("No space left"));
+  Files::SimulateWriteFailureAfter(std::nullopt);
+  EXPECT_TRUE(Files::WriteAtomic(path, "new contents"));
+  EXPECT_EQ(Files::ReadAll(path).value_or(""), "new contents");
 }

@@ -63,3 +63,35 @@ TEST_F(ScreenTest, BadInsetsAreRefusedAndThePreviousOnesKept) {
     EXPECT_EQ(runtime->Screen.SafeInsetTop, 4);
   }
 }
+
+using ApplicationTest = RuntimeTest;
+
+TEST_F(ApplicationTest, SettingsBelongToTheRuntimeThatMadeThem) {
+  const bool buildKind = Application::IsDevelopmentBuild();
+  Application::SetTargetFrameRate(30);
+  Application::SetDevelopmentBuildOverride(buildKind ? 0 : 1);
+  {
+    Runtime next;
+    EXPECT_EQ(Application::TargetFrameRate(), -1) << "a new runtime has no frame-rate target";
+    EXPECT_EQ(Application::IsDevelopmentBuild(), buildKind) << "a new runtime is the build's own kind";
+    Application::SetTargetFrameRate(120);
+  }
+  EXPECT_EQ(Application::TargetFrameRate(), 30) << "the other runtime's setting stayed with it";
+  EXPECT_EQ(Application::IsDevelopmentBuild(), !buildKind);
+  Application::SetDevelopmentBuildOverride(-1);
+  EXPECT_EQ(Application::IsDevelopmentBuild(), buildKind);
+
+  ExpectErrors();
+  Application::SetTargetFrameRate(0);
+  EXPECT_EQ(Application::TargetFrameRate(), 30) << "a refused rate keeps the previous one";
+}
+
+TEST(ApplicationWithoutRuntime, GettersAnswerTheDefaults) {
+  ASSERT_FALSE(Runtime::HasCurrent());
+  EXPECT_EQ(Application::TargetFrameRate(), -1);
+#ifdef SCRUBIN_DEV_BUILD
+  EXPECT_TRUE(Application::IsDevelopmentBuild());
+#else
+  EXPECT_FALSE(Application::IsDevelopmentBuild());
+#endif
+}

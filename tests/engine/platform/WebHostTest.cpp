@@ -124,6 +124,19 @@ TEST_F(WebHostTest, DataFolderMountsOnceAndEveryWriteInsideItIsWrittenBack) {
 
   WebHost::SyncDataFolder();
   EXPECT_EQ(WebHost::GetSyncCounts().Finished - after.Finished, 2u);
+
+  // A runtime made after the mount reaches storage once the host watches it, and only once per
+  // write however often it is watched.
+  {
+    Runtime next;
+    const std::uint32_t before = WebHost::GetSyncCounts().Started;
+    ASSERT_TRUE(Files::WriteAtomic(folder + "/save.json", "{}"));
+    EXPECT_EQ(WebHost::GetSyncCounts().Started, before) << "not watched yet";
+    WebHost::WatchDataWrites(next);
+    WebHost::WatchDataWrites(next);
+    ASSERT_TRUE(Files::WriteAtomic(folder + "/save.json", "{}"));
+    EXPECT_EQ(WebHost::GetSyncCounts().Started, before + 1);
+  }
   std::filesystem::remove_all(base);
 }
 

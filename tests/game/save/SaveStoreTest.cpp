@@ -58,10 +58,6 @@ class SaveStoreTest : public Engine::Testing::RuntimeTest {
     UseReleaseBuild(true);
     Prepare();
   }
-  ~SaveStoreTest() override {
-    JsonSaver::SimulateReadFailure(std::nullopt);
-    Engine::Application::SetDevelopmentBuildOverride(-1);
-  }
   // The runtime as the game sets it up, with the store's events recorded.
   void Prepare() {
     runtime->DataDir = dir.Path();
@@ -72,10 +68,12 @@ class SaveStoreTest : public Engine::Testing::RuntimeTest {
         [this] { events.push_back("BeforeSaving:" + ReadAll(SavePath()).value_or("<none>")); });
     Events::OnSavedSave().Add([this] { events.push_back("Saved"); });
   }
-  // The game ends and starts again on the same data folder.
+  // The game ends and starts again on the same data folder, as the same build.
   void Restart() {
+    const bool release = !Engine::Application::IsDevelopmentBuild();
     runtime.reset();
     runtime = std::make_unique<Engine::Runtime>();
+    UseReleaseBuild(release);
     runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/assets";
     events.clear();
     Prepare();
@@ -293,6 +291,13 @@ TEST_F(SaveStoreTest, AnInterruptedSaveLeavesThePreviousOneReadable) {
 
 // --- files that exist but cannot be used -----------------------------------------------------------
 
+TEST_F(SaveStoreTest, ASimulatedReadFailureEndsWithItsRuntime) {
+  PlantPlainSave(R"({"LevelProgress":{"LevelIndex":5}})");
+  JsonSaver::SimulateReadFailure(EIO);
+  Restart();
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 5) << "the next run reads the disk as it is";
+}
+
 TEST_F(SaveStoreTest, ASaveThatCannotBeReadIsKeptAsideNotWrittenOver) {
   ExpectErrors();
   PlantPlainSave(R"({"LevelProgress":{"LevelIndex":5}})");
@@ -343,6 +348,7 @@ TEST_F(SaveStoreTest, ASecondCopyOfTheGameOnTheSameFolderSaysSoAndDoesNotSave) {
   {
     Engine::Runtime second;  // the newest runtime is the current one
     second.DataDir = dir.Path();
+    UseReleaseBuild(true);  // the same build as the first copy
     GameSaver::SetSettingsForTests(std::make_shared<GameSaverSettings>());
     log.Clear();
     EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 2) << "it reads the saves";
@@ -549,6 +555,7 @@ TEST_F(SaveStoreTest, ANewRuntimeStartsWithAnUntouchedStore) {
   runtime = std::make_unique<Engine::Runtime>();
   runtime->AssetsRoot = noAssets.Path();
   runtime->DataDir = dir.Path();
+  UseReleaseBuild(true);  // the same build as the old run
   EXPECT_EQ(GameSaver::Settings().SaveName(), "SData") << "settings are looked up again";
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0) << "the record is read again from the file";
   EXPECT_TRUE(GameSaver::SaveChanged());

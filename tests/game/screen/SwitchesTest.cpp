@@ -18,9 +18,6 @@ namespace {
 
 class SwitchesTest : public ScreenTest {
  protected:
-  SwitchesTest() { Engine::Application::SetTargetFrameRate(-1); }
-  ~SwitchesTest() override { Engine::Application::SetTargetFrameRate(-1); }  // process-wide
-
   // An object holding one component given as authored JSON.
   SceneObject& WithComponent(const std::string& componentJson, bool active = true) {
     return Add(R"({"objects": [{"id": "o", "name": "Switch", "active": )" + std::string(active ? "true" : "false") +

@@ -79,7 +79,6 @@ class SettingsPanelTest : public Engine::Ui::Testing::UiTest {
                                                &runtime->Service<Engine::AssetCache>());
         });
   }
-  ~SettingsPanelTest() override { Engine::Application::SetDevelopmentBuildOverride(-1); }
 
   // The screen point of a control placed at `position` reference units from the canvas centre.
   void TapAt(Vec2 position) {

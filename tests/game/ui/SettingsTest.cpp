@@ -106,7 +106,6 @@ class SettingsTest : public Engine::Ui::Testing::UiTest {
       sprites.push_back(sprite);
     }
   }
-  ~SettingsTest() override { Engine::Application::SetDevelopmentBuildOverride(-1); }
 
   // A switch in the middle of the screen: knob targets at the left (off) and right (on) edges.
   template <class Switch>
