@@ -4,9 +4,9 @@
 // showing. Every run is a new runtime with a new data folder whose save starts at that level, as
 // when a player who reached it starts the game.
 //
-// The frames before the ones that count are stepped with the null renderer (no pixels, nothing
+// The frames before the one that counts are stepped with the null renderer (no pixels, nothing
 // rasterised); the last SHOT_FRAMES are drawn by the off-screen renderer at the phone size, so a
-// level costs one boot and a frame or two of drawing.
+// level costs one boot and one drawn frame.
 
 #include "tests/app/render/CheckerboardScan.h"
 
@@ -18,7 +18,8 @@ namespace Engine::Testing {
 
 inline constexpr int SHOT_WIDTH = 540;
 inline constexpr int SHOT_HEIGHT = 960;
-inline constexpr int SHOT_FRAMES = 2;
+// The first frame the off-screen renderer draws rasterises every picture on screen.
+inline constexpr int SHOT_FRAMES = 1;
 // Frames after the level has started: the inventory's items and the target buttons have popped
 // in, and no operation has begun.
 inline constexpr int SETTLE_FRAMES = 60;
