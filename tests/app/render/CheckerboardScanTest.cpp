@@ -4,13 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "tests/app/render/CheckerboardScan.h"
-#include "tests/app/render/LevelPictures.h"
 #include "tests/common/TestRuntime.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -65,15 +65,18 @@ class Frame {
   std::vector<std::uint8_t> _rgba;
 };
 
-// The picture that stands in for one that failed to decode when first drawn: as large as the
-// picture announced, in cells of four texels.
+// The picture that stands in for one that could not be decoded when first drawn (here: its
+// file has gone since it was measured): as large as the picture announced, in cells of four
+// texels.
 std::shared_ptr<Engine::Texture> FailedPicture(int width, int height) {
   Engine::Testing::TempDir dir;
-  const std::string path = dir.Path() + "/unreadable.svg";
-  std::ofstream(path) << Engine::Testing::UnreadableSvg(width, height);
+  const std::string path = dir.Path() + "/gone.svg";
+  std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" << width << R"(" height=")" << height
+                      << R"("><rect width="100%" height="100%" fill="#c9d1d9"/></svg>)";
   auto picture = std::make_shared<Engine::Texture>();
   Engine::LogCapture log;
   EXPECT_TRUE(picture->LoadFileOnFirstUse(path));
+  std::filesystem::remove(path);
   (void)picture->GetPixel(0, 0);
   EXPECT_TRUE(picture->IsPlaceholder()) << "the fixture picture decoded after all";
   return picture;

@@ -41,7 +41,7 @@ bool StepUntil(Runtime& runtime, const std::function<bool()>& done) {
 
 // The game's own start, minus the window: the project's installers, then the build list's first
 // scene, which boots into the game scene.
-void Play(Runtime& runtime, LevelFrame& out) {
+void Play(Runtime& runtime, LevelFrame& out, const std::function<void()>& beforeDrawing) {
   Engine::InstallSceneLoader(runtime);
   if (!CodeBase::Infrastructure::InstallProjectContext(runtime)) {
     out.Failure = "the project's installers could not be installed";
@@ -73,6 +73,7 @@ void Play(Runtime& runtime, LevelFrame& out) {
     return;
   }
   out.Shown = flow->CurrentOperations()->Owner().Name();
+  if (beforeDrawing) beforeDrawing();
 
   auto& render = runtime.Service<RenderSystem>();
   std::unique_ptr<SdlRenderBackend> offscreen = SdlRenderBackend::CreateOffscreen(SHOT_WIDTH, SHOT_HEIGHT);
@@ -104,7 +105,7 @@ std::vector<std::string> CampaignLevels(const std::string& assetsRoot) {
   return levels;
 }
 
-LevelFrame ShowLevel(const std::string& assetsRoot, int levelIndex) {
+LevelFrame ShowLevel(const std::string& assetsRoot, int levelIndex, const std::function<void()>& beforeDrawing) {
   LevelFrame out;
   LogCapture log;
   TempDir data;
@@ -119,7 +120,7 @@ LevelFrame ShowLevel(const std::string& assetsRoot, int levelIndex) {
     runtime->AssetsRoot = assetsRoot;
     runtime->DataDir = data.Path();
     host->Install(*runtime);
-    Play(*runtime, out);
+    Play(*runtime, out, beforeDrawing);
     runtime.reset();
   }
   UIInput::ResetEvents();

@@ -11,6 +11,7 @@
 #include "tests/app/render/CheckerboardScan.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,6 @@ inline constexpr int SHOT_FRAMES = 1;
 // Frames after the level has started: the inventory's items and the target buttons have popped
 // in, and no operation has begun.
 inline constexpr int SETTLE_FRAMES = 60;
-
-// An SVG file whose first tag announces a size but that holds no picture (the tag is commented
-// out): measured when loaded, it fails to decode when first drawn, and shows the checkerboard.
-[[nodiscard]] inline std::string UnreadableSvg(int width, int height) {
-  return R"(<!-- <svg xmlns="http://www.w3.org/2000/svg" width=")" + std::to_string(width) + R"(" height=")" +
-         std::to_string(height) + R"("> -->)";
-}
 
 struct LevelFrame {
   std::string Failure;  // why the level was never shown; empty when it was
@@ -47,8 +41,9 @@ struct LevelFrame {
 [[nodiscard]] std::vector<std::string> CampaignLevels(const std::string& assetsRoot);
 
 // Boots the game with the assets under `assetsRoot` and a save at `levelIndex`, starts that level
-// and draws it.
-[[nodiscard]] LevelFrame ShowLevel(const std::string& assetsRoot, int levelIndex);
+// and draws it; `beforeDrawing`, when given, runs between the last undrawn frame and the shot.
+[[nodiscard]] LevelFrame ShowLevel(const std::string& assetsRoot, int levelIndex,
+                                   const std::function<void()>& beforeDrawing = nullptr);
 
 // What is wrong with the frame, one line per fault (empty when nothing is): the level never
 // shown, a checkerboard (with its region), a placeholder picture, an error line.

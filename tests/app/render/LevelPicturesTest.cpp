@@ -2,6 +2,7 @@
 // data folder, is drawn once the patient is on the table with its inventory and target buttons,
 // and the frame must hold no checkerboard, the picture library no placeholder, the log no error.
 // Set SCRUBIN_LEVEL_PICTURES_DIR to keep each level's frame as a PNG for a look.
+#include "engine/core/Files.h"
 #include "engine/render/Texture.h"
 #include "tests/app/render/LevelPictures.h"
 #include "tests/common/TestRuntime.h"
@@ -79,34 +80,37 @@ void AssetsWithPicture(const fs::path& root, const fs::path& picture, const std:
 
 struct BrokenPictureCase {
   const char* Name;
-  std::optional<std::string> Content;  // none: the file is not there
-  bool ShowsCheckerboard;
+  bool Gone;  // there when the level loads, gone when it is drawn; else never there
 };
 
 // The table every patient lies on is drawn large in every level; with its picture broken the
 // first level's frame must fail the check above, naming what is wrong.
 TEST(LevelPicturesTest, ALevelWithABrokenPictureFailsTheCheck) {
+  const fs::path table = "art/patient/table.svg";
+  const std::optional<std::string> real = Engine::Files::ReadAll(ASSETS + "/" + table.string());
+  ASSERT_TRUE(real.has_value());
   const BrokenPictureCase cases[] = {
-      {"a picture that cannot be decoded", Engine::Testing::UnreadableSvg(540, 1000), true},
-      {"a picture file that is not there", std::nullopt, false},
+      {"a picture that is gone when first drawn", true},
+      {"a picture file that is not there", false},
   };
   for (const BrokenPictureCase& c : cases) {
     SCOPED_TRACE(c.Name);
     Engine::Testing::TempDir dir;
-    AssetsWithPicture(dir.Path(), "art/patient/table.svg", c.Content);
-    const LevelFrame frame = Engine::Testing::ShowLevel(dir.Path(), 0);
+    AssetsWithPicture(dir.Path(), table, c.Gone ? real : std::nullopt);
+    const LevelFrame frame =
+        Engine::Testing::ShowLevel(dir.Path(), 0, [&] { fs::remove(fs::path(dir.Path()) / table); });
     const std::vector<std::string> problems = Engine::Testing::PictureProblems(frame);
     ASSERT_FALSE(problems.empty());
     bool named = false;
-    for (const std::string& p : problems) named = named || p.find("art/patient/table.svg") != std::string::npos;
+    for (const std::string& p : problems) named = named || p.find(table.string()) != std::string::npos;
     EXPECT_TRUE(named) << "no problem names the picture:" << Join(problems);
-    if (c.ShowsCheckerboard) {
+    if (c.Gone) {
       // The patient is drawn: the fault is the picture, seen on screen where the table is.
       EXPECT_EQ(frame.Failure, "");
       ASSERT_FALSE(frame.Checkerboards.empty()) << Join(problems);
       EXPECT_GE(frame.Checkerboards.front().Width(), frame.Width / 4) << frame.Checkerboards.front().Describe();
       EXPECT_GE(frame.Checkerboards.front().Height(), frame.Height / 4) << frame.Checkerboards.front().Describe();
-      EXPECT_EQ(frame.Placeholders, std::vector<std::string>{"art/patient/table.svg"});
+      EXPECT_EQ(frame.Placeholders, std::vector<std::string>{table.string()});
     } else {
       EXPECT_TRUE(frame.Checkerboards.empty());
     }
