@@ -41,4 +41,11 @@ std::shared_ptr<Sprite> TextureLibrary::LoadSprite(const std::string& path) {
   return sprite;
 }
 
+std::vector<std::string> TextureLibrary::PlaceholderPaths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, texture] : _textures)
+    if (texture->IsPlaceholder()) paths.push_back(path);
+  return paths;
+}
+
 }  // namespace Engine

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -30,6 +31,9 @@ class TextureLibrary {
   [[nodiscard]] std::shared_ptr<Texture> LoadTexture(const std::string& path);
   // A sprite of the whole picture, pivot at the centre, 100 pixels per world unit.
   [[nodiscard]] std::shared_ptr<Sprite> LoadSprite(const std::string& path);
+  // The paths asked for so far whose picture is the checkerboard placeholder (unreadable when
+  // loaded, or when first drawn), in path order: what a run showed as missing.
+  [[nodiscard]] std::vector<std::string> PlaceholderPaths() const;
 
  private:
   Runtime& _runtime;

@@ -80,6 +80,9 @@ void FlowManager::Refresh() {
   _levelComplete = false;
   _levelNotifier->SetManager(level);
   const int number = SavedLevelIndex() + 1;
+  // Past its last level the campaign starts over; the level numbers go on counting.
+  if (const int played = _levelChanger->ConvertToLevel(number - 1) + 1; played != number)
+    Engine::Log::Info("FlowManager: level {} is the campaign's level {} again", number, played);
   AnalyticsEventSender::LevelStarted(number);
   Engine::Runtime::Current().Service<Engine::Sdk::Publisher>().LevelStarted(Engine::Sdk::LevelType::Regular, number,
                                                                             std::nullopt, "");

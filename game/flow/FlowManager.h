@@ -3,6 +3,9 @@
 // (not started), starts it after the zoom when the start button asks, records a completed level in
 // the save, and on the next-level button brings in the next patient from the right and starts it.
 //
+// Past the campaign's last level the level templates are played again from the first (the saved
+// index modulo their count) while the level numbers count on; each such level says so in the log.
+//
 // One flow runs at a time: pressing start or next-level again while a flow runs does nothing, and
 // next-level before the level was completed does nothing either. The flow task is hosted by this
 // component and cancelled when it is destroyed, so a zoom or slide that outlives the scene never

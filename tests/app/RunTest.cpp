@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "game/inventory/UIInput.h"
+#include "tests/common/CampaignRun.h"
 #include "tests/common/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,25 @@ TEST(RunTest, AskingForAWindowWithoutADisplayKeepsAnExplicitFrameCount) {
   EXPECT_EQ(r.Status, 0);
   EXPECT_EQ(r.Out, "") << "no scripted player was asked for";
   EXPECT_FALSE(r.LogContains("Headless demo", Engine::LogLevel::Info));
+}
+
+// Asked for more levels than the campaign holds, a run plays the campaign again from its first
+// level, the numbers counting on, says so in the log, and ends with status 0 after the levels
+// asked for.
+TEST(RunTest, MoreLevelsThanTheCampaignHasPlayItAgainAndSaySo) {
+  TempDir assets;
+  TempDir data;
+  Engine::Testing::MakeCampaign(assets.Path(), {"levels/Level01.json", "levels/Level02.json"});
+  ASSERT_EQ(setenv("SCRUBIN_ASSETS", assets.Path().c_str(), 1), 0);
+  RunResult r = RunApp(Parse({"--headless", "--autoplay", "--levels", "3", "--data-dir", data.Path()}));
+  unsetenv("SCRUBIN_ASSETS");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(Engine::Testing::ReportLines(r.Out),
+            (std::vector<std::string>{"completed ScalpelOperation 'Appendix Incision'", "level 1 completed",
+                                      "completed ShaderScalpelOperation 'Chest Incision'", "level 2 completed",
+                                      "completed ScalpelOperation 'Appendix Incision'", "level 3 completed"}));
+  EXPECT_TRUE(r.LogContains("level 3 is the campaign's level 1 again", Engine::LogLevel::Info));
+  EXPECT_FALSE(r.LogContains("level 2 is the campaign's", Engine::LogLevel::Info));
 }
 
 }  // namespace
