@@ -1,10 +1,10 @@
 #include "tests/app/render/LevelPictures.h"
 
 #include "app/Registration.h"
+#include "engine/authoring/SceneLoader.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Host.h"
