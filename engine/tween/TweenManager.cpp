@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
+constexpr float TWEEN_PI = 3.14159265358979f;
 // Rounding slack when deciding that the last loop has been played out (frame times of 1/60 s
 // rarely sum to a duration exactly).
 constexpr double END_SLACK = 1e-6;
@@ -287,7 +287,7 @@ void TweenManager::Apply(Record& r, double position) {
     case Detail::TweenInterp::Punch: {
       // Swings towards the punch and back `Vibrato` times, the swings past the rest value scaled
       // by the elasticity, all dying out linearly so the value ends on its start.
-      float swing = std::sin(e * PI * static_cast<float>(r.Vibrato));
+      float swing = std::sin(e * TWEEN_PI * static_cast<float>(r.Vibrato));
       if (swing < 0) swing *= r.Elasticity;
       const float envelope = 1 - e;
       Write(r, r.Start + r.End * (swing * envelope));
