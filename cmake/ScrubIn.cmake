@@ -26,6 +26,17 @@ if(SCRUBIN_SANITIZE)
   target_link_options(scrubin_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+# LLVM's linker where the toolchain has it: the tree links some fifty executables (the tests), and
+# with their debug info the default linker spends several CPU-minutes on them. The web toolchain
+# brings its own linker.
+if(NOT EMSCRIPTEN)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" SCRUBIN_HAVE_LLD)
+  if(SCRUBIN_HAVE_LLD)
+    target_link_options(scrubin_options INTERFACE -fuse-ld=lld)
+  endif()
+endif()
+
 # Adds every direct sub-folder of the current source folder that has a CMakeLists.txt, so a new
 # module needs no edit of its parent.
 function(scrubin_add_subfolders)
