@@ -1,6 +1,8 @@
 # Scrub In: the two commands a fresh machine needs are `make run` and `make test`.
 JOBS ?= $(shell nproc)
 ARGS ?=
+# Extra cache settings for the debug, sanitizer and web configurations (.ci/run sets them).
+SCRUBIN_CMAKE_ARGS ?=
 
 .PHONY: deps run install test test-sanitize bench fuzz fuzz-smoke clean web serve-web test-web
 
@@ -22,14 +24,14 @@ install: deps
 	@echo "Installed scrubin under $(PREFIX) (run $(PREFIX)/bin/scrubin)"
 
 test: deps
-	@cmake --preset debug >/dev/null
+	@cmake --preset debug $(SCRUBIN_CMAKE_ARGS) >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 	@ctest --preset debug -j $(JOBS)
 	@if command -v chromium >/dev/null 2>&1 && { [ -d build/web ] || command -v emcc >/dev/null 2>&1; }; then \
 		$(MAKE) --no-print-directory test-web; fi
 
 test-sanitize: deps
-	@cmake --preset asan >/dev/null
+	@cmake --preset asan $(SCRUBIN_CMAKE_ARGS) >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --preset asan -j $(JOBS)
@@ -60,7 +62,7 @@ fuzz-smoke: deps
 # The game for phone browsers: build/web/scrubin.html (+ .js, .wasm, .data).
 web:
 	@scripts/install-web-deps
-	@cmake --preset web >/dev/null
+	@cmake --preset web $(SCRUBIN_CMAKE_ARGS) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 
 # Serves build/web on 127.0.0.1:8080; SERVE_ARGS="--host 0.0.0.0" also serves it to your network.

@@ -26,6 +26,34 @@ if(SCRUBIN_SANITIZE)
   target_link_options(scrubin_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+# LLVM's linker where the toolchain has it: the tree links some fifty executables (the tests), and
+# with their debug info the default linker spends several CPU-minutes on them. The web toolchain
+# brings its own linker.
+if(NOT EMSCRIPTEN)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" SCRUBIN_HAVE_LLD)
+  if(SCRUBIN_HAVE_LLD)
+    target_link_options(scrubin_options INTERFACE -fuse-ld=lld)
+  endif()
+endif()
+
+# One-shot builds (CI) compile each target's files in batches: one translation unit per batch
+# parses the standard library, GLM, nlohmann-json and GoogleTest once instead of once per file,
+# which takes about a third of the CPU. Off for day-to-day work, where a change rebuilds only its
+# own file and compile_commands.json names every file. A batched file is not the main file, so
+# GCC would flag every coroutine frame in an anonymous namespace as a header's subobject linkage;
+# the per-file builds keep that warning.
+option(SCRUBIN_UNITY_BUILD "Compile each target's files in batches (for one-shot builds such as CI)" OFF)
+if(SCRUBIN_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(scrubin_options INTERFACE -Wno-subobject-linkage)
+  endif()
+endif()
+
 # Adds every direct sub-folder of the current source folder that has a CMakeLists.txt, so a new
 # module needs no edit of its parent.
 function(scrubin_add_subfolders)

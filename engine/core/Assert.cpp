@@ -14,7 +14,7 @@ std::mutex& CaptureMutex() {
   return mutex;
 }
 
-AssertionCapture*& CurrentCapture() {
+AssertionCapture*& CurrentAssertionCapture() {
   static AssertionCapture* capture = nullptr;
   return capture;
 }
@@ -37,7 +37,7 @@ bool Assert::Failed(const char* file, int line, const char* condition, std::stri
   bool captured = false;
   {
     std::lock_guard lock(CaptureMutex());
-    if (AssertionCapture* capture = CurrentCapture()) {
+    if (AssertionCapture* capture = CurrentAssertionCapture()) {
       capture->Failures.push_back(std::move(text));
       captured = true;
     }
@@ -56,13 +56,13 @@ std::size_t Assert::FailureCount() {
 
 AssertionCapture::AssertionCapture() : _previous(nullptr) {
   std::lock_guard lock(CaptureMutex());
-  _previous = CurrentCapture();
-  CurrentCapture() = this;
+  _previous = CurrentAssertionCapture();
+  CurrentAssertionCapture() = this;
 }
 
 AssertionCapture::~AssertionCapture() {
   std::lock_guard lock(CaptureMutex());
-  CurrentCapture() = _previous;
+  CurrentAssertionCapture() = _previous;
 }
 
 bool AssertionCapture::Contains(std::string_view text) const {

@@ -24,7 +24,7 @@ namespace Engine {
 
 namespace {
 
-std::uint8_t ToByte(float v) {
+std::uint8_t ChannelToByte(float v) {
   if (!(v > 0)) return 0;  // also NaN
   if (v >= 1) return 255;
   return static_cast<std::uint8_t>(std::lround(v * 255.0f));
@@ -204,10 +204,10 @@ void Texture::SetPixel(int x, int y, Color color) {
   EnsureDecoded();
   int row = _height - 1 - y;
   std::uint8_t* p = &_pixels[(static_cast<std::size_t>(row) * _width + x) * 4];
-  p[0] = ToByte(color.R);
-  p[1] = ToByte(color.G);
-  p[2] = ToByte(color.B);
-  p[3] = ToByte(color.A);
+  p[0] = ChannelToByte(color.R);
+  p[1] = ChannelToByte(color.G);
+  p[2] = ChannelToByte(color.B);
+  p[3] = ChannelToByte(color.A);
   MarkDirty({x, row, 1, 1});
 }
 
@@ -222,7 +222,7 @@ void Texture::Fill(Color color) {
   _pendingPath.clear();  // every pixel replaced: no need to decode
   if (_pixels.size() != static_cast<std::size_t>(_width) * _height * 4)
     _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
-  std::uint8_t c[4] = {ToByte(color.R), ToByte(color.G), ToByte(color.B), ToByte(color.A)};
+  std::uint8_t c[4] = {ChannelToByte(color.R), ChannelToByte(color.G), ChannelToByte(color.B), ChannelToByte(color.A)};
   for (std::size_t i = 0; i < _pixels.size(); i += 4) std::memcpy(&_pixels[i], c, 4);
   MarkAllDirty();
 }

@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
+constexpr float TWEEN_PI = 3.14159265358979f;
 // Rounding slack when deciding that the last loop has been played out (frame times of 1/60 s
 // rarely sum to a duration exactly).
 constexpr double END_SLACK = 1e-6;
@@ -318,7 +318,7 @@ void TweenManager::OrientAlongPath(Record& r, float e, const Vec3& onPath, bool 
 // Swings towards the punch and back `Vibrato` times, the swings past the rest value scaled by the
 // elasticity, all dying out linearly so the value ends on its start.
 void TweenManager::ApplyPunch(Record& r, float e) {
-  float swing = std::sin(e * PI * static_cast<float>(r.Vibrato));
+  float swing = std::sin(e * TWEEN_PI * static_cast<float>(r.Vibrato));
   if (swing < 0) swing *= r.Elasticity;
   const float envelope = 1 - e;
   Write(r, r.Start + r.End * (swing * envelope));

@@ -37,7 +37,7 @@ void WriteFile(const std::string& path, const std::string& text) {
   file << text;
 }
 
-struct RunResult {
+struct ReplayRunResult {
   int Status = -1;
   std::string Out;
   std::vector<Engine::LogEntry> Log;
@@ -48,10 +48,10 @@ struct RunResult {
   }
 };
 
-RunResult RunApp(const std::vector<std::string>& args) {
+ReplayRunResult RunCommandLine(const std::vector<std::string>& args) {
   App::ParseResult parsed = App::ParseCommandLine(args);
   EXPECT_EQ(parsed.Error, "");
-  RunResult result;
+  ReplayRunResult result;
   Engine::LogCapture capture;
   testing::internal::CaptureStdout();
   result.Status = App::Run(parsed.Values);
@@ -291,16 +291,16 @@ TEST(ReplayCommandLineTest, ReplayTakesItsRunFromTheFileSoTheOptionsThatSetItAre
 TEST(ReplayRunTest, AReplayedLevelOfTheScriptedPlayerEndsInTheSameSaveAndTheSameLastFrame) {
   TempDir dir;
   const std::string recording = dir.Path() + "/level.rec";
-  RunResult recorded =
-      RunApp({"--autoplay", "--levels", "1", "--frames", "20000", "--window", "270x480", "--seed", "7", "--record",
-              recording, "--screenshot", dir.Path() + "/a.png", "--data-dir", dir.Path() + "/a"});
+  ReplayRunResult recorded =
+      RunCommandLine({"--autoplay", "--levels", "1", "--frames", "20000", "--window", "270x480", "--seed", "7",
+                      "--record", recording, "--screenshot", dir.Path() + "/a.png", "--data-dir", dir.Path() + "/a"});
   ASSERT_EQ(recorded.Status, 0);
   ASSERT_NE(recorded.Out.find("level 1 completed"), std::string::npos) << recorded.Out;
   const std::string save = ReadFile(dir.Path() + "/a/Prog/SData.json");
   ASSERT_NE(save.find("\"LevelIndex\":1"), std::string::npos) << save;
 
-  RunResult replayed =
-      RunApp({"--replay", recording, "--screenshot", dir.Path() + "/b.png", "--data-dir", dir.Path() + "/b"});
+  ReplayRunResult replayed =
+      RunCommandLine({"--replay", recording, "--screenshot", dir.Path() + "/b.png", "--data-dir", dir.Path() + "/b"});
   ASSERT_EQ(replayed.Status, 0);
   EXPECT_EQ(replayed.Out.find("level 1 completed"), std::string::npos) << "the scripted player ran in the replay";
   EXPECT_EQ(ReadFile(dir.Path() + "/b/Prog/SData.json"), save);
@@ -315,7 +315,8 @@ TEST(ReplayRunTest, AReplayedLevelOfTheScriptedPlayerEndsInTheSameSaveAndTheSame
   ASSERT_GT(cut.Events.size(), 4u);
   cut.Events.resize(cut.Events.size() / 2);
   ASSERT_TRUE(cut.Save(dir.Path() + "/cut.rec", error)) << error;
-  RunResult partial = RunApp({"--replay", dir.Path() + "/cut.rec", "--headless", "--data-dir", dir.Path() + "/c"});
+  ReplayRunResult partial =
+      RunCommandLine({"--replay", dir.Path() + "/cut.rec", "--headless", "--data-dir", dir.Path() + "/c"});
   EXPECT_EQ(partial.Status, 0);
   EXPECT_NE(ReadFile(dir.Path() + "/c/Prog/SData.json"), save);
 }
@@ -323,15 +324,16 @@ TEST(ReplayRunTest, AReplayedLevelOfTheScriptedPlayerEndsInTheSameSaveAndTheSame
 TEST(ReplayRunTest, AnUnreadableRecordingIsRefusedBeforeTheRunStarts) {
   TempDir dir;
   WriteFile(dir.Path() + "/bad.rec", "scrubin-input 1\nscene ../x\nwindow 540x960\nframes 5\nend\n");
-  RunResult bad = RunApp({"--replay", dir.Path() + "/bad.rec", "--headless", "--data-dir", dir.Path()});
+  ReplayRunResult bad = RunCommandLine({"--replay", dir.Path() + "/bad.rec", "--headless", "--data-dir", dir.Path()});
   EXPECT_EQ(bad.Status, App::EXIT_BAD_ARGUMENTS);
   EXPECT_TRUE(bad.ErrorContains("bad.rec': line 2: bad scene")) << (bad.Log.empty() ? "" : bad.Log.back().Text);
 
-  RunResult missing = RunApp({"--replay", dir.Path() + "/none.rec", "--headless", "--data-dir", dir.Path()});
+  ReplayRunResult missing =
+      RunCommandLine({"--replay", dir.Path() + "/none.rec", "--headless", "--data-dir", dir.Path()});
   EXPECT_EQ(missing.Status, App::EXIT_BAD_ARGUMENTS);
 
-  RunResult unwritable =
-      RunApp({"--headless", "--frames", "2", "--record", dir.Path() + "/no/such/dir.rec", "--data-dir", dir.Path()});
+  ReplayRunResult unwritable = RunCommandLine(
+      {"--headless", "--frames", "2", "--record", dir.Path() + "/no/such/dir.rec", "--data-dir", dir.Path()});
   EXPECT_EQ(unwritable.Status, App::EXIT_RECORDING_FAILED);
   EXPECT_TRUE(unwritable.ErrorContains("no/such/dir.rec"));
 }

@@ -8,7 +8,7 @@
 namespace {
 
 template <class T>
-void SetObjectActive(T* part, bool active) {
+void SetThreadPartActive(T* part, bool active) {
   if (part != nullptr) part->Owner().SetActive(active);
 }
 
@@ -16,12 +16,12 @@ void SetObjectActive(T* part, bool active) {
 
 void ThreadsOperation::Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) {
   SwipeOperation::Init(spawnPoint, operationsManager);
-  SetObjectActive(_hand.Get(), false);
+  SetThreadPartActive(_hand.Get(), false);
 }
 
 void ThreadsOperation::OnStart() {
   // A start in the same frame has already shown the thread; it stays.
-  if (!_started) SetObjectActive(_thread.Get(), false);
+  if (!_started) SetThreadPartActive(_thread.Get(), false);
 }
 
 void ThreadsOperation::StartOperation() {
@@ -29,7 +29,7 @@ void ThreadsOperation::StartOperation() {
   if (_hand.IsEmpty()) Engine::Log::Error("ThreadsOperation '{}' has no hint hand", Name());
   _started = true;
   SwipeOperation::StartOperation();  // measures the path, plays the clip, starts the base
-  SetObjectActive(_thread.Get(), true);
+  SetThreadPartActive(_thread.Get(), true);
 }
 
 void ThreadsOperation::CompleteOperation() {

@@ -12,7 +12,7 @@ namespace {
 
 // Components and transforms both name their object through Owner().
 template <class T>
-void SetObjectActive(T* part, bool active) {
+void SetScalpelPartActive(T* part, bool active) {
   if (part != nullptr) part->Owner().SetActive(active);
 }
 
@@ -23,27 +23,27 @@ void SetObjectActive(T* part, bool active) {
 void ScalpelOperation::Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) {
   SwipeOperation::Init(spawnPoint, operationsManager);
   // The incision stays hidden until the cut begins.
-  SetObjectActive(Anim.Get(), false);
+  SetScalpelPartActive(Anim.Get(), false);
 }
 
 void ScalpelOperation::OnStart() {
-  SetObjectActive(_hand.Get(), false);
+  SetScalpelPartActive(_hand.Get(), false);
 }
 
 void ScalpelOperation::StartOperation() {
   if (_line.IsEmpty()) Engine::Log::Error("ScalpelOperation '{}' has no guide line", Name());
   if (_hand.IsEmpty()) Engine::Log::Error("ScalpelOperation '{}' has no hint hand", Name());
-  SetObjectActive(Anim.Get(), true);
+  SetScalpelPartActive(Anim.Get(), true);
   SwipeOperation::StartOperation();  // measures the path, plays the clip, starts the base
   if (Engine::LineRenderer* line = _line.Get()) line->SetPositionCount(2);
   UpdateLine();
-  SetObjectActive(_line.Get(), true);
+  SetScalpelPartActive(_line.Get(), true);
 }
 
 void ScalpelOperation::CompleteOperation() {
   SwipeOperation::CompleteOperation();
   StopInactivityCoroutine();
-  SetObjectActive(_line.Get(), false);
+  SetScalpelPartActive(_line.Get(), false);
 }
 
 void ScalpelOperation::OnPointerDown() {
@@ -79,7 +79,7 @@ void ScalpelOperation::PlaceHand(const Engine::Vec3& position) {
 }
 
 Engine::FrameTask ScalpelOperation::InactivityCoroutine() {
-  SetObjectActive(_hand.Get(), true);
+  SetScalpelPartActive(_hand.Get(), true);
   float t = 0;
   while (Enabled()) {
     t += _handSpeed * Engine::Time::DeltaTime();
@@ -97,7 +97,7 @@ void ScalpelOperation::StopInactivityCoroutine() {
   _lastActivityTime = Engine::Time::TimeSinceStart();
   _inactivityCoroutine.Stop();
   _inactivityCoroutine.Reset();
-  SetObjectActive(_hand.Get(), false);
+  SetScalpelPartActive(_hand.Get(), false);
   PlaceHand(StartPosition());
 }
 
@@ -109,12 +109,12 @@ void ShaderScalpelOperation::StartOperation() {
   SwipeOperation::StartOperation();  // its own clip step does nothing
   if (Engine::LineRenderer* line = _line.Get()) line->SetPositionCount(2);
   UpdateLine();
-  SetObjectActive(_line.Get(), true);
+  SetScalpelPartActive(_line.Get(), true);
 }
 
 void ShaderScalpelOperation::CompleteOperation() {
   SwipeOperation::CompleteOperation();
-  SetObjectActive(_line.Get(), false);
+  SetScalpelPartActive(_line.Get(), false);
 }
 
 void ShaderScalpelOperation::DoLogic() {
