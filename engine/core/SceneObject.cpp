@@ -176,6 +176,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Log::Error("SceneObject.SetParent: '{}' is a detached root; attach it with AddChild or Scene::AddRoot", _name);
     return;
   }
+  Scene* const fromScene = _scene;
   Scene* targetScene = parent ? parent->_scene : _scene;
   if (parent == nullptr && targetScene == nullptr) {
     Log::Error("SceneObject.SetParent: '{}' has no scene to become a root of", _name);
@@ -195,7 +196,10 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     targetScene->_roots.push_back(std::move(self));
   }
   AssignScene(targetScene);
-  targetScene->GetRuntime().TouchHierarchy();
+  // Both sides changed: the one it left (moved under a detached parent, it may be freed with that
+  // parent before the frame ends) and the one it joined.
+  if (fromScene != nullptr) fromScene->GetRuntime().TouchHierarchy();
+  if (targetScene != nullptr && targetScene != fromScene) targetScene->GetRuntime().TouchHierarchy();
   _transform.MarkDirty();
   if (worldPositionStays) {
     _transform.SetRotation(worldRotation);
