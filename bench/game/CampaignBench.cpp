@@ -4,10 +4,14 @@
 // second. Counters:
 //   simulated_s   game seconds the levels took (the sum of the per-level times it prints)
 //   wall_s        wall seconds of the whole process, start to exit
-//   ratio         simulated_s / wall_s
+//   ratio         simulated_s / wall_s: the goal's measure
+//   cpu_s         CPU seconds (user and system) the process used
+//   cpu_ratio     simulated_s / cpu_s: what the ratio would be with the core to itself (on a
+//                 shared machine the wall time also counts the waits for the core)
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +49,7 @@ struct CampaignRun {
   int Levels = 0;
   double SimulatedSeconds = 0;
   double WallSeconds = 0;
+  double CpuSeconds = 0;
 };
 
 // Sums "level N completed: K operations, S s" lines.
@@ -88,15 +93,18 @@ CampaignRun RunCampaign(const std::string& dataDir) {
   for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
   close(pipeFds[0]);
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return run;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
   run.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  run.CpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   ReadLevelLines(out, run);
   run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.Levels == CAMPAIGN_LEVELS;
   return run;
 }
 
 void BM_HeadlessCampaignAgainstRealTime(benchmark::State& state) {
-  double simulated = 0, wall = 0;
+  double simulated = 0, wall = 0, cpu = 0;
   for (auto _ : state) {
     FreshDir data;  // a fresh save every time
     if (data.Path().empty()) {
@@ -110,16 +118,21 @@ void BM_HeadlessCampaignAgainstRealTime(benchmark::State& state) {
     }
     simulated += run.SimulatedSeconds;
     wall += run.WallSeconds;
+    cpu += run.CpuSeconds;
     state.SetIterationTime(run.WallSeconds);
   }
+  const double runs = static_cast<double>(state.iterations());
   const double ratio = wall > 0 ? simulated / wall : 0;
-  state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
-  state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
+  const double cpuRatio = cpu > 0 ? simulated / cpu : 0;
+  state.counters["simulated_s"] = simulated / runs;
+  state.counters["wall_s"] = wall / runs;
   state.counters["ratio"] = ratio;
+  state.counters["cpu_s"] = cpu / runs;
+  state.counters["cpu_ratio"] = cpuRatio;
   std::printf(
-      "headless campaign: %d levels, %.1f simulated s in %.3f wall s on one core: %.0fx real time (goal 1000x)\n",
-      CAMPAIGN_LEVELS, simulated / static_cast<double>(state.iterations()),
-      wall / static_cast<double>(state.iterations()), ratio);
+      "headless campaign: %d levels, %.1f simulated s in %.3f wall s on one core: %.0fx real time (goal 1000x); "
+      "%.3f CPU s: %.0fx per CPU second\n",
+      CAMPAIGN_LEVELS, simulated / runs, wall / runs, ratio, cpu / runs, cpuRatio);
 }
 BENCHMARK(BM_HeadlessCampaignAgainstRealTime)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

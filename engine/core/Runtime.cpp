@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <unordered_map>
@@ -23,13 +24,21 @@ std::vector<Runtime*>& Live() {
   static std::vector<Runtime*> live;
   return live;
 }
+// Hierarchy versions are drawn from one count for the whole process, so a version never matches
+// a version of another runtime (one built later at the same address included).
+std::atomic<std::uint64_t> g_hierarchyVersions{0};
 }  // namespace
+
+void Runtime::TouchHierarchy() {
+  _hierarchyVersion = g_hierarchyVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Runtime::Runtime() {
   Live().push_back(this);
   g_current = this;
   _active = std::make_unique<Scene>(*this, "Untitled", -1);
   _persistent = std::make_unique<Scene>(*this, "Persistent", -1);
+  TouchHierarchy();
   for (auto& list : _phaseLists) list.reserve(256);
 }
 
@@ -293,6 +302,7 @@ bool Runtime::SwapScene(const std::string& name) {
   EndScene(*_active);
   _endedScenes.push_back(std::move(_active));
   _active = std::make_unique<Scene>(*this, name, BuildIndexOf(name));
+  TouchHierarchy();
   Scene& scene = *_active;
   OnSceneBuilding.Raise(scene, *roots);
   // Attach everything first, then activate all roots together: objects see each other during
@@ -353,6 +363,7 @@ void Runtime::KeepAcrossLoads(SceneObject& object) {
   roots.erase(it);
   _persistent->_roots.push_back(std::move(owned));
   root.AssignScene(_persistent.get());
+  TouchHierarchy();
 }
 
 void Runtime::EndScene(Scene& scene) {

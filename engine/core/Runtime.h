@@ -157,6 +157,13 @@ class Runtime {
   [[nodiscard]] Scene& PersistentScene() const { return *_persistent; }
   // Loaded scenes in order: the active scene, then the persistent one.
   void LoadedScenes(std::vector<Scene*>& out) const;
+  // Changes whenever objects or components join the loaded scenes, change places in them or are
+  // destroyed (attached, re-parented, re-ordered, kept across loads, a scene swapped in,
+  // destroyed). Activation and enabling leave it as it is: read those flags directly. Per-frame
+  // lookups keep what they found while it stays the same (SceneLookup.h, the UI's walk): memory
+  // of destroyed objects goes only at the end of a frame, after the version has moved. No two
+  // runtimes of the process ever share a version.
+  [[nodiscard]] std::uint64_t HierarchyVersion() const { return _hierarchyVersion; }
 
   // Moves the root of `object` into the persistent scene (objects stay active).
   void KeepAcrossLoads(SceneObject& object);
@@ -230,6 +237,7 @@ class Runtime {
   void ApplySceneLoad(const std::string& name);
   bool SwapScene(const std::string& name);
   void EndScene(Scene& scene);
+  void TouchHierarchy();
 
   std::thread::id _thread = std::this_thread::get_id();
   Clock _clock;
@@ -238,6 +246,7 @@ class Runtime {
   bool _quitRequested = false;
   double _physicsAccumulator = 0;
   std::uint64_t _nextHandlerId = 0;
+  std::uint64_t _hierarchyVersion = 0;
   std::vector<PhaseHandler> _handlers[FRAME_PHASE_COUNT];
   bool _handlersDirty = false;
 

@@ -25,6 +25,7 @@ SceneObject& Scene::AttachRoot(std::unique_ptr<SceneObject> object) {
   o._parent = nullptr;
   _roots.push_back(std::move(object));
   o.AssignScene(this);
+  _runtime->TouchHierarchy();
   o._transform.MarkDirty();
   return o;
 }

@@ -103,6 +103,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   _children.push_back(std::move(child));
   c._transform.MarkDirty();
   if (c._scene != _scene) c.AssignScene(_scene);
+  if (_scene != nullptr) _scene->GetRuntime().TouchHierarchy();
   if (IsDestroyed()) {
     Log::Error("SceneObject.AddChild: '{}' is destroyed; its new child '{}' goes with it", _name, c._name);
     Lifecycle::DestroyTree(c);
@@ -117,14 +118,20 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
 void SceneObject::Destroy(SceneObject* object) {
   if (object == nullptr || object->IsDestroyed() || !OnSceneThread(*object, "Destroy")) return;
   Lifecycle::DestroyTree(*object);
-  if (object->_scene != nullptr) object->_scene->GetRuntime()._graveyard.push_back(object);
+  if (object->_scene != nullptr) {
+    object->_scene->GetRuntime()._graveyard.push_back(object);
+    object->_scene->GetRuntime().TouchHierarchy();
+  }
 }
 
 void SceneObject::DestroyComponent(Component* component) {
   if (component == nullptr || component->IsDestroyed() || !OnSceneThread(component->Owner(), "DestroyComponent"))
     return;
   Lifecycle::DestroyComponent(*component);
-  if (Scene* s = component->_owner->_scene) s->GetRuntime()._componentGraveyard.push_back(component);
+  if (Scene* s = component->_owner->_scene) {
+    s->GetRuntime()._componentGraveyard.push_back(component);
+    s->GetRuntime().TouchHierarchy();
+  }
 }
 
 void SceneObject::SetLayer(int layer) {
@@ -169,6 +176,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Log::Error("SceneObject.SetParent: '{}' is a detached root; attach it with AddChild or Scene::AddRoot", _name);
     return;
   }
+  Scene* const fromScene = _scene;
   Scene* targetScene = parent ? parent->_scene : _scene;
   if (parent == nullptr && targetScene == nullptr) {
     Log::Error("SceneObject.SetParent: '{}' has no scene to become a root of", _name);
@@ -188,6 +196,10 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     targetScene->_roots.push_back(std::move(self));
   }
   AssignScene(targetScene);
+  // Both sides changed: the one it left (moved under a detached parent, it may be freed with that
+  // parent before the frame ends) and the one it joined.
+  if (fromScene != nullptr) fromScene->GetRuntime().TouchHierarchy();
+  if (targetScene != nullptr && targetScene != fromScene) targetScene->GetRuntime().TouchHierarchy();
   _transform.MarkDirty();
   if (worldPositionStays) {
     _transform.SetRotation(worldRotation);
@@ -216,6 +228,7 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
   std::unique_ptr<SceneObject> self = std::move((*list)[current]);
   list->erase(list->begin() + static_cast<std::ptrdiff_t>(current));
   list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+  if (_scene != nullptr) _scene->GetRuntime().TouchHierarchy();
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {
@@ -254,6 +267,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c._owner = this;
   _components.push_back(std::move(component));
+  if (_scene != nullptr) _scene->GetRuntime().TouchHierarchy();
   if (IsDestroyed()) {
     Log::Error("SceneObject.AddComponent: '{}' is destroyed; the component is never created", _name);
     c.MarkDestroyed();

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 
@@ -105,32 +106,107 @@ Graphic* UiSystem::RaycastTopmost(Vec2 pixel) {
 
 void UiSystem::Collect(Canvas& canvas) {
   _elements.clear();
-  SceneObject& root = canvas.Owner();
-  Visit(root, RectTransform::RootFrame(canvas.CanvasSize()), GroupState{}, canvas.ScaleFactor(), true);
+  Tree& tree = TreeOf(canvas);
+  const float scaleFactor = canvas.ScaleFactor();
+  _levels.clear();
+  const auto count = static_cast<std::uint32_t>(tree.Nodes.size());
+  for (std::uint32_t i = 0; i < count;) {
+    const Node& node = tree.Nodes[i];
+    while (!_levels.empty() && _levels.back().End <= i) _levels.pop_back();
+    if (node.Object->IsDestroyed() || !node.Object->ActiveInHierarchy()) {
+      i = node.End;  // the whole subtree is out
+      continue;
+    }
+    const bool isRoot = _levels.empty();
+    const RectFrame parentFrame = isRoot ? RectTransform::RootFrame(canvas.CanvasSize()) : _levels.back().Frame;
+    const GroupState parentGroup = isRoot ? GroupState{} : _levels.back().Group;
+    const RectFrame frame = !isRoot && node.Rect != nullptr ? node.Rect->ChildFrame(parentFrame) : parentFrame;
+
+    // The object's own canvas groups, combined as CanvasGroup::Combine does.
+    GroupState own;
+    bool ignoreParents = false;
+    for (std::uint32_t p = node.FirstPart; p < node.FirstPart + node.PartCount; ++p) {
+      const CanvasGroup* group = tree.Parts[p].Group;
+      if (group == nullptr || group->IsDestroyed() || !group->IsActiveAndEnabled()) continue;
+      own.Alpha *= group->Alpha();
+      own.Interactable = own.Interactable && group->Interactable();
+      own.BlocksRaycasts = own.BlocksRaycasts && group->BlocksRaycasts();
+      ignoreParents = ignoreParents || group->IgnoreParentGroups();
+    }
+    const GroupState group =
+        ignoreParents ? own
+                      : GroupState{parentGroup.Alpha * own.Alpha, parentGroup.Interactable && own.Interactable,
+                                   parentGroup.BlocksRaycasts && own.BlocksRaycasts};
+
+    for (std::uint32_t p = node.FirstPart; p < node.FirstPart + node.PartCount; ++p) {
+      const Part& part = tree.Parts[p];
+      if (part.Target->IsDestroyed() || !part.Target->IsActiveAndEnabled()) continue;
+      if (part.Layout != nullptr) {
+        part.Layout->ApplyLayout(frame.Rect);
+      } else if (part.Drawn != nullptr) {
+        UiRect r = frame.CanvasRect();
+        PixelRect pixels{r.Min.x * scaleFactor, r.Min.y * scaleFactor, r.Size.x * scaleFactor, r.Size.y * scaleFactor};
+        _elements.push_back({part.Drawn, pixels, group, scaleFactor * std::abs(frame.Scale.y)});
+      }
+    }
+    _levels.push_back({node.End, frame, group});
+    ++i;
+  }
 }
 
-void UiSystem::Visit(SceneObject& object, const RectFrame& parentFrame, const GroupState& parentGroup,
-                     float scaleFactor, bool isRoot) {
-  if (object.IsDestroyed() || !object.ActiveInHierarchy()) return;
-  RectFrame frame = parentFrame;
-  if (!isRoot) {
-    if (const auto* rect = object.GetComponent<RectTransform>()) frame = rect->ChildFrame(parentFrame);
+UiSystem::Tree& UiSystem::TreeOf(Canvas& canvas) {
+  const std::uint64_t version = _runtime.HierarchyVersion();
+  Tree* tree = nullptr;
+  for (Tree& t : _trees)
+    if (t.Owner == &canvas) tree = &t;
+  if (tree == nullptr) {
+    // A tree of a canvas that is no longer registered is taken over: its pointers are not read.
+    for (Tree& t : _trees)
+      if (std::find(_canvases.begin(), _canvases.end(), t.Owner) == _canvases.end()) tree = &t;
+    if (tree == nullptr) tree = &_trees.emplace_back();
+    tree->Owner = &canvas;
+    tree->Version = 0;
   }
-  GroupState group = CanvasGroup::Combine(parentGroup, object);
+  if (tree->Version != version || tree->Nodes.empty()) {
+    Flatten(*tree, canvas.Owner());
+    tree->Version = version;
+  }
+  return *tree;
+}
 
-  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-    Component& component = object.GetComponentAt(i);
-    if (component.IsDestroyed() || !component.IsActiveAndEnabled()) continue;
-    if (auto* layout = dynamic_cast<LayoutGroup*>(&component)) {
-      layout->ApplyLayout(frame.Rect);
-    } else if (auto* graphic = dynamic_cast<Graphic*>(&component)) {
-      UiRect r = frame.CanvasRect();
-      PixelRect pixels{r.Min.x * scaleFactor, r.Min.y * scaleFactor, r.Size.x * scaleFactor, r.Size.y * scaleFactor};
-      _elements.push_back({graphic, pixels, group, scaleFactor * std::abs(frame.Scale.y)});
+void UiSystem::Flatten(Tree& tree, SceneObject& root) {
+  tree.Nodes.clear();
+  tree.Parts.clear();
+  // Pre-order from a list, not by recursion; a null entry closes the subtree of the node it
+  // follows (its End is set when the walk comes back to it).
+  _flattenAt.clear();
+  _flattenAt.push_back(&root);
+  std::vector<std::uint32_t>& open = _openNodes;
+  open.clear();
+  while (!_flattenAt.empty()) {
+    SceneObject* at = _flattenAt.back();
+    _flattenAt.pop_back();
+    if (at == nullptr) {
+      tree.Nodes[open.back()].End = static_cast<std::uint32_t>(tree.Nodes.size());
+      open.pop_back();
+      continue;
     }
+    if (at->IsDestroyed()) continue;
+    Node node{at, at->GetComponent<RectTransform>(), 0, static_cast<std::uint32_t>(tree.Parts.size()), 0};
+    for (std::size_t i = 0; i < at->ComponentCount(); ++i) {
+      Component& component = at->GetComponentAt(i);
+      if (component.IsDestroyed()) continue;
+      Part part{&component, dynamic_cast<LayoutGroup*>(&component), nullptr, dynamic_cast<CanvasGroup*>(&component)};
+      if (part.Layout == nullptr) part.Drawn = dynamic_cast<Graphic*>(&component);
+      if (part.Layout == nullptr && part.Drawn == nullptr && part.Group == nullptr) continue;
+      tree.Parts.push_back(part);
+      ++node.PartCount;
+    }
+    open.push_back(static_cast<std::uint32_t>(tree.Nodes.size()));
+    tree.Nodes.push_back(node);
+    _flattenAt.push_back(nullptr);
+    for (std::size_t i = at->ChildCount(); i > 0; --i) _flattenAt.push_back(&at->GetChild(i - 1));
   }
-  // Index loop: destroyed children stay in the list until the end of the frame.
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.GetChild(i), frame, group, scaleFactor, false);
 }
 
 }  // namespace Engine::Ui

@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -25,7 +26,9 @@ class RenderSystem;
 namespace Engine::Ui {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class LayoutGroup;
 
 class UiSystem {
  public:
@@ -60,16 +63,48 @@ class UiSystem {
     GroupState Group;
     float PixelScale;
   };
+  // A canvas's tree as last walked, flattened in pre-order: what each object holds that the walk
+  // needs, found once instead of by casts every frame. Rebuilt when the runtime's hierarchy
+  // version moves (objects or components added, moved or destroyed), so its pointers are live
+  // while the version holds; activation and enabling are read at each walk.
+  struct Part {
+    Component* Target;
+    LayoutGroup* Layout;  // at most one of these three is set
+    Graphic* Drawn;
+    CanvasGroup* Group;
+  };
+  struct Node {
+    SceneObject* Object;
+    const RectTransform* Rect;  // null for the canvas's own object and objects without one
+    std::uint32_t End;          // index past this node's subtree
+    std::uint32_t FirstPart;
+    std::uint32_t PartCount;
+  };
+  struct Tree {
+    const Canvas* Owner = nullptr;
+    std::uint64_t Version = 0;
+    std::vector<Node> Nodes;
+    std::vector<Part> Parts;
+  };
+  struct Level {
+    std::uint32_t End;
+    RectFrame Frame;
+    GroupState Group;
+  };
   // Walks `canvas` (layout groups applied on the way) and fills _elements in draw order.
   void Collect(Canvas& canvas);
-  void Visit(SceneObject& object, const RectFrame& parentFrame, const GroupState& parentGroup, float scaleFactor,
-             bool isRoot);
+  Tree& TreeOf(Canvas& canvas);
+  void Flatten(Tree& tree, SceneObject& root);
 
   Runtime& _runtime;
   RenderSystem& _render;
   PhaseHandlerId _lateHandler;
   std::vector<Canvas*> _canvases;  // registry: see docs/lifetimes.md
   std::vector<Element> _elements;
+  std::vector<Tree> _trees;               // one per root canvas walked, reused
+  std::vector<Level> _levels;             // the walk's ancestors, reused
+  std::vector<SceneObject*> _flattenAt;   // Flatten's pending objects, reused
+  std::vector<std::uint32_t> _openNodes;  // Flatten's nodes whose subtree is not closed yet
   mutable std::vector<Canvas*> _sorted;
 };
 

@@ -2,7 +2,6 @@
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
@@ -63,24 +62,17 @@ ScriptedPlayer::~ScriptedPlayer() {
 }
 
 Operation* ScriptedPlayer::FindRunningOperation() {
-  _operations.clear();
-  Engine::SceneManager::FindAll(_operations);
-  for (Operation* operation : _operations)
-    if (operation->IsLogicRunning()) return operation;
-  return nullptr;
+  return _operations.FindIf(*_runtime, [](const Operation& operation) { return operation.IsLogicRunning(); });
 }
 
 bool ScriptedPlayer::FindInputSurface(Engine::PixelRect& rect) {
-  _surfaces.clear();
-  Engine::SceneManager::FindAll(_surfaces);
-  for (UIInput* surface : _surfaces) {
-    if (!surface->IsActiveAndEnabled()) continue;
-    const auto* rectTransform = surface->GetComponent<Engine::Ui::RectTransform>();
-    if (rectTransform == nullptr) continue;
+  return _surfaces.FindIf(*_runtime, [&rect](const UIInput& surface) {
+    if (!surface.IsActiveAndEnabled()) return false;
+    const auto* rectTransform = surface.GetComponent<Engine::Ui::RectTransform>();
+    if (rectTransform == nullptr) return false;
     rect = rectTransform->ScreenRect();
-    if (rect.W > 0 && rect.H > 0) return true;
-  }
-  return false;
+    return rect.W > 0 && rect.H > 0;
+  }) != nullptr;
 }
 
 void ScriptedPlayer::Report(Operation& operation) {
@@ -118,7 +110,7 @@ void ScriptedPlayer::Tick() {
   }
   WatchLevels();
 
-  const auto* sandbox = Engine::SceneManager::FindFirst<OperationSandbox>();
+  const auto* sandbox = _sandbox.First(*_runtime);
   if (sandbox != nullptr && sandbox->Finished() && running == nullptr) _allDone = true;
   if (LevelTarget > 0 && _levelsCompleted >= LevelTarget) _allDone = true;
   if (OutOfFrames() && _frames == FrameBudget) {
@@ -138,18 +130,16 @@ bool ScriptedPlayer::FindButton(const Engine::Component* button, Engine::PixelRe
 const Engine::Component* ScriptedPlayer::TopNextLevelButton() {
   // Several may show at once (the game's own and one inside an end-of-level window over it): the
   // one on the highest canvas takes the tap.
-  _nextButtons.clear();
-  Engine::SceneManager::FindAll(_nextButtons);
   const Engine::Component* top = nullptr;
   int topOrder = 0;
-  for (const LoadNextLevelButton* button : _nextButtons) {
-    const auto* canvas = button->Owner().GetComponentInParent<Engine::Ui::Canvas>();
+  _nextButtons.ForEach(*_runtime, [&top, &topOrder](const LoadNextLevelButton& button) {
+    const auto* canvas = button.Owner().GetComponentInParent<Engine::Ui::Canvas>();
     const int order = canvas != nullptr ? canvas->SortOrder() : 0;
     if (top == nullptr || order > topOrder) {
-      top = button;
+      top = &button;
       topOrder = order;
     }
-  }
+  });
   return top;
 }
 
@@ -171,36 +161,34 @@ void ScriptedPlayer::PlayBetweenOperations() {
   }
   Engine::PixelRect rect;
   // A player reads the end-of-level window before moving on; its own next button is the one on top.
-  const auto* endOfLevel = Engine::SceneManager::FindFirst<EndLevelListener>();
+  const auto* endOfLevel = _endOfLevel.First(*_runtime);
   if (endOfLevel != nullptr && endOfLevel->IsWindowPending()) {
     _tap.Release(input);
     return;
   }
-  if (FindButton(Engine::SceneManager::FindFirst<StartButton>(), rect) || FindButton(TopNextLevelButton(), rect)) {
+  if (FindButton(_startButton.First(*_runtime), rect) || FindButton(TopNextLevelButton(), rect)) {
     _tap.Step(input, rect);
   }
 }
 
 bool ScriptedPlayer::PressLitTarget(Engine::PointerInput& input) {
-  _targetButtons.clear();
-  Engine::SceneManager::FindAll(_targetButtons);
   auto& events = _runtime->Service<Engine::Ui::EventSystem>();
-  for (TargetButton* button : _targetButtons) {
-    Engine::PixelRect rect;
-    if (!button->IsLit() || !FindButton(button, rect)) continue;
+  Engine::PixelRect rect;
+  const TargetButton* pressed = _targetButtons.FindIf(*_runtime, [&events, &rect](const TargetButton& button) {
+    if (!button.IsLit() || !FindButton(&button, rect)) return false;
     // Pressed only where a finger would reach it: nothing else on top at its centre.
     const Engine::Vec2 centre(rect.X + rect.W * 0.5f, rect.Y + rect.H * 0.5f);
     const Engine::Ui::Graphic* hit = events.RaycastTopmost(centre);
-    if (hit == nullptr || hit->GetComponentInParent<TargetButton>() != button) continue;
-    _tap.Step(input, rect);
-    return true;
-  }
-  return false;
+    return hit != nullptr && hit->GetComponentInParent<TargetButton>() == &button;
+  });
+  if (pressed == nullptr) return false;
+  _tap.Step(input, rect);
+  return true;
 }
 
 bool ScriptedPlayer::StartMerge() {
-  const InventoryManager* inventory = Engine::SceneManager::FindFirst<InventoryManager>();
-  const FlowManager* flow = Engine::SceneManager::FindFirst<FlowManager>();
+  const InventoryManager* inventory = _inventory.First(*_runtime);
+  const FlowManager* flow = _flow.First(*_runtime);
   const OperationsManager* level = flow != nullptr ? flow->CurrentOperations() : nullptr;
   if (inventory == nullptr || level == nullptr || inventory->ChosenSlot() != nullptr) return false;
   const auto& slots = inventory->Slots();
@@ -222,7 +210,7 @@ bool ScriptedPlayer::StartMerge() {
 }
 
 void ScriptedPlayer::WatchLevels() {
-  const FlowManager* flow = Engine::SceneManager::FindFirst<FlowManager>();
+  const FlowManager* flow = _flow.First(*_runtime);
   if (flow == nullptr) return;
   const bool complete = flow->IsLevelComplete();
   if (complete && !_levelWasComplete) {

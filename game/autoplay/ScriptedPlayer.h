@@ -24,6 +24,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneLookup.h"
 #include "game/autoplay/CircularRoutine.h"
 #include "game/autoplay/DragRoutine.h"
 #include "game/autoplay/GauzeRoutine.h"
@@ -43,7 +44,12 @@
 #include <string>
 #include <vector>
 
+class EndLevelListener;
+class FlowManager;
+class InventoryManager;
 class LoadNextLevelButton;
+class OperationSandbox;
+class StartButton;
 class TargetButton;
 
 namespace Autoplay {
@@ -87,8 +93,16 @@ class ScriptedPlayer {
   Engine::Runtime* _runtime;
   Engine::PhaseHandlerId _handler;
   Engine::Ref<Operation> _playing;
-  std::vector<LoadNextLevelButton*> _nextButtons;
-  std::vector<TargetButton*> _targetButtons;  // kept so the per-frame lookup allocates once
+  // What the player looks at every frame, walked for again only when the scenes' hierarchy changed.
+  Engine::SceneLookup<Operation> _operations;
+  Engine::SceneLookup<UIInput> _surfaces;
+  Engine::SceneLookup<LoadNextLevelButton> _nextButtons;
+  Engine::SceneLookup<TargetButton> _targetButtons;
+  Engine::SceneLookup<OperationSandbox> _sandbox;
+  Engine::SceneLookup<EndLevelListener> _endOfLevel;
+  Engine::SceneLookup<StartButton> _startButton;
+  Engine::SceneLookup<InventoryManager> _inventory;
+  Engine::SceneLookup<FlowManager> _flow;
   SwipeRoutine _swipe;
   SawRoutine _saw;
   StapleRoutine _staple;
@@ -102,9 +116,6 @@ class ScriptedPlayer {
   TweezersRoutine _tweezers;
   std::vector<std::string> _completed;
   std::vector<std::string> _warned;
-  // Reused every frame, so looking around does not allocate once they have grown.
-  std::vector<Operation*> _operations;
-  std::vector<UIInput*> _surfaces;
   std::int64_t _frames = 0;
   int _levelsCompleted = 0;
   int _operationsThisLevel = 0;

@@ -3,7 +3,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
@@ -31,16 +30,14 @@ void CameraAspectFit::Apply() {
   _fitted.erase(
       std::remove_if(_fitted.begin(), _fitted.end(), [](const Fitted& f) { return f.Camera.Get() == nullptr; }),
       _fitted.end());
-  _found.clear();
-  Engine::SceneManager::FindAll(_found, true);
-  for (Engine::VirtualCamera* camera : _found) {
+  _cameras.ForEach(GetRuntime(), [this](Engine::VirtualCamera& camera) {
     const bool known =
-        std::any_of(_fitted.begin(), _fitted.end(), [camera](const Fitted& f) { return f.Camera.Get() == camera; });
+        std::any_of(_fitted.begin(), _fitted.end(), [&camera](const Fitted& f) { return f.Camera.Get() == &camera; });
     if (!known) {
-      const float fov = camera->Lens().FieldOfView;
+      const float fov = camera.Lens().FieldOfView;
       _fitted.push_back({Engine::Ref<Engine::VirtualCamera>(camera), fov, fov});
     }
-  }
+  });
 
   const float aspect = ScreenAspect();
   if (aspect <= 0) return;  // a minimised window: keep the lenses as they are
@@ -63,11 +60,11 @@ void CameraAspectFit::Describe(Engine::TypeBuilder<CameraAspectFit>& t) {
 void CanvasAspectMatch::Apply() {
   const float aspect = ScreenAspect();
   if (_everyCanvas) {
-    _found.clear();
-    Engine::SceneManager::FindAll(_found, true);
-    if (aspect > 0)
-      for (Engine::Ui::CanvasScaler* scaler : _found)
-        if (scaler->GetScaleMode() == Engine::Ui::ScaleMode::ScaleWithScreenSize) Adapt(*scaler, aspect);
+    if (aspect > 0) {
+      _scalers.ForEach(GetRuntime(), [aspect](Engine::Ui::CanvasScaler& scaler) {
+        if (scaler.GetScaleMode() == Engine::Ui::ScaleMode::ScaleWithScreenSize) Adapt(scaler, aspect);
+      });
+    }
     return;
   }
   Engine::Ui::CanvasScaler* scaler = _scaler.Get();

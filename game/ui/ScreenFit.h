@@ -21,6 +21,7 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/vcam/VirtualCamera.h"
 
@@ -50,7 +51,7 @@ class CameraAspectFit : public Engine::Component {
 
   float _referenceAspect = 9.0f / 16.0f;
   std::vector<Fitted> _fitted;
-  std::vector<Engine::VirtualCamera*> _found;  // reused every frame
+  Engine::SceneLookup<Engine::VirtualCamera> _cameras{true};
 };
 
 class CanvasAspectMatch : public Engine::Component {
@@ -73,5 +74,5 @@ class CanvasAspectMatch : public Engine::Component {
   Engine::Ref<Engine::Ui::CanvasScaler> _scaler;
   bool _everyCanvas = false;
   bool _reported = false;
-  std::vector<Engine::Ui::CanvasScaler*> _found;  // reused every frame
+  Engine::SceneLookup<Engine::Ui::CanvasScaler> _scalers{true};
 };
