@@ -4,7 +4,7 @@ ARGS ?=
 # Extra cache settings for the debug, sanitizer and web configurations (.ci/run sets them).
 SCRUBIN_CMAKE_ARGS ?=
 
-.PHONY: deps run install test test-sanitize bench fuzz fuzz-smoke clean web serve-web test-web
+.PHONY: deps run install test test-sanitize lint bench fuzz fuzz-smoke clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,12 @@ test-sanitize: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --preset asan -j $(JOBS)
+
+# clang-tidy over the sources and the tree's headers, the clang-format check and the layering rule;
+# fails on any warning (CI runs it). Needs only a configured debug build, not a built one.
+lint: deps
+	@cmake --preset debug >/dev/null
+	@JOBS=$(JOBS) scripts/lint
 
 bench: deps
 	@cmake --preset release >/dev/null

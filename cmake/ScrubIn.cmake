@@ -4,6 +4,19 @@ set(SCRUBIN_WARNINGS -Wall -Wextra -Wshadow -Wpedantic)
 
 add_library(scrubin_options INTERFACE)
 target_compile_options(scrubin_options INTERFACE ${SCRUBIN_WARNINGS})
+# CI (CI=true in the environment, as .ci/run sets it) fails on any warning; a user's build only
+# shows them, so a newer compiler's new warning never stops someone from building the game. The
+# web build is left out: its libc++ has only the experimental coroutines, which its clang calls
+# deprecated at every co_await.
+if("$ENV{CI}" STREQUAL "true" AND NOT EMSCRIPTEN)
+  set(werror_default ON)
+else()
+  set(werror_default OFF)
+endif()
+option(SCRUBIN_WERROR "Treat compiler warnings as errors" ${werror_default})
+if(SCRUBIN_WERROR)
+  target_compile_options(scrubin_options INTERFACE -Werror)
+endif()
 target_include_directories(scrubin_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(scrubin_options INTERFACE GLM_FORCE_XYZW_ONLY SCRUBIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 # Development builds (Debug by default) keep saves readable; release builds scramble them.

@@ -22,25 +22,25 @@ namespace GameFuzz {
 // release (0) or development (1) build.
 struct FuzzStart {
   FuzzStart(const std::string& dir, int build) {
-    runtime.DataDir = dir;
+    Runtime.DataDir = dir;
     Engine::Application::SetDevelopmentBuildOverride(build);
     GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
   }
-  Engine::Runtime runtime;
+  Engine::Runtime Runtime;
 };
 
 inline int SaveDecoderFuzzOne(const std::uint8_t* data, std::size_t size) {
-  static const std::string dir =
+  static const std::string DIR =
       (std::filesystem::temp_directory_path() / ("scrubin-save-fuzz-" + std::to_string(::getpid()))).string();
   const std::string input(reinterpret_cast<const char*>(data), size);
   for (int build = 0; build < 2; ++build) {  // release (scrambled), then development (plain)
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(DIR);
     Engine::LogCapture quiet;
-    const std::string path = dir + "/Prog/SData.json";
+    const std::string path = DIR + "/Prog/SData.json";
     std::string written;
     if (!Engine::Files::WriteAtomic(path, input)) std::abort();
     {
-      FuzzStart start(dir, build);
+      FuzzStart start(DIR, build);
       SaveGame& save = GameSaver::Save();
       (void)save.LevelProgress.LevelIndex;
       const bool damaged = Engine::Files::Exists(path + ".damaged");
@@ -53,12 +53,12 @@ inline int SaveDecoderFuzzOne(const std::uint8_t* data, std::size_t size) {
     // The store always leaves a readable record behind.
     quiet.Clear();
     {
-      FuzzStart start(dir, build);
+      FuzzStart start(DIR, build);
       if (Brivan::GameSaver::JsonSaver::ToText(&GameSaver::Save()) != written) std::abort();
       if (quiet.ContainsError("Decryption of json save failed")) std::abort();
     }
   }
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(DIR);
   return 0;
 }
 

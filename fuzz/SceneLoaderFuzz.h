@@ -34,6 +34,7 @@ inline int SceneLoaderFuzzOne(const std::uint8_t* data, std::size_t size) {
     return 0;
   }
   std::vector<const SceneObject*> view;
+  view.reserve(roots.size());
   for (const auto& r : roots) view.push_back(r.get());
   try {
     std::string written = SceneLoader::ToText(SceneLoader::Write(view, registry, &assets));

@@ -526,13 +526,13 @@ class TypeBuilder {
 template <class T>
 TypeBuilder<T> TypeRegistry::Register(std::string name) {
   static_assert(std::is_class_v<T>, "Only classes can be registered");
-  constexpr TypeKind kind = Detail::KindOf<T>();
-  TypeInfo& info = Prepare(std::move(name), std::type_index(typeid(T)), kind);
-  if constexpr (kind == TypeKind::Component) {
+  constexpr TypeKind KIND = Detail::KindOf<T>();
+  TypeInfo& info = Prepare(std::move(name), std::type_index(typeid(T)), KIND);
+  if constexpr (KIND == TypeKind::Component) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       info.CreateComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info.FromComponent = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
-  } else if constexpr (kind == TypeKind::Asset) {
+  } else if constexpr (KIND == TypeKind::Asset) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       info.CreateAsset = [] { return std::shared_ptr<Asset>(std::make_shared<T>()); };
     info.FromAsset = [](Asset* a) -> void* { return dynamic_cast<T*>(a); };

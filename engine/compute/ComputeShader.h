@@ -53,11 +53,11 @@ class ComputeShader : public Asset {
   // The same on a given device (benchmarks and tests that own one).
   bool Dispatch(ComputeDevice* device, int kernel, int groupsX, int groupsY, int groupsZ);
 
-  // Authored: the kernel set's registered name.
-  std::string _kernelSet;
   static void Describe(auto& t) { t.Field("_kernelSet", &ComputeShader::_kernelSet); }
 
  private:
+  // Authored: the kernel set's registered name.
+  std::string _kernelSet;
   struct KernelBindings {
     std::vector<std::weak_ptr<BufferStorage>> Buffers;      // by declared slot
     std::vector<std::shared_ptr<ComputeTexture>> Textures;  // by declared slot

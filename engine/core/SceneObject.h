@@ -181,10 +181,13 @@ template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
   using Req = typename Detail::RequiresOf<T>::Type;
-  [this]<std::size_t... I>(std::index_sequence<I...>) {
-    (AddRequired<std::tuple_element_t<I, Req>>(), ...);
+  // Only with requirements: clang warns of the unused capture in the empty expansion.
+  if constexpr (std::tuple_size_v<Req> != 0) {
+    [this]<std::size_t... I>(std::index_sequence<I...>) {
+      (AddRequired<std::tuple_element_t<I, Req>>(), ...);
+    }
+    (std::make_index_sequence<std::tuple_size_v<Req>>{});
   }
-  (std::make_index_sequence<std::tuple_size_v<Req>>{});
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *owned;
   AddComponent(std::unique_ptr<Component>(std::move(owned)));

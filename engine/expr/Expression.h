@@ -20,7 +20,7 @@
 namespace Engine::Expr {
 
 inline constexpr int MAX_DEPTH = 200;
-inline constexpr std::size_t MAX_LENGTH = 64 * 1024;
+inline constexpr std::size_t MAX_LENGTH = std::size_t{64} * 1024;
 
 struct EvaluateResult {
   double Value = 0;

@@ -48,7 +48,7 @@ struct InputRecording {
   // Limits for files read back: a day of play at 60 frames a second, and a generous event count.
   static constexpr std::uint64_t MAX_FRAMES = 60ull * 60 * 60 * 24;
   static constexpr std::size_t MAX_EVENTS = 4'000'000;
-  static constexpr std::size_t MAX_FILE_BYTES = 256u * 1024 * 1024;
+  static constexpr std::size_t MAX_FILE_BYTES = std::size_t{256} * 1024 * 1024;
   static constexpr float MAX_COORDINATE = 1e6f;
   static constexpr int MIN_SIDE = 64;
   static constexpr int MAX_SIDE = 8192;

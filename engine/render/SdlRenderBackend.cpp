@@ -54,11 +54,13 @@ constexpr int MAX_SPLIT_LEVELS = 8;
 int SoftwareSplitLevels(const float* xy, const float* uv, const int* indices, int indexCount, int texW, int texH) {
   int levels = 0;
   for (int t = 0; t + 2 < indexCount; t += 3) {
-    const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+    // Vertex indices as offsets (the caller checked them against the vertex count).
+    const auto a = static_cast<std::size_t>(indices[t]), b = static_cast<std::size_t>(indices[t + 1]),
+               c = static_cast<std::size_t>(indices[t + 2]);
     const double area = 4 * std::abs((static_cast<double>(xy[b * 2]) - xy[a * 2]) * (xy[c * 2 + 1] - xy[a * 2 + 1]) -
                                      (static_cast<double>(xy[b * 2 + 1]) - xy[a * 2 + 1]) * (xy[c * 2] - xy[a * 2]));
     double texel = 1;
-    for (int v : {a, b, c})
+    for (std::size_t v : {a, b, c})
       texel = std::max({texel, uv[v * 2] * static_cast<double>(texW), uv[v * 2 + 1] * static_cast<double>(texH)});
     int needed = 0;
     for (double product = area * texel; product >= SOFTWARE_PRODUCT_LIMIT && needed < MAX_SPLIT_LEVELS; product /= 4)
@@ -86,7 +88,7 @@ void SplitTriangles(const float* xy, const float* uv, const std::uint8_t* colors
   out.Colors.clear();
   for (int i = 0; i + 2 < indexCount; i += 3) {
     for (int k = 0; k < 3; ++k) {
-      const int v = indices[i + k];
+      const auto v = static_cast<std::size_t>(indices[i + k]);
       out.Xy.insert(out.Xy.end(), {xy[v * 2], xy[v * 2 + 1]});
       out.Uv.insert(out.Uv.end(), {uv[v * 2], uv[v * 2 + 1]});
       out.Colors.insert(out.Colors.end(), colors + v * 4, colors + v * 4 + 4);
@@ -102,12 +104,12 @@ void SplitTriangles(const float* xy, const float* uv, const std::uint8_t* colors
       // round, so a neighbour sharing the edge gets the same midpoint.
       float p[6][2], q[6][2];
       std::uint8_t col[6][4];
-      for (int k = 0; k < 3; ++k) {
-        for (int d = 0; d < 2; ++d) {
+      for (std::size_t k = 0; k < 3; ++k) {
+        for (std::size_t d = 0; d < 2; ++d) {
           p[k][d] = out.Xy[t * 6 + k * 2 + d];
           q[k][d] = out.Uv[t * 6 + k * 2 + d];
         }
-        for (int ch = 0; ch < 4; ++ch) col[k][ch] = out.Colors[t * 12 + k * 4 + ch];
+        for (std::size_t ch = 0; ch < 4; ++ch) col[k][ch] = out.Colors[t * 12 + k * 4 + ch];
       }
       const int ends[3][2] = {{0, 1}, {1, 2}, {2, 0}};
       for (int m = 0; m < 3; ++m) {

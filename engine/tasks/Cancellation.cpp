@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-bool detail::CancelState::IsCancelled() {
+bool Detail::CancelState::IsCancelled() {
   if (Cancelled) return true;
   if (BoundToOwner && !Owner) Cancelled = true;
   for (const auto& parent : Parents) {
@@ -16,7 +16,7 @@ void CancellationToken::ThrowIfCancellationRequested() const {
   if (IsCancellationRequested()) throw OperationCanceled();
 }
 
-CancellationTokenSource::CancellationTokenSource() : _state(std::make_shared<detail::CancelState>()) {}
+CancellationTokenSource::CancellationTokenSource() : _state(std::make_shared<Detail::CancelState>()) {}
 
 CancellationTokenSource CancellationTokenSource::CreateLinked(std::initializer_list<CancellationToken> tokens) {
   CancellationTokenSource source;

@@ -24,7 +24,7 @@ class OperationCanceled : public std::exception {
   [[nodiscard]] const char* what() const noexcept override { return "the operation was canceled"; }
 };
 
-namespace detail {
+namespace Detail {
 struct CancelState {
   bool Cancelled = false;
   bool BoundToOwner = false;
@@ -32,7 +32,7 @@ struct CancelState {
   std::vector<std::shared_ptr<CancelState>> Parents;
   [[nodiscard]] bool IsCancelled();
 };
-}  // namespace detail
+}  // namespace Detail
 
 class CancellationToken {
  public:
@@ -48,8 +48,8 @@ class CancellationToken {
 
  private:
   friend class CancellationTokenSource;
-  explicit CancellationToken(std::shared_ptr<detail::CancelState> state) : _state(std::move(state)) {}
-  std::shared_ptr<detail::CancelState> _state;
+  explicit CancellationToken(std::shared_ptr<Detail::CancelState> state) : _state(std::move(state)) {}
+  std::shared_ptr<Detail::CancelState> _state;
 };
 
 class CancellationTokenSource {
@@ -67,7 +67,7 @@ class CancellationTokenSource {
   [[nodiscard]] bool IsCancellationRequested() const { return _state->IsCancelled(); }
 
  private:
-  std::shared_ptr<detail::CancelState> _state;
+  std::shared_ptr<Detail::CancelState> _state;
 };
 
 }  // namespace Engine

@@ -24,8 +24,8 @@
 
 namespace Engine {
 
-class [[nodiscard]] FrameTask : public detail::TaskBase<void, FrameTask> {
-  using Base = detail::TaskBase<void, FrameTask>;
+class [[nodiscard]] FrameTask : public Detail::TaskBase<void, FrameTask> {
+  using Base = Detail::TaskBase<void, FrameTask>;
 
  public:
   using promise_type = Base::PromiseType;

@@ -24,8 +24,8 @@ class Task;
 inline Task<void> WhenAll(std::vector<Task<void>> tasks);
 
 template <class T>
-class [[nodiscard]] Task : public detail::TaskBase<T, Task<T>> {
-  using Base = detail::TaskBase<T, Task<T>>;
+class [[nodiscard]] Task : public Detail::TaskBase<T, Task<T>> {
+  using Base = Detail::TaskBase<T, Task<T>>;
 
  public:
   using promise_type = typename Base::PromiseType;
@@ -66,7 +66,7 @@ class [[nodiscard]] Task : public detail::TaskBase<T, Task<T>> {
     }
     return TaskScheduler::Current().Start(handle, handle.promise(), std::move(name), nullptr, owner);
   }
-  TaskHandle StartAsChild(const detail::TaskRecord& parent) {
+  TaskHandle StartAsChild(const Detail::TaskRecord& parent) {
     auto handle = this->Release();
     if (!handle) return {};
     return parent.Scheduler->StartChild(handle, handle.promise(), parent);
@@ -83,7 +83,7 @@ TaskHandle Forget(Task<T> task, const Object& owner, std::string name = "task") 
   return std::move(task).Forget(owner, std::move(name));
 }
 
-namespace detail {
+namespace Detail {
 
 // Yields the record of the task that awaits it, without suspending.
 struct CurrentRecordAwaiter {
@@ -112,7 +112,7 @@ inline Task<void> WhenAllChild(Task<void> task, std::shared_ptr<WhenAllState> st
   --state->Remaining;
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 // Runs every task side by side (their first passes in order, inside the call) and completes in
 // the task phase after the last of them has; rethrows the first exception among them. The tasks
@@ -120,7 +120,7 @@ inline Task<void> WhenAllChild(Task<void> task, std::shared_ptr<WhenAllState> st
 inline Task<void> WhenAll(std::vector<Task<void>> tasks) {
   // Children that are still running when this task ends (stopped, or its host gone) go with it.
   struct StopChildren {
-    std::shared_ptr<detail::WhenAllState> State = std::make_shared<detail::WhenAllState>();
+    std::shared_ptr<Detail::WhenAllState> State = std::make_shared<Detail::WhenAllState>();
     StopChildren() = default;
     StopChildren(const StopChildren&) = delete;
     StopChildren& operator=(const StopChildren&) = delete;
@@ -129,11 +129,11 @@ inline Task<void> WhenAll(std::vector<Task<void>> tasks) {
     }
   };
   StopChildren children;
-  std::shared_ptr<detail::WhenAllState> state = children.State;
-  detail::TaskRecord* self = co_await detail::CurrentRecordAwaiter{};
+  std::shared_ptr<Detail::WhenAllState> state = children.State;
+  Detail::TaskRecord* self = co_await Detail::CurrentRecordAwaiter{};
   state->Remaining = tasks.size();
   state->Children.reserve(tasks.size());
-  for (auto& task : tasks) state->Children.push_back(detail::WhenAllChild(std::move(task), state).StartAsChild(*self));
+  for (auto& task : tasks) state->Children.push_back(Detail::WhenAllChild(std::move(task), state).StartAsChild(*self));
   auto allDone = [state] { return state->Remaining == 0; };  // named: see the g++ 12 note in Tasks.h
   co_await Wait::Until(allDone);
   if (state->Error) std::rethrow_exception(state->Error);

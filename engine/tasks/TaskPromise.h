@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace Engine::detail {
+namespace Engine::Detail {
 
 struct PromiseBase {
   TaskRecord* Root = nullptr;            // the record whose chain this coroutine runs in
@@ -133,4 +133,4 @@ class TaskBase {
   Handle _handle;
 };
 
-}  // namespace Engine::detail
+}  // namespace Engine::Detail

@@ -18,13 +18,13 @@ std::size_t g_totalUnobservedErrors = 0;
 constexpr double TIME_SLACK = 1e-9;
 }  // namespace
 
-void* detail::PromiseBase::operator new(std::size_t size) {
+void* Detail::PromiseBase::operator new(std::size_t size) {
   void* frame = ::operator new(size);
   ++g_liveFrames;
   return frame;
 }
 
-void detail::PromiseBase::operator delete(void* frame, std::size_t /*size*/) noexcept {
+void Detail::PromiseBase::operator delete(void* frame, std::size_t /*size*/) noexcept {
   --g_liveFrames;
   ::operator delete(frame);
 }
@@ -53,7 +53,7 @@ TaskScheduler::~TaskScheduler() {
   _shuttingDown = true;
   // Index loop: destroying a frame may stop other tasks.
   for (std::size_t i = 0; i < _records.size(); ++i) {
-    detail::TaskRecord& record = *_records[i];
+    Detail::TaskRecord& record = *_records[i];
     if (!record.Finished) {
       record.Finished = true;
       if (record.Root) std::exchange(record.Root, {}).destroy();
@@ -80,9 +80,9 @@ std::size_t TaskScheduler::LiveFrameCount() {
   return g_liveFrames;
 }
 
-TaskHandle TaskScheduler::Start(std::coroutine_handle<> root, detail::PromiseBase& promise, std::string name,
+TaskHandle TaskScheduler::Start(std::coroutine_handle<> root, Detail::PromiseBase& promise, std::string name,
                                 Component* host, const Object* owner) {
-  auto record = std::make_shared<detail::TaskRecord>();
+  auto record = std::make_shared<Detail::TaskRecord>();
   record->Root = root;
   record->RootPromise = &promise;
   record->Name = std::move(name);
@@ -98,9 +98,9 @@ TaskHandle TaskScheduler::Start(std::coroutine_handle<> root, detail::PromiseBas
   return StartRecord(std::move(record));
 }
 
-TaskHandle TaskScheduler::StartChild(std::coroutine_handle<> root, detail::PromiseBase& promise,
-                                     const detail::TaskRecord& parent) {
-  auto record = std::make_shared<detail::TaskRecord>();
+TaskHandle TaskScheduler::StartChild(std::coroutine_handle<> root, Detail::PromiseBase& promise,
+                                     const Detail::TaskRecord& parent) {
+  auto record = std::make_shared<Detail::TaskRecord>();
   record->Root = root;
   record->RootPromise = &promise;
   record->Name = parent.Name;
@@ -112,7 +112,7 @@ TaskHandle TaskScheduler::StartChild(std::coroutine_handle<> root, detail::Promi
   return StartRecord(std::move(record));
 }
 
-TaskHandle TaskScheduler::StartRecord(std::shared_ptr<detail::TaskRecord> record) {
+TaskHandle TaskScheduler::StartRecord(std::shared_ptr<Detail::TaskRecord> record) {
   if (_shuttingDown) {
     Log::Error("TaskScheduler.Start: '{}' started while the runtime shuts down; dropped", record->Name);
     record->Finished = true;
@@ -139,9 +139,9 @@ std::int64_t TaskScheduler::FrameIndex() const {
   return _runtime.InFrame() ? frames : frames - 1;
 }
 
-void TaskScheduler::Park(detail::TaskRecord& record, std::coroutine_handle<> leaf, detail::WaitKind kind,
+void TaskScheduler::Park(Detail::TaskRecord& record, std::coroutine_handle<> leaf, Detail::WaitKind kind,
                          double seconds, bool (*check)(void*), void* context, const CancellationToken* token) {
-  if (kind == detail::WaitKind::GameTime || kind == detail::WaitKind::RealTime) {
+  if (kind == Detail::WaitKind::GameTime || kind == Detail::WaitKind::RealTime) {
     if (!std::isfinite(seconds) || seconds < 0) {
       Log::Error("Task '{}': a wait of {} seconds; waiting 0 instead", record.Name, seconds);
       seconds = 0;
@@ -152,13 +152,13 @@ void TaskScheduler::Park(detail::TaskRecord& record, std::coroutine_handle<> lea
   record.Wait = kind;
   record.WaitFrame = FrameIndex();
   record.WaitLate = _latePasses;
-  record.Deadline = kind == detail::WaitKind::RealTime ? clock.UnscaledTime + seconds : clock.Time + seconds;
+  record.Deadline = kind == Detail::WaitKind::RealTime ? clock.UnscaledTime + seconds : clock.Time + seconds;
   record.Check = check;
   record.CheckContext = context;
   record.Token = token;
 }
 
-void TaskScheduler::Stop(detail::TaskRecord& record) {
+void TaskScheduler::Stop(Detail::TaskRecord& record) {
   if (record.Finished) return;
   if (record.Running) {
     record.StopRequested = true;  // destroyed when the current pass suspends
@@ -167,7 +167,7 @@ void TaskScheduler::Stop(detail::TaskRecord& record) {
   Finish(record);
 }
 
-bool TaskScheduler::HostGone(const detail::TaskRecord& record) const {
+bool TaskScheduler::HostGone(const Detail::TaskRecord& record) const {
   if (record.HasHost) {
     const Component* host = record.Host.Get();
     if (host == nullptr || !host->IsActiveAndEnabled() || host->ActivationSerial() != record.HostSerial) return true;
@@ -175,26 +175,26 @@ bool TaskScheduler::HostGone(const detail::TaskRecord& record) const {
   return record.HasOwner && !record.Owner;
 }
 
-bool TaskScheduler::WaitOver(detail::TaskRecord& record) const {
+bool TaskScheduler::WaitOver(Detail::TaskRecord& record) const {
   if (FrameIndex() <= record.WaitFrame) return false;
   const Clock& clock = _runtime.GetClock();
   switch (record.Wait) {
-    case detail::WaitKind::NextFrame:
+    case Detail::WaitKind::NextFrame:
       return true;
-    case detail::WaitKind::GameTime:
+    case Detail::WaitKind::GameTime:
       return clock.Time + TIME_SLACK >= record.Deadline;
-    case detail::WaitKind::RealTime:
+    case Detail::WaitKind::RealTime:
       return clock.UnscaledTime + TIME_SLACK >= record.Deadline;
-    case detail::WaitKind::Condition:
+    case Detail::WaitKind::Condition:
       return record.Check == nullptr || record.Check(record.CheckContext);
     default:
       return false;
   }
 }
 
-void TaskScheduler::Resume(detail::TaskRecord& record) {
+void TaskScheduler::Resume(Detail::TaskRecord& record) {
   std::coroutine_handle<> leaf = std::exchange(record.Leaf, {});
-  record.Wait = detail::WaitKind::None;
+  record.Wait = Detail::WaitKind::None;
   record.Check = nullptr;
   record.CheckContext = nullptr;
   record.Token = nullptr;
@@ -204,18 +204,18 @@ void TaskScheduler::Resume(detail::TaskRecord& record) {
   AfterPass(record);
 }
 
-void TaskScheduler::AfterPass(detail::TaskRecord& record) {
+void TaskScheduler::AfterPass(Detail::TaskRecord& record) {
   if (record.Finished) return;
   if (record.Root.done() || record.StopRequested || HostGone(record)) {
     Finish(record);
-  } else if (record.Wait == detail::WaitKind::None) {
+  } else if (record.Wait == Detail::WaitKind::None) {
     // Only the engine's waits can resume a task; anything else would leave it hanging forever.
     Log::Error("Task '{}' suspended on something that is not an engine wait; ended", record.Name);
     Finish(record);
   }
 }
 
-void TaskScheduler::Finish(detail::TaskRecord& record) {
+void TaskScheduler::Finish(Detail::TaskRecord& record) {
   if (record.Finished) return;
   record.Finished = true;
   _hasFinished = true;
@@ -225,7 +225,7 @@ void TaskScheduler::Finish(detail::TaskRecord& record) {
     std::coroutine_handle<> root = std::exchange(record.Root, {});
     record.RootPromise = nullptr;
     record.Leaf = {};
-    record.Wait = detail::WaitKind::None;
+    record.Wait = Detail::WaitKind::None;
     record.Token = nullptr;
     root.destroy();
   }
@@ -250,13 +250,13 @@ void TaskScheduler::RunTasksPhase() {
   // Tasks started during this pass ran their first pass already and wait for a later frame.
   const std::size_t count = _records.size();
   for (std::size_t i = 0; i < count; ++i) {
-    detail::TaskRecord& record = *_records[i];
+    Detail::TaskRecord& record = *_records[i];
     if (record.Finished || record.Running) continue;
     if (HostGone(record)) {
       Finish(record);
       continue;
     }
-    if (record.Wait == detail::WaitKind::None || record.Wait == detail::WaitKind::EndOfFrame) continue;
+    if (record.Wait == Detail::WaitKind::None || record.Wait == Detail::WaitKind::EndOfFrame) continue;
     if (record.Token != nullptr && record.Token->IsCancellationRequested()) {
       record.WokenByCancel = true;
       Resume(record);
@@ -271,8 +271,8 @@ void TaskScheduler::RunEndOfFrame() {
   ++_latePasses;
   const std::size_t count = _records.size();
   for (std::size_t i = 0; i < count; ++i) {
-    detail::TaskRecord& record = *_records[i];
-    if (record.Finished || record.Running || record.Wait != detail::WaitKind::EndOfFrame) continue;
+    Detail::TaskRecord& record = *_records[i];
+    if (record.Finished || record.Running || record.Wait != Detail::WaitKind::EndOfFrame) continue;
     if (HostGone(record)) {
       Finish(record);
       continue;

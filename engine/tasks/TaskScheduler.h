@@ -29,7 +29,7 @@ namespace Engine {
 
 class TaskScheduler;
 
-namespace detail {
+namespace Detail {
 
 struct PromiseBase;
 
@@ -60,7 +60,7 @@ struct TaskRecord {
   std::string Name;
 };
 
-}  // namespace detail
+}  // namespace Detail
 
 // Handle of a started task. Copies refer to the same task; an empty handle refers to none.
 // Handles may outlive the task, its host and the scheduler.
@@ -77,8 +77,8 @@ class TaskHandle {
 
  private:
   friend class TaskScheduler;
-  explicit TaskHandle(std::shared_ptr<detail::TaskRecord> record) : _record(std::move(record)) {}
-  std::shared_ptr<detail::TaskRecord> _record;
+  explicit TaskHandle(std::shared_ptr<Detail::TaskRecord> record) : _record(std::move(record)) {}
+  std::shared_ptr<Detail::TaskRecord> _record;
 };
 
 class TaskScheduler {
@@ -103,32 +103,32 @@ class TaskScheduler {
   // --- used by the task types; game code calls StartTask / Forget -----------------------------
   // Makes `root` a root task and runs its first pass now. `host` (ends the task when it stops
   // being active and enabled) and `owner` (ends it when destroyed) may be null.
-  TaskHandle Start(std::coroutine_handle<> root, detail::PromiseBase& promise, std::string name, Component* host,
+  TaskHandle Start(std::coroutine_handle<> root, Detail::PromiseBase& promise, std::string name, Component* host,
                    const Object* owner);
   // Starts `root` bound to the same host and owner as `parent`.
-  TaskHandle StartChild(std::coroutine_handle<> root, detail::PromiseBase& promise, const detail::TaskRecord& parent);
+  TaskHandle StartChild(std::coroutine_handle<> root, Detail::PromiseBase& promise, const Detail::TaskRecord& parent);
   // Suspends the chain of `record` at `leaf` until the wait is over.
-  void Park(detail::TaskRecord& record, std::coroutine_handle<> leaf, detail::WaitKind kind, double seconds,
+  void Park(Detail::TaskRecord& record, std::coroutine_handle<> leaf, Detail::WaitKind kind, double seconds,
             bool (*check)(void*), void* context, const CancellationToken* token);
-  void Stop(detail::TaskRecord& record);
+  void Stop(Detail::TaskRecord& record);
 
  private:
-  TaskHandle StartRecord(std::shared_ptr<detail::TaskRecord> record);
+  TaskHandle StartRecord(std::shared_ptr<Detail::TaskRecord> record);
   void RunTasksPhase();
   void RunEndOfFrame();
-  [[nodiscard]] bool HostGone(const detail::TaskRecord& record) const;
-  [[nodiscard]] bool WaitOver(detail::TaskRecord& record) const;
+  [[nodiscard]] bool HostGone(const Detail::TaskRecord& record) const;
+  [[nodiscard]] bool WaitOver(Detail::TaskRecord& record) const;
   [[nodiscard]] std::int64_t FrameIndex() const;
-  void Resume(detail::TaskRecord& record);
-  void AfterPass(detail::TaskRecord& record);
-  void Finish(detail::TaskRecord& record);
+  void Resume(Detail::TaskRecord& record);
+  void AfterPass(Detail::TaskRecord& record);
+  void Finish(Detail::TaskRecord& record);
   void Report(const std::string& name, const std::exception_ptr& error);
   void Compact();
 
   Runtime& _runtime;
   PhaseHandlerId _tasksHandler;
   PhaseHandlerId _lateHandler;
-  std::vector<std::shared_ptr<detail::TaskRecord>> _records;  // start order
+  std::vector<std::shared_ptr<Detail::TaskRecord>> _records;  // start order
   bool _hasFinished = false;
   bool _shuttingDown = false;
   std::uint64_t _latePasses = 0;

@@ -19,7 +19,7 @@
 
 namespace Engine {
 
-namespace detail {
+namespace Detail {
 
 struct NoCondition {
   bool operator()() const noexcept { return true; }
@@ -79,39 +79,39 @@ class WaitAwaiter {
   std::exception_ptr _error;
 };
 
-}  // namespace detail
+}  // namespace Detail
 
 namespace Wait {
 
 // Resumes in the next frame's task phase.
 [[nodiscard]] inline auto NextFrame(const CancellationToken& token = {}) {
-  return detail::WaitAwaiter<detail::NoCondition>(detail::WaitKind::NextFrame, 0, detail::NoCondition{}, true, token);
+  return Detail::WaitAwaiter<Detail::NoCondition>(Detail::WaitKind::NextFrame, 0, Detail::NoCondition{}, true, token);
 }
 // Resumes in the first task phase at which `seconds` of scaled game time have passed (at least
 // one frame later). Negative or non-finite seconds are rejected (logged) and count as 0.
 [[nodiscard]] inline auto Seconds(double seconds, const CancellationToken& token = {}) {
-  return detail::WaitAwaiter<detail::NoCondition>(detail::WaitKind::GameTime, seconds, detail::NoCondition{}, true,
+  return Detail::WaitAwaiter<Detail::NoCondition>(Detail::WaitKind::GameTime, seconds, Detail::NoCondition{}, true,
                                                   token);
 }
 // As Seconds, in real time (unaffected by the time scale).
 [[nodiscard]] inline auto RealSeconds(double seconds, const CancellationToken& token = {}) {
-  return detail::WaitAwaiter<detail::NoCondition>(detail::WaitKind::RealTime, seconds, detail::NoCondition{}, true,
+  return Detail::WaitAwaiter<Detail::NoCondition>(Detail::WaitKind::RealTime, seconds, Detail::NoCondition{}, true,
                                                   token);
 }
 // Resumes at the first task phase, from the next frame on, at which `condition()` is true.
 template <class F>
 [[nodiscard]] auto Until(F&& condition, const CancellationToken& token = {}) {
-  return detail::WaitAwaiter<std::decay_t<F>>(detail::WaitKind::Condition, 0, std::forward<F>(condition), true, token);
+  return Detail::WaitAwaiter<std::decay_t<F>>(Detail::WaitKind::Condition, 0, std::forward<F>(condition), true, token);
 }
 // Resumes at the first task phase, from the next frame on, at which `condition()` is false.
 template <class F>
 [[nodiscard]] auto While(F&& condition, const CancellationToken& token = {}) {
-  return detail::WaitAwaiter<std::decay_t<F>>(detail::WaitKind::Condition, 0, std::forward<F>(condition), false, token);
+  return Detail::WaitAwaiter<std::decay_t<F>>(Detail::WaitKind::Condition, 0, std::forward<F>(condition), false, token);
 }
 // Resumes after the Late handlers of this frame (of the next one when awaited after them or
 // outside a frame).
 [[nodiscard]] inline auto EndOfFrame(const CancellationToken& token = {}) {
-  return detail::WaitAwaiter<detail::NoCondition>(detail::WaitKind::EndOfFrame, 0, detail::NoCondition{}, true, token);
+  return Detail::WaitAwaiter<Detail::NoCondition>(Detail::WaitKind::EndOfFrame, 0, Detail::NoCondition{}, true, token);
 }
 
 }  // namespace Wait

@@ -3,7 +3,7 @@
 #include "game/flow/CameraPositionActivator.h"
 #include "game/flow/OperationPositions.h"
 
-void CameraPosition::Construct(std::shared_ptr<CameraPositionActivator> controller) {
+void CameraPosition::Construct(const std::shared_ptr<CameraPositionActivator>& controller) {
   if (controller) controller->AddCamera(*this);
 }
 

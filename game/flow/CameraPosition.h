@@ -13,7 +13,7 @@ class CameraPositionActivator;
 
 class CameraPosition : public Engine::Component {
  public:
-  void Construct(std::shared_ptr<CameraPositionActivator> controller);
+  void Construct(const std::shared_ptr<CameraPositionActivator>& controller);
   // The key under which this position is registered.
   [[nodiscard]] virtual std::type_index GetOperationType() const = 0;
 

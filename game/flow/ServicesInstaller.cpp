@@ -21,9 +21,8 @@ void BindSceneComponent(Engine::Di::Container& container, const Engine::Ref<T>& 
     Engine::Log::Error("GameSceneBindings: no {} is set", what);
     return;
   }
-  Engine::Ref<T> ref = component;
   container.Bind<T>().FromMethod(
-      [ref](Engine::Di::Container&) { return std::shared_ptr<T>(std::shared_ptr<void>(), ref.Get()); });
+      [ref = component](Engine::Di::Container&) { return std::shared_ptr<T>(std::shared_ptr<void>(), ref.Get()); });
 }
 
 }  // namespace

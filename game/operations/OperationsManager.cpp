@@ -54,6 +54,7 @@ void OperationsManager::InitLevel() {
 void OperationsManager::InitStage(int index) {
   const auto& stage = _batchedStages[static_cast<std::size_t>(index)].Stage;
   std::vector<std::shared_ptr<ItemData>> targets;
+  targets.reserve(stage.size());
   for (const auto& ref : stage) targets.push_back(LastItemOf(ref.Get()));
   _operationTargetHandler->ActivateTargets(targets);
   _operationsLeft = static_cast<int>(stage.size());

@@ -136,7 +136,7 @@ TEST_F(GlueTest, AComputeShaderAssetNamesItsKernelSetAndItsTextureReachesTheRend
   EXPECT_EQ(target.DirtyRect(), copied);
   EXPECT_TRUE(source->DirtyRect().Empty());
   // Storage rows match: pixel (4, 2) from the top is row 8 - 1 - 2 from the bottom.
-  EXPECT_EQ(target.GetPixel(4, 8 - 1 - 2), Color(1, 0, 0, 1));
+  EXPECT_EQ(target.GetPixel(4, 8 - 1 - 2), (Color{1, 0, 0, 1}));
   EXPECT_EQ(target.GetPixel(15, 7), Color::Clear());
   // Nothing new: nothing copied.
   EXPECT_TRUE(UploadComputeTexture(*source, target).Empty());

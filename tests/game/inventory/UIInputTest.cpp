@@ -28,7 +28,7 @@ class UIInputTest : public Engine::Testing::RuntimeTest {
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
-    surface.AddComponent<Engine::Ui::Image>().SetColor(Engine::Color(1, 1, 1, 0));
+    surface.AddComponent<Engine::Ui::Image>().SetColor(Engine::Color{1, 1, 1, 0});
     auto& input = surface.AddComponent<UIInput>();
     input.SetSensitivity(sensitivity);
     return input;
