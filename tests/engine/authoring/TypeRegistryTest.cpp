@@ -1,6 +1,6 @@
 #include "engine/authoring/CoreTypes.h"
 #include "engine/authoring/TypeRegistry.h"
-#include "tests/engine/authoring/TestTypes.h"
+#include "tests/common/AuthoringTestTypes.h"
 
 #include <gtest/gtest.h>
 
