@@ -2,6 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/flow/FlowManager.h"
+#include "game/operations/Operation.h"
+#include "game/operations/OperationsManager.h"
 
 #include <algorithm>
 

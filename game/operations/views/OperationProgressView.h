@@ -8,11 +8,14 @@
 #include "engine/core/Ref.h"
 #include "engine/tasks/Tasks.h"
 #include "engine/ui/Image.h"
-#include "game/flow/FlowManager.h"
 #include "game/flow/LevelNotifier.h"
 
 #include <memory>
 #include <optional>
+
+// The flow manager is only named here: the operations' headers include nothing of the flow but its
+// event hub.
+class FlowManager;
 
 class OperationProgressView : public Engine::Component {
  public:
