@@ -1,5 +1,6 @@
 #include "game/operations/views/OperationProgressView.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/flow/FlowManager.h"

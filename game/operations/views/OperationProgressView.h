@@ -3,7 +3,7 @@
 // the operation's progress smoothly (a share of the gap each frame, `_speed` per second), and it
 // hides again when the operation completes and at every level start.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Tasks.h"
