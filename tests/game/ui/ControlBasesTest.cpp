@@ -1,3 +1,4 @@
+#include "engine/authoring/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "game/ui/AbstractButton.h"
 #include "game/ui/AbstractSlider.h"
