@@ -1,9 +1,9 @@
 // Core costs: a frame over many active components, and raising callback lists.
-#include "bench/CountingAllocator.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "tests/common/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 

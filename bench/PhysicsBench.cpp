@@ -1,6 +1,5 @@
 // Physics query costs: 10,000 ray casts against 100 colliders (boxes, spheres and meshes mixed,
 // as a level has), plus sphere casts for comparison. Reports allocations per batch (expected 0).
-#include "bench/CountingAllocator.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -10,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/common/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 

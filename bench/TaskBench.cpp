@@ -1,12 +1,12 @@
 // Resume cost of suspended tasks and the allocation behaviour of the task scheduler.
 
-#include "bench/CountingAllocator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tasks/Tasks.h"
+#include "tests/common/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -79,9 +79,11 @@ function(scrubin_add_subfolders)
   endforeach()
 endfunction()
 
-# scrubin_module(NAME <target> DEPS <targets...>): a static library of every .cpp in the folder.
+# scrubin_module(NAME <target> DEPS <targets...> [PRIVATE <targets...>]): a static library of every
+# .cpp in the folder. DEPS are what its headers need (users see them too); PRIVATE ones only its
+# .cpp files use (SDL behind a backend): their include folders stay out of the users' reach.
 function(scrubin_module)
-  cmake_parse_arguments(M "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "DEPS;PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     # Header-only (or not written yet): an interface library keeps the tree configurable.
@@ -92,6 +94,9 @@ function(scrubin_module)
   endif()
   add_library(${M_NAME} STATIC ${sources})
   target_link_libraries(${M_NAME} PUBLIC scrubin_options ${M_DEPS})
+  if(M_PRIVATE)
+    target_link_libraries(${M_NAME} PRIVATE ${M_PRIVATE})
+  endif()
   set_property(GLOBAL APPEND PROPERTY SCRUBIN_MODULES ${M_NAME})
 endfunction()
 

@@ -1,7 +1,8 @@
 #pragma once
 // TypeBuilder<T>: what a type's static Describe(TypeBuilder<T>&) uses to list its authored fields,
 // its registered base and its injection method, and the field traits that read, copy and write
-// each kind of field. Included by TypeRegistry.h; include that instead.
+// each kind of field. Included by TypeRegistry.h; include that instead (or, in a header that only
+// declares Describe, TypeBuilderFwd.h, which keeps nlohmann/json out of it).
 //
 // Field kinds (JSON in docs/authoring.md): bool; integer and floating types; std::string;
 // Vec2/Vec3/Vec4; Quat ([x,y,z] Euler degrees or [x,y,z,w]); Color ([r,g,b(,a)] or "#RRGGBB(AA)");

@@ -1,7 +1,8 @@
 #pragma once
 // Data assets: objects loaded from JSON files under assets/ (items, settings, clips, meshes...).
-// One file is one object in memory: the asset cache (AssetCache.h) hands out the same
-// shared_ptr for the same path, so game code may compare assets by identity.
+// One file is one object in memory: the asset cache (engine/authoring/AssetCache.h) hands out the
+// same shared_ptr for the same path, so game code may compare assets by identity. The base class
+// stays in core (meshes derive from it); reading files is the authoring module's job.
 
 #include <string>
 

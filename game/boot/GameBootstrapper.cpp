@@ -1,5 +1,6 @@
 #include "game/boot/GameBootstrapper.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/boot/BootstrapState.h"

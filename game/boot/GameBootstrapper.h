@@ -2,7 +2,7 @@
 // The object that starts the game and survives every scene load afterwards: it enters the first
 // state on its first frame and hosts frame tasks for plain classes (the scene loader's loads).
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/di/Factory.h"
 #include "game/boot/ICoroutineRunner.h"

@@ -2,6 +2,7 @@
 
 #include "engine/authoring/Prefab.h"
 #include "engine/authoring/Resources.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/di/Container.h"
 #include "game/boot/GameBootstrapper.h"
 #include "game/boot/InfrastructureAssetPath.h"

@@ -2,7 +2,7 @@
 // The project-wide bindings: the bootstrapper's factory, the coroutine runner, the scene loader
 // and the game state machine with its state factories.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/di/Installer.h"
 
 namespace CodeBase::CompositionRoot {

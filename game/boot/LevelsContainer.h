@@ -3,7 +3,7 @@
 // the scene's container. GetLevel picks the scene of the saved level index, going round the list
 // once the player has played them all.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Asset.h"
 #include "engine/di/Installer.h"
 #include "game/boot/SceneField.h"

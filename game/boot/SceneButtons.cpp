@@ -1,5 +1,6 @@
 #include "game/boot/SceneButtons.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"

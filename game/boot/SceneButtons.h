@@ -3,7 +3,7 @@
 // component that loads the current level's scene when it is created. Every load is a single-mode
 // load that replaces the active scene at the end of the frame.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/boot/LevelsContainer.h"
 #include "game/boot/SceneField.h"

@@ -2,7 +2,7 @@
 // The start button of the game scene: zooms onto the patient and starts the first level (a second
 // press while that runs is ignored by the flow).
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Ref.h"
 #include "game/flow/FlowManager.h"
 #include "game/ui/AbstractButton.h"

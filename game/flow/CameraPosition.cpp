@@ -1,5 +1,6 @@
 #include "game/flow/CameraPosition.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "game/flow/CameraPositionActivator.h"
 #include "game/flow/OperationPositions.h"
 

@@ -3,7 +3,7 @@
 // on one at a time. Each kind registers itself with the activator when it is injected, under the
 // key its GetOperationType() names; registration deactivates its object.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 
 #include <memory>

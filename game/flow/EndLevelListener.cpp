@@ -1,5 +1,6 @@
 #include "game/flow/EndLevelListener.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 
 void EndLevelListener::Construct(

@@ -6,7 +6,7 @@
 // It subscribes on its first frame, after the flow manager (which subscribes on creation), so the
 // saved level index has advanced when the delay starts.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/tasks/Tasks.h"
 #include "game/flow/LevelNotifier.h"

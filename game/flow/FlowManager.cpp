@@ -1,5 +1,6 @@
 #include "game/flow/FlowManager.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/sdk/Publisher.h"

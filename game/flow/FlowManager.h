@@ -11,7 +11,7 @@
 // component and cancelled when it is destroyed, so a zoom or slide that outlives the scene never
 // starts a level.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Tasks.h"

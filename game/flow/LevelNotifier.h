@@ -10,6 +10,8 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Ref.h"
 
+#include <utility>
+
 class Operation;
 class OperationsManager;
 
@@ -22,9 +24,10 @@ class LevelNotifier {
   Engine::Callback<Operation&> OnOperationStarted;
   Engine::Callback<Operation&> OnOperationCompleted;
 
-  // The operations manager of the level being played; empty until the first level starts.
-  [[nodiscard]] OperationsManager* Manager() const;
-  void SetManager(OperationsManager* manager);
+  // The operations manager of the level being played; empty until the first level starts. The
+  // hub holds it as a Ref, so it needs no more of the operations than their names.
+  [[nodiscard]] OperationsManager* Manager() const { return _manager.Get(); }
+  void SetManager(Engine::Ref<OperationsManager> manager) { _manager = std::move(manager); }
 
  private:
   Engine::Ref<OperationsManager> _manager;

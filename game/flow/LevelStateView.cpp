@@ -1,5 +1,7 @@
 #include "game/flow/LevelStateView.h"
 
+#include "engine/authoring/TypeRegistry.h"
+
 namespace {
 
 void SetAll(const std::vector<Engine::Ref<Engine::SceneObject>>& objects, bool active) {

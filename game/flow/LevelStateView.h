@@ -3,7 +3,7 @@
 // before the first level, the in-level controls while a level is played, the next-level button
 // once it is complete. Nothing of these shows while a zoom or a slide runs.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"

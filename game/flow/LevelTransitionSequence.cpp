@@ -1,5 +1,6 @@
 #include "game/flow/LevelTransitionSequence.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 
 void LevelTransitionSequence::OnStart() {

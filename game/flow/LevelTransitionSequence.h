@@ -4,7 +4,7 @@
 // off lets the view return to the overview camera. The waits match the blend time and run on
 // scaled game time.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Tasks.h"

@@ -1,5 +1,6 @@
 #include "game/flow/LevelView.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "game/save/GameSaver.h"
 

@@ -2,7 +2,7 @@
 // The level label: "Level {0}" with the one-based number of the saved level, refreshed at every
 // level start.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/ui/AbstractText.h"
 

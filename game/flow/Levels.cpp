@@ -1,5 +1,6 @@
 #include "game/flow/Levels.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Instantiator.h"

@@ -3,7 +3,7 @@
 // one of them. Each template is an object template whose root (or a child) carries the level's
 // OperationsManager.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Arguments.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The next-level button: brings the next patient in (ignored until the level is complete).
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Ref.h"
 #include "game/flow/FlowManager.h"
 #include "game/ui/AbstractButton.h"

@@ -2,7 +2,7 @@
 // The picture of the new-item window: each time the window is shown, the picture the level just
 // completed unlocked. When it unlocked none, the picture is left as it was.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"

@@ -1,5 +1,6 @@
 #include "game/flow/ServicesInstaller.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "game/flow/CameraOperationSwitcher.h"

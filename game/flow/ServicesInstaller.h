@@ -5,7 +5,7 @@
 // ServicesInstaller is a data asset listed by the scene context; GameSceneBindings is a component
 // of the game scene that hands the scene's own flow components to the container.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Installer.h"
 #include "game/flow/FlowManager.h"

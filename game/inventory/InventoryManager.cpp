@@ -1,5 +1,6 @@
 #include "game/inventory/InventoryManager.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/PointerInput.h"

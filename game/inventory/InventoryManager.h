@@ -10,7 +10,7 @@
 // Only one drag at a time: a press on another slot while an item is held is ignored. A release
 // outside every other slot returns the item. Before any level exists the panel is empty.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Canvas.h"

@@ -1,5 +1,7 @@
 #include "game/inventory/ItemSlot.h"
 
+#include "engine/authoring/TypeRegistry.h"
+
 #include <algorithm>
 
 void ItemSlot::Init(std::vector<std::shared_ptr<ItemData>> targets) {

@@ -2,7 +2,7 @@
 // One inventory slot: shows its item's icon, marks a finished instrument (which can no longer be
 // dragged), and reports pointer presses on it and their releases to the inventory.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

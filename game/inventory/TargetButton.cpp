@@ -1,6 +1,7 @@
 #include "game/inventory/TargetButton.h"
 
 #include "engine/authoring/Resources.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"

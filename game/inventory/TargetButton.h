@@ -9,7 +9,7 @@
 // Buttons are pooled for the whole game by the OperationTargetHandler and reassigned every level.
 // A button without an operation is hidden and placed nowhere.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Instantiator.h"

@@ -9,8 +9,7 @@
 // three times the pixels: on a 540-wide window a cap of 3 lets 1.5 window pixels through per step.
 // The raised magnitude stays in window pixels, the unit operations measure their paths in.
 
-#include "engine/authoring/TypeBuilder.h"
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/RuntimeEvent.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One stage of a level: operations offered together.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Ref.h"
 
 #include <vector>

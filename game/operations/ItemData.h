@@ -3,7 +3,7 @@
 // assets compared by identity: one asset file is one object (the asset cache sees to it).
 
 #include "engine/authoring/Prefab.h"
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Asset.h"
 #include "engine/render/Sprite.h"
 

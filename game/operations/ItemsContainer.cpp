@@ -1,5 +1,6 @@
 #include "game/operations/ItemsContainer.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 
 #include <cmath>

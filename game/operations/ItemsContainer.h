@@ -3,7 +3,7 @@
 // instrument that starts the operation. Items are compared by identity; the index of an item is
 // its first occurrence.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/operations/ItemData.h"
 

@@ -1,5 +1,6 @@
 #include "game/operations/Operation.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "game/operations/OperationsManager.h"
 
 #include "engine/authoring/Prefab.h"

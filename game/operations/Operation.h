@@ -10,7 +10,7 @@
 // States (implied by the calls, not stored): authored; initialised (Init, object hidden);
 // waiting (its stage began, object shown); running (StartOperation); completed.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/render/Camera.h"

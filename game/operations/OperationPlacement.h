@@ -1,7 +1,7 @@
 #pragma once
 // Where an operation's target button is shown: the pivot when set, else this object.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/operations/Operation.h"
 

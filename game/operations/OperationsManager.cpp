@@ -1,5 +1,6 @@
 #include "game/operations/OperationsManager.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "game/inventory/OperationTargetHandler.h"
 #include "game/operations/Utils.h"

@@ -6,7 +6,7 @@
 // Entries of the stage lists that refer to no operation are dropped at InitLevel, and stages left
 // empty are removed, so gaps in authored levels do not stall them.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/operations/BatchedStage.h"

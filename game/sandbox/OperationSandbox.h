@@ -7,7 +7,7 @@
 // a level would (OnOperationStarted after the start, OnOperationCompleted), so parts that follow
 // operations (a tray, a camera) can be tried out too.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/flow/LevelNotifier.h"

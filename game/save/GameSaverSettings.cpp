@@ -1,5 +1,6 @@
 #include "game/save/GameSaverSettings.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Files.h"
 #include "engine/core/Runtime.h"
 

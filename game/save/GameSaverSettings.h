@@ -3,7 +3,7 @@
 // JSON text is scrambled in development and release builds. Looked up once as the built-in
 // resource "GameSaverSettings"; without it the defaults below are used.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Asset.h"
 
 #include <memory>

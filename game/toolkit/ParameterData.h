@@ -12,7 +12,7 @@
 // cannot be formatted or evaluated, and list mode with an empty list, are authoring faults: the
 // error is logged (naming the asset) and the base value is used instead.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Asset.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "game/toolkit/TweensButton.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "game/toolkit/Utilities.h"
 

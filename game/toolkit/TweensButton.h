@@ -7,7 +7,7 @@
 //
 // An entry that is missing or whose target was destroyed is skipped, with one error per press.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/toolkit/tweens/AbstractTween.h"

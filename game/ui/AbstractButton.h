@@ -4,7 +4,7 @@
 // it is active, so a concrete button only writes OnButtonClick and reacts only while its object is
 // active. Subclasses that extend a hook call the base hook first.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"

@@ -2,7 +2,7 @@
 // Base of a component that writes into the text label on its own scene object. Not abstract: it
 // can stand alone as a handle to the label.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,6 @@
 #include "game/ui/AbstractToggle.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 

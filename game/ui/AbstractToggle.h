@@ -1,7 +1,7 @@
 #pragma once
 // Base of a component that reacts to the toggle on its own scene object (see AbstractButton.h).
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Toggle.h"

@@ -1,5 +1,6 @@
 #include "game/ui/AudioManagerInstaller.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"

@@ -5,7 +5,7 @@
 // the scene. The container does not own the component: its object does, for the life of the scene.
 // Haptics need no binding: HapticsManager is class-level.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Installer.h"
 #include "game/ui/AudioManager.h"

@@ -8,7 +8,7 @@
 // restarts the tween and the wait, and the colour stays red until the last flash ends. A view
 // without a tween never flashes.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Tasks.h"

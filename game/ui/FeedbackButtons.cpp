@@ -1,5 +1,6 @@
 #include "game/ui/FeedbackButtons.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/ui/HapticsManager.h"

@@ -2,7 +2,7 @@
 // Buttons that answer a tap with feedback: a haptic pattern (silent while haptics are off in the
 // settings) or the tap sound of the scene's sound player (silent while sound is off).
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/sdk/Haptics.h"
 #include "game/ui/AbstractButton.h"

@@ -6,7 +6,7 @@
 //
 // It subscribes on creation, after injection, and removes itself on destruction.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/ui/AbstractText.h"

@@ -1,5 +1,6 @@
 #include "game/ui/ScreenFit.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"

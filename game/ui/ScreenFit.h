@@ -18,7 +18,7 @@
 //
 // Both run in the update phase, before the cameras and the drawing of the frame.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneLookup.h"

@@ -7,7 +7,7 @@
 //
 // Subclasses say where the setting lives through the `_isOn` property (read and write).
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/tasks/Tasks.h"

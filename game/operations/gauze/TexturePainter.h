@@ -12,7 +12,7 @@
 // On destruction the counting buffer is released; a read-back still in flight keeps its own
 // copy, and the task awaiting it ends with the last share instead of touching the painter.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/compute/Compute.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -8,7 +8,7 @@
 // scene reload), the sequence logs it and ends early instead of touching it.
 
 #include "engine/audio/AudioClip.h"
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Tasks.h"

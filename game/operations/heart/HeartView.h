@@ -7,7 +7,7 @@
 // scene's sound player when there is one (so the sound switch applies).
 
 #include "engine/audio/AudioClip.h"
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"

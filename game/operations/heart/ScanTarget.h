@@ -7,7 +7,7 @@
 // A spot whose scanning time is 0 or less has nothing to divide by: its Progress is 0 until it
 // first receives scanning, and 1 from then on.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 
 class ScanTarget : public Engine::Component {

@@ -6,7 +6,7 @@
 // scanner) fills to that spot's progress. The ring's _progressAnchor, when set, is placed over
 // the scanner on screen (through the main camera) each time the ring is shown.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"

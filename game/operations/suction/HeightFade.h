@@ -4,7 +4,7 @@
 // does not shrink, so the blood plane that the suction moves down fades as it goes. The height is
 // read after the frame's tweens (late), so a plane driven by a tween fades in the same frame.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/render/SpriteRenderer.h"
 

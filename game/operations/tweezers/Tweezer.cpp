@@ -1,6 +1,7 @@
 #include "game/operations/tweezers/Tweezer.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"

@@ -1,5 +1,6 @@
 #include "game/operations/tweezers/TweezersOperation.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"

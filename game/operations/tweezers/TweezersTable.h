@@ -7,7 +7,7 @@
 // from the front of the list and never handed out twice; with none left a body goes to the world
 // origin.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"

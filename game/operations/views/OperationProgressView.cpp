@@ -1,7 +1,11 @@
 #include "game/operations/views/OperationProgressView.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/flow/FlowManager.h"
+#include "game/operations/Operation.h"
+#include "game/operations/OperationsManager.h"
 
 #include <algorithm>
 

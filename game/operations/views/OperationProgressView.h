@@ -3,16 +3,19 @@
 // the operation's progress smoothly (a share of the gap each frame, `_speed` per second), and it
 // hides again when the operation completes and at every level start.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Tasks.h"
 #include "engine/ui/Image.h"
-#include "game/flow/FlowManager.h"
 #include "game/flow/LevelNotifier.h"
 
 #include <memory>
 #include <optional>
+
+// The flow manager is only named here: the operations' headers include nothing of the flow but its
+// event hub.
+class FlowManager;
 
 class OperationProgressView : public Engine::Component {
  public:

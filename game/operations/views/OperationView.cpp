@@ -1,5 +1,7 @@
 #include "game/operations/views/OperationView.h"
 
+#include "engine/authoring/TypeRegistry.h"
+
 void OperationView::Init(const InstrumentData* data, bool isLast) {
   _data = data;
   if (Engine::Ui::Image* icon = _icon.Get()) icon->SetSprite(data != nullptr ? data->Icon() : nullptr);

@@ -2,7 +2,7 @@
 // One icon of the stage's operation row: the instrument, a connector to the next icon, and the
 // mark shown once its operation is done.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"

@@ -1,5 +1,7 @@
 #include "game/operations/views/OperationsFX.h"
 
+#include "engine/authoring/TypeRegistry.h"
+
 void OperationsFX::Construct(std::shared_ptr<LevelNotifier> levelChangesNotifier, AudioManager* audioManager) {
   _levelChangesNotifier = std::move(levelChangesNotifier);
   _audioManager = audioManager;

@@ -2,7 +2,7 @@
 // Feedback when operations complete: the chime and a burst of particles after every operation,
 // more particles when the whole level is done.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/ParticleEffect.h"

@@ -4,7 +4,7 @@
 // from a template on demand and reused; spare ones are hidden.
 
 #include "engine/authoring/Prefab.h"
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/flow/LevelNotifier.h"

@@ -1,5 +1,7 @@
 #include "game/operations/xray/XRaySpot.h"
 
+#include "engine/authoring/TypeRegistry.h"
+
 #include <algorithm>
 
 float XRaySpot::Progress() const {

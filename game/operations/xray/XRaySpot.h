@@ -3,7 +3,7 @@
 // the collider the tablet's sweep hits. A spot that needs no time (0 or less) reads 0 until it
 // is first scanned and 1 from then on.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/operations/xray/IScanSpot.h"
 

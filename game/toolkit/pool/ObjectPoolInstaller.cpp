@@ -1,5 +1,6 @@
 #include "game/toolkit/pool/ObjectPoolInstaller.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/di/Container.h"
 #include "game/toolkit/pool/ObjectPoolController.h"
 

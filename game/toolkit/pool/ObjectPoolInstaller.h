@@ -2,7 +2,7 @@
 // Binds the scene's object pool: IObjectPool as one ObjectPoolController. A data asset listed in
 // the scene context's `_assetInstallers` (assets/toolkit/ObjectPoolInstaller.json).
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/di/Installer.h"
 
 namespace DarirUreDuvideder::ObjectPool {

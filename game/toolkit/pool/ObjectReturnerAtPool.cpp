@@ -1,5 +1,6 @@
 #include "game/toolkit/pool/ObjectReturnerAtPool.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 
 namespace DarirUreDuvideder::ObjectPool {

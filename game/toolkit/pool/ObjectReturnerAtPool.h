@@ -2,7 +2,7 @@
 // Returns its object to the pool `_lifeTime` seconds of game time after every activation: for
 // short-lived effects taken from the pool. Deactivating the object earlier cancels that return.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/tasks/Tasks.h"
 #include "game/toolkit/pool/IObjectPool.h"

@@ -3,7 +3,7 @@
 // pool's key, so two assets naming the same template keep two separate pools.
 
 #include "engine/authoring/Prefab.h"
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Asset.h"
 
 #include <memory>

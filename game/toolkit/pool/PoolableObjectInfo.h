@@ -2,7 +2,7 @@
 // The pool's mark on every instance it makes: which pool (data asset) the object goes back to.
 // An object without it is not pooled when returned.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/toolkit/pool/PoolableObjectData.h"
 

@@ -1,5 +1,6 @@
 #include "game/toolkit/tweens/AbstractTween.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Transform.h"
 
 namespace DarirUreDuvideder::Tweens {

@@ -23,7 +23,7 @@
 // onStart and onComplete belong to each component (never shared); to replace the handlers of
 // onComplete, Reset() it and Add the new one (assigning a Callback copies nothing).
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -1,6 +1,7 @@
 #include "game/ui/windows/AnimationWindow.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 
 namespace DarirUreDuvideder::UserInterfaceManager {

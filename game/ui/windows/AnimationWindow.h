@@ -3,7 +3,7 @@
 // is true while the window is shown and false while it closes. The closing is taken to last
 // _closeAnimTime seconds of real time, so a window closes on time while the game is paused.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Tasks.h"

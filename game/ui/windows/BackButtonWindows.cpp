@@ -1,5 +1,6 @@
 #include "game/ui/windows/BackButtonWindows.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"

@@ -4,7 +4,7 @@
 // the gear does; with any other window on top it closes it and shows the one underneath again, as
 // the windows' close buttons do.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "game/ui/windows/IWindowsManager.h"

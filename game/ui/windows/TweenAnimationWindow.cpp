@@ -1,5 +1,7 @@
 #include "game/ui/windows/TweenAnimationWindow.h"
 
+#include "engine/authoring/TypeRegistry.h"
+
 namespace DarirUreDuvideder::UserInterfaceManager {
 
 void TweenAnimationWindow::OnActivate() {

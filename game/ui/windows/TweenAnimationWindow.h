@@ -2,7 +2,7 @@
 // A window animation made of tween components: the tweens play forwards when the window opens
 // and backwards when it closes, and the closing ends when every tween has completed.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Tasks.h"

@@ -1,5 +1,6 @@
 #include "game/ui/windows/Window.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "game/ui/windows/IWindowAnimation.h"
 

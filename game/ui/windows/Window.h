@@ -5,7 +5,7 @@
 // the same object, looked up on creation) and ends in the manager's callback; a window without
 // one, or one whose object is not active (nothing to animate), calls back at once.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

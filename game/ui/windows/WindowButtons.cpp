@@ -1,5 +1,6 @@
 #include "game/ui/windows/WindowButtons.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 

@@ -5,7 +5,7 @@
 // again), so a closing window cannot be clicked twice. A button whose window is not set logs an
 // error when clicked and does nothing.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "game/ui/AbstractButton.h"
 #include "game/ui/windows/IWindowsManager.h"
 #include "game/ui/windows/WindowData.h"

@@ -3,7 +3,7 @@
 // window's scene object) and the template the window is made from. Windows are asked for by
 // their WindowData and compared by identity (one asset file is one window).
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Ref.h"
 

@@ -1,5 +1,6 @@
 #include "game/ui/windows/WindowOpeners.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "game/flow/LevelNotifier.h"
 

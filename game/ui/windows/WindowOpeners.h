@@ -2,7 +2,7 @@
 // Components that open a window by themselves: at every level start, or on their first frame
 // (once the scene is loaded). Both open with closing, so the window replaces the top one.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/ui/windows/IWindowsManager.h"
 #include "game/ui/windows/WindowData.h"

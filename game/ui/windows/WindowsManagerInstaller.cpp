@@ -1,5 +1,6 @@
 #include "game/ui/windows/WindowsManagerInstaller.h"
 
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/ui/Canvas.h"

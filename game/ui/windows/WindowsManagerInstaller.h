@@ -3,7 +3,7 @@
 // installing container and the authored canvas template (made on the first window request).
 // Listed among the asset installers of a scene context.
 
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Installer.h"
 

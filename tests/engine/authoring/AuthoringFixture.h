@@ -4,8 +4,8 @@
 
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/CoreTypes.h"
+#include "tests/common/AuthoringTestTypes.h"
 #include "tests/common/TestRuntime.h"
-#include "tests/engine/authoring/TestTypes.h"
 
 #include <string>
 #include <vector>

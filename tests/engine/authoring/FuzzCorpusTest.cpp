@@ -1,4 +1,4 @@
-#include "fuzz/SceneLoaderFuzz.h"
+#include "tests/common/SceneLoaderFuzz.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/authoring/CoreTypes.h"
 #include "engine/authoring/TypeRegistry.h"
+#include "tests/common/AuthoringTestTypes.h"
 #include "tests/common/TestRuntime.h"
-#include "tests/engine/authoring/TestTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// Steady-state input must not allocate: this executable counts every allocation (bench/CountingAllocator).
-#include "bench/CountingAllocator.h"
+// Steady-state input must not allocate: this executable counts every allocation (tests/common/CountingAllocator).
 #include "engine/input/PointerInput.h"
+#include "tests/common/CountingAllocator.h"
 #include "tests/common/TestRuntime.h"
 
 namespace Engine {

@@ -1,5 +1,5 @@
-// Casts must not allocate: this executable counts every allocation (bench/CountingAllocator).
-#include "bench/CountingAllocator.h"
+// Casts must not allocate: this executable counts every allocation (tests/common/CountingAllocator).
+#include "tests/common/CountingAllocator.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <vector>

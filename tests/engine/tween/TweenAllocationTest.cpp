@@ -1,8 +1,8 @@
 // Steady-state tween updates must not allocate: this executable counts every allocation.
-#include "bench/CountingAllocator.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
+#include "tests/common/CountingAllocator.h"
 #include "tests/common/TestRuntime.h"
 
 using namespace Engine;

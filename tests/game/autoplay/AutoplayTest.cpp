@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/Files.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/PointerInput.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/sandbox/OperationSandbox.h"
@@ -19,7 +19,7 @@ namespace {
 class AutoplayTest : public Engine::Testing::RuntimeTest {
  protected:
   AutoplayTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }
@@ -131,7 +131,7 @@ TEST_F(AutoplayTest, SwipeStrokesStayOnTheSurfaceAndStartOverBeforeItsEdge) {
 
 // The executable's own path: scrubin --headless --scene sandbox/Scalpel --autoplay.
 TEST(AutoplayRunTest, HeadlessSandboxRunPrintsEachCompletionAndExitsZero) {
-  App::RegisterAllTypes();
+  RegisterGameAndEngineTypes();
   Engine::Testing::TempDir dir;
   const App::ParseResult parsed =
       App::ParseCommandLine({"--headless", "--scene", "sandbox/Scalpel", "--autoplay", "--data-dir", dir.Path()});
@@ -174,7 +174,7 @@ std::vector<std::string> LevelLines(const std::string& out) {
 // The whole game from the first scene: boot, the start button, each level's operations and the
 // next-level button, through pointer input only; a second run on the same data goes on from there.
 TEST(AutoplayRunTest, PlaysLevelsFromTheStartButtonAndContinuesWhereTheSaveLeftOff) {
-  App::RegisterAllTypes();
+  RegisterGameAndEngineTypes();
   Engine::Testing::TempDir dir;
   std::string out;
   ASSERT_EQ(RunGame({"--headless", "--autoplay", "--levels", "3", "--data-dir", dir.Path()}, out), 0) << out;

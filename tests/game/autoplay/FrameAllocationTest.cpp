@@ -2,15 +2,15 @@
 // cutting in the sandbox (every frame between an operation's start and its completion). Frames
 // are built and compared by the renderer (a counting null backend), so drawing is covered too.
 // Objects made or destroyed when an operation starts or ends are not per-frame work.
-#include "app/Registration.h"
-#include "bench/CountingAllocator.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderSystem.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/boot/ProjectSetup.h"
 #include "game/inventory/UIInput.h"
 #include "game/sandbox/OperationSandbox.h"
+#include "tests/common/CountingAllocator.h"
 #include "tests/common/TestRuntime.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ namespace {
 class FrameAllocationTest : public Engine::Testing::RuntimeTest {
  protected:
   FrameAllocationTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
     auto backend = std::make_unique<Engine::NullRenderBackend>();

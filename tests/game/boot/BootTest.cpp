@@ -1,9 +1,9 @@
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/tasks/Tasks.h"
+#include "game/GameTypes.h"
 #include "game/boot/GameBootstrapper.h"
 #include "game/boot/ProjectSetup.h"
 #include "game/boot/ProjectStateMachine.h"
@@ -21,7 +21,7 @@ namespace {
 class BootTest : public Engine::Testing::RuntimeTest {
  protected:
   BootTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
     runtime->LoadBuildList(runtime->AssetsRoot + "/scenes/BuildList.json");

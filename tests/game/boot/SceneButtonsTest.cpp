@@ -1,11 +1,11 @@
 // The scene-loading buttons and the level-scene list, over scenes written to a temporary assets
 // folder and loaded through the authoring loader.
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/ui/Button.h"
+#include "game/GameTypes.h"
 #include "game/boot/SceneButtons.h"
 #include "game/save/GameSaver.h"
 #include "tests/common/TestRuntime.h"
@@ -37,7 +37,7 @@ std::string ButtonScene(const std::string& buttonType, const std::string& fields
 class SceneButtonsTest : public Engine::Testing::RuntimeTest {
  protected:
   SceneButtonsTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = data.Path();
     runtime->AssetsRoot = assets.Path();
     Engine::InstallSceneLoader(*runtime);

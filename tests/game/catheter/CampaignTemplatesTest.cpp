@@ -2,7 +2,7 @@
 // an assets folder that links to the real one except for the level list.
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "app/Registration.h"
+#include "game/GameTypes.h"
 #include "game/inventory/UIInput.h"
 #include "tests/common/CampaignRun.h"
 #include "tests/common/TestRuntime.h"
@@ -19,7 +19,7 @@ using Engine::Testing::MakeCampaign;
 using Engine::Testing::ReportLines;
 
 TEST(CampaignTemplatesTest, TheCatheterAndSawLevelsPlayThroughTheGame) {
-  App::RegisterAllTypes();
+  RegisterGameAndEngineTypes();
   Engine::Testing::TempDir assets;
   Engine::Testing::TempDir data;
   MakeCampaign(assets.Path(), {"levels/Catheter01.json", "levels/Saw01.json"});

@@ -1,6 +1,6 @@
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/operations/catheter/CatheterOperation.h"
 #include "game/sandbox/OperationSandbox.h"
@@ -14,7 +14,7 @@ namespace {
 class CatheterAutoplayTest : public Engine::Testing::RuntimeTest {
  protected:
   CatheterAutoplayTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }

@@ -1,9 +1,9 @@
-#include "app/Registration.h"
 #include "engine/anim/Animation.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
+#include "game/GameTypes.h"
 #include "game/operations/catheter/CatheterOperation.h"
 #include "game/operations/catheter/ThreadsOperation.h"
 #include "tests/common/TestRuntime.h"
@@ -67,7 +67,7 @@ constexpr const char* SCENE = R"({
 class CatheterTest : public Engine::Testing::RuntimeTest {
  protected:
   CatheterTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->SetSceneSource(
         [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
           return Engine::SceneLoader::LoadText(SCENE, "catheter-test.json", Engine::TypeRegistry::Global(),

@@ -1,4 +1,3 @@
-#include "app/Registration.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneObject.h"
@@ -6,6 +5,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/Haptics.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/CircularRoutine.h"
 #include "game/operations/circular/CircularMovementOperation.h"
 #include "game/operations/heart/Defibrillator.h"
@@ -95,7 +95,7 @@ class RecordingWindows : public IWindowsManager {
 class CircularTest : public Engine::Testing::RuntimeTest {
  protected:
   CircularTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     runtime->SetSceneSource(
         [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {

@@ -80,7 +80,7 @@ TEST_F(ContentTest, ABrokenLevelNamesItsFileObjectAndRule) {
 
 // The campaign's last rule: the scripted player completes every level, from a fresh data folder.
 TEST(CampaignRunTest, TheScriptedPlayerCompletesEveryLevel) {
-  App::RegisterAllTypes();
+  RegisterGameAndEngineTypes();
   Engine::Testing::TempDir dir;
   const auto list =
       nlohmann::json::parse(Engine::Files::ReadAll(SCRUBIN_SOURCE_DIR "/assets/levels/Levels.json").value_or("{}"));

@@ -1,11 +1,11 @@
 // Balances: saturating changes, what is saved and announced, and the label that shows a balance.
-#include "app/Registration.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Files.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "game/GameTypes.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/Currency.h"
 #include "game/ui/CurrencyView.h"
@@ -25,7 +25,7 @@ using Engine::Color;
 class CurrencyTest : public Engine::Testing::RuntimeTest {
  protected:
   CurrencyTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
   }
 

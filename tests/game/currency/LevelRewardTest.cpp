@@ -1,11 +1,11 @@
 // The coins a level pays: the amount per level, and the game scene played through by the scripted
 // player, with the balance label and the win window's reward line.
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/ui/Text.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/inventory/UIInput.h"
 #include "game/save/GameSaver.h"
@@ -22,7 +22,7 @@ namespace {
 class LevelRewardTest : public Engine::Testing::RuntimeTest {
  protected:
   LevelRewardTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
     (void)runtime->Service<Engine::Di::ProjectContext>();

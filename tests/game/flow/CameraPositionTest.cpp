@@ -1,6 +1,6 @@
-#include "app/Registration.h"
 #include "engine/authoring/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "game/GameTypes.h"
 #include "game/flow/CameraOperationSwitcher.h"
 #include "game/flow/CameraPosition.h"
 #include "game/flow/CameraPositionActivator.h"
@@ -26,7 +26,7 @@ class LeftHandPosition : public Engine::Component, public IOperationPosition {};
 class CameraPositionTest : public Engine::Testing::RuntimeTest {
  protected:
   CameraPositionTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     activator = std::make_shared<CameraPositionActivator>();
     hub = std::make_shared<LevelNotifier>();
     switcher = std::make_unique<CameraOperationSwitcher>(hub, activator);

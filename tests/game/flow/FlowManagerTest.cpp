@@ -1,4 +1,3 @@
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/authoring/TypeBuilder.h"
 #include "engine/core/SceneManager.h"
@@ -10,6 +9,7 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/Publisher.h"
 #include "engine/ui/Text.h"
+#include "game/GameTypes.h"
 #include "game/flow/FlowManager.h"
 #include "game/save/GameSaver.h"
 #include "tests/common/TestRuntime.h"
@@ -32,7 +32,7 @@ class FlowTestOperation : public Operation {
 class FlowManagerTest : public Engine::Testing::RuntimeTest {
  protected:
   FlowManagerTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     Engine::TypeRegistry::Global().Register<FlowTestOperation>("FlowTestOperation");
     runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/tests/game/flow/data";
     runtime->DataDir = dir.Path();

@@ -1,7 +1,7 @@
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/compute/Compute.h"
 #include "engine/core/SceneManager.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/operations/gauze/BlotWithGauzeOperation.h"
 #include "game/sandbox/OperationSandbox.h"
@@ -15,7 +15,7 @@ namespace {
 class GauzeAutoplayTest : public Engine::Testing::RuntimeTest {
  protected:
   GauzeAutoplayTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }

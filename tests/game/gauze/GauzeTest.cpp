@@ -1,10 +1,10 @@
-#include "app/Registration.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/compute/Compute.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/GameTypes.h"
 #include "game/operations/gauze/BlotWithGauzeOperation.h"
 #include "game/operations/gauze/GauzeKernels.h"
 #include "game/operations/gauze/TexturePainter.h"
@@ -52,7 +52,7 @@ Engine::Task<> Capture(Engine::Task<float> task, std::shared_ptr<std::optional<f
 
 class PainterTest : public Engine::Testing::RuntimeTest {
  protected:
-  PainterTest() { App::RegisterAllTypes(); }
+  PainterTest() { RegisterGameAndEngineTypes(); }
 
   TexturePainter& MakePainter(std::shared_ptr<Engine::Texture> mask, int radius = 3, float speed = 1) {
     Engine::SceneObject& area = ActiveScene().CreateObject("Area");
@@ -221,7 +221,7 @@ class FakeWindows : public DarirUreDuvideder::UserInterfaceManager::IWindowsMana
 class BlotTest : public Engine::Testing::RuntimeTest {
  protected:
   BlotTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->SetSceneSource([](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
       return Engine::SceneLoader::LoadText(SCENE, "gauze-test.json", Engine::TypeRegistry::Global(),
                                            &Engine::Runtime::Current().Service<Engine::AssetCache>());

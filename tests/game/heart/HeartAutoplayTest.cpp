@@ -1,8 +1,8 @@
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/input/PointerInput.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/operations/circular/CircularMovementOperation.h"
 #include "game/operations/heart/HeartRhythmOperation.h"
@@ -20,7 +20,7 @@ namespace {
 class HeartAutoplayTest : public Engine::Testing::RuntimeTest {
  protected:
   HeartAutoplayTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
     (void)runtime->Service<Engine::Di::ProjectContext>();  // the scene contexts hang below it

@@ -1,4 +1,3 @@
-#include "app/Registration.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/Prefab.h"
 #include "engine/authoring/SceneLoader.h"
@@ -8,6 +7,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/ui/Image.h"
+#include "game/GameTypes.h"
 #include "game/operations/heart/Defibrillator.h"
 #include "game/operations/heart/HeartRhythmOperation.h"
 #include "game/operations/heart/HeartView.h"
@@ -99,7 +99,7 @@ constexpr const char* SCENE = R"({
 class HeartTest : public Engine::Testing::RuntimeTest {
  protected:
   HeartTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     runtime->SetSceneSource(
         [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
@@ -321,7 +321,7 @@ TEST_F(HeartTest, TheHintHandPointsAtTheFirstUnreadSpotAfterInactivity) {
 class DefibrillatorTest : public Engine::Testing::RuntimeTest {
  protected:
   DefibrillatorTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     GameSaver::Save().Settings.HapticsOn = true;
     auto data = Engine::Assets::Load<InstrumentData>("items/defibrillator.instrument.json");

@@ -19,7 +19,7 @@ namespace GameTesting {
 class InventoryTest : public Engine::Ui::Testing::UiTest {
  protected:
   InventoryTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();  // haptics read the player's switch from the save
     runtime->GetRandom().Seed(7);
     hub = std::make_shared<LevelNotifier>();

@@ -1,9 +1,9 @@
-#include "app/Registration.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameTypes.h"
 #include "game/inventory/UIInput.h"
 #include "tests/common/TestRuntime.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 class UIInputTest : public Engine::Testing::RuntimeTest {
  protected:
-  UIInputTest() { App::RegisterAllTypes(); }
+  UIInputTest() { RegisterGameAndEngineTypes(); }
 
   // A screen-covering input surface on a canvas, as the scenes author it.
   UIInput& AddSurface(float sensitivity) {

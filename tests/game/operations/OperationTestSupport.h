@@ -2,10 +2,10 @@
 // A level built in code: items, an instrument template, operations whose completion the test
 // controls, and an operations manager wired to a recording target handler and a level hub.
 
-#include "app/Registration.h"
 #include "engine/authoring/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "game/GameTypes.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/inventory/OperationTargetHandler.h"
 #include "game/operations/OperationsManager.h"
@@ -66,7 +66,7 @@ class RecordingTargetHandler : public OperationTargetHandler {
 class OperationTest : public Engine::Testing::RuntimeTest {
  protected:
   OperationTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     hub = std::make_shared<LevelNotifier>();
     targets = std::make_shared<RecordingTargetHandler>();
     hub->OnLevelStart.Add([this] { events.push_back("LevelStart"); });

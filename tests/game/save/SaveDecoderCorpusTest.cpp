@@ -1,6 +1,6 @@
 #include "engine/core/Application.h"
-#include "fuzz/SaveDecoderFuzz.h"
 #include "game/save/JsonSaver.h"
+#include "tests/common/SaveDecoderFuzz.h"
 
 #include <gtest/gtest.h>
 

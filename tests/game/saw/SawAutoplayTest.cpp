@@ -1,7 +1,7 @@
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/PointerInput.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/SawRoutine.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/operations/saw/SawOperation.h"
@@ -16,7 +16,7 @@ namespace {
 class SawAutoplayTest : public Engine::Testing::RuntimeTest {
  protected:
   SawAutoplayTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }

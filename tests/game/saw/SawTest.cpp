@@ -1,8 +1,8 @@
-#include "app/Registration.h"
 #include "engine/anim/Animation.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "game/GameTypes.h"
 #include "game/operations/saw/SawOperation.h"
 #include "tests/common/TestRuntime.h"
 
@@ -46,7 +46,7 @@ constexpr const char* SCENE = R"({
 class SawTest : public Engine::Testing::RuntimeTest {
  protected:
   SawTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->SetSceneSource(
         [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
           return Engine::SceneLoader::LoadText(SCENE, "saw-test.json", Engine::TypeRegistry::Global(),

@@ -3,7 +3,6 @@
 // elements' screen rectangles come from the camera (world objects) and the UI layout, and the
 // drawn picture must show the coin where the layout puts it. Set SCRUBIN_SCREEN_FIT_DIR to keep
 // the pictures for a look.
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -15,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameTypes.h"
 #include "game/flow/FlowManager.h"
 #include "game/inventory/UIInput.h"
 #include "game/ui/ScreenFit.h"
@@ -60,7 +60,7 @@ struct ScreenCase {
 class GameSceneScreenTest : public Engine::Testing::RuntimeTest {
  protected:
   GameSceneScreenTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
   }
   ~GameSceneScreenTest() override { UIInput::ResetEvents(); }

@@ -2,7 +2,6 @@
 // A runtime with every type registered, a portrait screen, a world-label container bound in the
 // project container, and helpers to put authored objects, a camera and a label canvas in the scene.
 
-#include "app/Registration.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/authoring/TypeRegistry.h"
@@ -10,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/GameTypes.h"
 #include "game/ui/WorldUIContainer.h"
 #include "game/ui/WorldUIInstaller.h"
 #include "game/ui/WorldUIRenderer.h"
@@ -25,7 +25,7 @@ using namespace DarirUreDuvideder::WorldUI;
 class ScreenTest : public Engine::Testing::RuntimeTest {
  protected:
   ScreenTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->Screen.Width = 540;
     runtime->Screen.Height = 960;
     project = &runtime->Service<Engine::Di::ProjectContext>();

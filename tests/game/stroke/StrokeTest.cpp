@@ -1,10 +1,10 @@
-#include "app/Registration.h"
 #include "engine/anim/Animation.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/GameTypes.h"
 #include "game/operations/stroke/GuideLine.h"
 #include "game/operations/stroke/ScalpelOperation.h"
 #include "tests/common/TestRuntime.h"
@@ -69,7 +69,7 @@ constexpr const char* SCENE = R"({
 class StrokeTest : public Engine::Testing::RuntimeTest {
  protected:
   StrokeTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->SetSceneSource(
         [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
           return Engine::SceneLoader::LoadText(SCENE, "stroke-test.json", Engine::TypeRegistry::Global(),

@@ -1,7 +1,7 @@
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/PointerInput.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/operations/suction/SuctionOperation.h"
 #include "tests/common/TestRuntime.h"
@@ -14,7 +14,7 @@ namespace {
 class SuctionRoutineTest : public Engine::Testing::RuntimeTest {
  protected:
   SuctionRoutineTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }

@@ -1,10 +1,10 @@
-#include "app/Registration.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/GameTypes.h"
 #include "game/operations/suction/HeightFade.h"
 #include "game/operations/suction/SuctionOperation.h"
 #include "tests/common/InlineScene.h"
@@ -62,7 +62,7 @@ constexpr float FRAME = 1.0f / 60;
 class SuctionTest : public Engine::Testing::RuntimeTest {
  protected:
   SuctionTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();  // the sound switch is read from the save record
     EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "suction-test"));
     spawn = &Object("Spawn").GetTransform();

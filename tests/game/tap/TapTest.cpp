@@ -1,8 +1,8 @@
-#include "app/Registration.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
+#include "game/GameTypes.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/operations/OperationsManager.h"
 #include "game/operations/stroke/ScalpelOperation.h"
@@ -104,7 +104,7 @@ int FramesFor(float seconds) {
 class TapTest : public Engine::Testing::RuntimeTest {
  protected:
   TapTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();  // the sound switch is read from the save record
     EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "tap-test"));
     spawn = &Object("Spawn").GetTransform();

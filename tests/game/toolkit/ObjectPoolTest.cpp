@@ -3,13 +3,13 @@
 #include "game/toolkit/pool/ObjectReturnerAtPool.h"
 #include "game/toolkit/pool/PoolableObjectInfo.h"
 
-#include "app/Registration.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/Prefab.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/di/Di.h"
+#include "game/GameTypes.h"
 #include "tests/common/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ std::shared_ptr<PoolableObjectData> MakeData(const std::string& name, bool withR
 class ObjectPoolTest : public Engine::Testing::RuntimeTest {
  protected:
   ObjectPoolTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     Engine::TypeRegistry::Global().Register<ActivationProbe>("ToolkitTest.ActivationProbe");
     ObjectPoolInstaller installer;
     installer.InstallBindings(container);
@@ -274,7 +274,7 @@ TEST_F(ObjectReturnerTest, InstallerAssetLoadsAndReturnerRunsOnGameTime) {
 class ScenePoolTest : public Engine::Testing::RuntimeTest {
  protected:
   ScenePoolTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     Engine::TypeRegistry::Global().Register<ActivationProbe>("ToolkitTest.ActivationProbe");
     (void)runtime->Service<Engine::Di::ProjectContext>();
     runtime->SetSceneSource(

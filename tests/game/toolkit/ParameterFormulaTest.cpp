@@ -1,8 +1,8 @@
 #include "game/toolkit/ParameterData.h"
 #include "game/toolkit/Utilities.h"
 
-#include "app/Registration.h"
 #include "engine/authoring/AssetCache.h"
+#include "game/GameTypes.h"
 #include "tests/common/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +169,7 @@ TEST_F(ParameterFormulaTest, IsSuccessEquationWithoutAnExpectedResultOrAnArgumen
 }
 
 TEST_F(ParameterFormulaTest, AuthoredAssetReadsEveryField) {
-  App::RegisterAllTypes();
+  RegisterGameAndEngineTypes();
   Engine::Testing::TempDir dir;
   runtime->AssetsRoot = dir.Path();
   {

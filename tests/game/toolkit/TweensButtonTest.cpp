@@ -1,11 +1,11 @@
 // The tween button: the order of its switches, its tweens replayed on every press, and dead
 // entries skipped with an error.
-#include "app/Registration.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameTypes.h"
 #include "game/toolkit/TweensButton.h"
 #include "game/toolkit/tweens/AbstractTween.h"
 #include "tests/common/TestRuntime.h"
@@ -20,7 +20,7 @@ using DarirUreDuvideder::Tweens::AbstractTween;
 class TweensButtonTest : public Engine::Testing::RuntimeTest {
  protected:
   TweensButtonTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->GetClock().MaximumDeltaTime = 10;  // half-second steps read better than frame counts
   }
 

@@ -4,7 +4,7 @@
 
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
-#include "engine/authoring/TypeRegistry.h"
+#include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"

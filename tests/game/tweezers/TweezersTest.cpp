@@ -1,4 +1,3 @@
-#include "app/Registration.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/authoring/AssetCache.h"
@@ -10,6 +9,7 @@
 #include "engine/di/ProjectContext.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/operations/OperationsManager.h"
@@ -85,7 +85,7 @@ constexpr const char* SCENE = R"({
 class TweezersTest : public Engine::Testing::RuntimeTest {
  protected:
   TweezersTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();  // the sounds read the settings of the save
     runtime->SetSceneSource([](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
       return Engine::SceneLoader::LoadText(SCENE, "tweezers-test.json", Engine::TypeRegistry::Global(),
@@ -535,7 +535,7 @@ TEST_F(TweezersStaplerTest, PendingTweensDieWithTheOperation) {
 class TweezersSandboxTest : public Engine::Testing::RuntimeTest {
  protected:
   TweezersSandboxTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
     (void)runtime->Service<Engine::Di::ProjectContext>();
@@ -570,7 +570,7 @@ struct LevelCase {
 
 class TweezersLevelTest : public Engine::Testing::RuntimeTest, public testing::WithParamInterface<LevelCase> {
  protected:
-  TweezersLevelTest() { App::RegisterAllTypes(); }
+  TweezersLevelTest() { RegisterGameAndEngineTypes(); }
 };
 
 // The campaign templates hold together: every operation has its instrument, the tray has a point

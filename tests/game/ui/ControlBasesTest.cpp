@@ -1,4 +1,5 @@
-#include "app/Registration.h"
+#include "engine/authoring/TypeRegistry.h"
+#include "game/GameTypes.h"
 #include "game/ui/AbstractButton.h"
 #include "game/ui/AbstractSlider.h"
 #include "game/ui/AbstractText.h"
@@ -50,7 +51,7 @@ class Label : public AbstractText {
 
 class ControlBasesTest : public Engine::Ui::Testing::UiTest {
  protected:
-  ControlBasesTest() { App::RegisterAllTypes(); }
+  ControlBasesTest() { RegisterGameAndEngineTypes(); }
 };
 
 TEST_F(ControlBasesTest, ReactivatingAButtonLeavesExactlyOneClickListener) {

@@ -1,4 +1,3 @@
-#include "app/Registration.h"
 #include "engine/audio/Audio.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
@@ -7,6 +6,7 @@
 #include "engine/di/Di.h"
 #include "engine/render/Sprite.h"
 #include "engine/sdk/Haptics.h"
+#include "game/GameTypes.h"
 #include "game/save/GameSaver.h"
 #include "tests/engine/ui/UiTestFixture.h"
 
@@ -68,7 +68,7 @@ const char* const PANEL = R"({"objects": [
 class SettingsPanelTest : public Engine::Ui::Testing::UiTest {
  protected:
   SettingsPanelTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
     Engine::Application::SetDevelopmentBuildOverride(1);

@@ -1,10 +1,10 @@
-#include "app/Registration.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/sdk/Haptics.h"
+#include "game/GameTypes.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/FeedbackButtons.h"
@@ -95,7 +95,7 @@ class WiredAudio : public AudioManager {
 class SettingsTest : public Engine::Ui::Testing::UiTest {
  protected:
   SettingsTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
     Engine::Application::SetDevelopmentBuildOverride(1);  // plain JSON, readable by the checks

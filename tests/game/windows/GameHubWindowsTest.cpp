@@ -1,4 +1,3 @@
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
@@ -6,6 +5,7 @@
 #include "engine/di/SceneContext.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/GameTypes.h"
 #include "game/flow/FlowManager.h"
 #include "game/flow/LevelNotifier.h"
 #include "game/save/GameSaver.h"
@@ -25,7 +25,7 @@ using Engine::Vec2;
 class GameHubWindowsTest : public Engine::Ui::Testing::UiTest {
  protected:
   GameHubWindowsTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
     (void)runtime->Service<Engine::Di::ProjectContext>();

@@ -1,7 +1,7 @@
-#include "app/Registration.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "game/GameTypes.h"
 #include "game/flow/UnlockSequence.h"
 #include "game/ui/windows/Window.h"
 #include "game/ui/windows/WindowData.h"
@@ -17,7 +17,7 @@ using DarirUreDuvideder::UserInterfaceManager::WindowData;
 class GameWindowsContentTest : public Engine::Testing::RuntimeTest {
  protected:
   GameWindowsContentTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/assets";
   }
 };

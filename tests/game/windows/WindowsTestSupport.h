@@ -3,7 +3,6 @@
 // scene's window manager at hand and the window list written as "A- B+" (bottom to top, + for a
 // shown window).
 
-#include "app/Registration.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/authoring/TypeBuilder.h"
@@ -12,6 +11,7 @@
 #include "engine/di/Container.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/di/SceneContext.h"
+#include "game/GameTypes.h"
 #include "game/operations/Operation.h"
 #include "game/ui/windows/WindowData.h"
 #include "game/ui/windows/WindowsManager.h"
@@ -40,7 +40,7 @@ class WindowsTestOperation : public Operation {
 class WindowsTest : public Engine::Testing::RuntimeTest {
  protected:
   WindowsTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     Engine::TypeRegistry::Global().Register<WindowsTestOperation>("WindowsTestOperation");
     Prepare();
   }

@@ -1,6 +1,6 @@
-#include "app/Registration.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
+#include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/operations/xray/XRayOperation.h"
 #include "tests/common/TestRuntime.h"
@@ -14,7 +14,7 @@ namespace {
 class XRayAutoplayTest : public Engine::Testing::RuntimeTest {
  protected:
   XRayAutoplayTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }

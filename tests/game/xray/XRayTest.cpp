@@ -1,8 +1,8 @@
-#include "app/Registration.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
+#include "game/GameTypes.h"
 #include "game/operations/xray/XRayOperation.h"
 #include "game/operations/xray/XRaySpot.h"
 #include "game/operations/xray/XRayTablet.h"
@@ -59,7 +59,7 @@ class FakeWindows : public DarirUreDuvideder::UserInterfaceManager::IWindowsMana
 class XRayTest : public Engine::Testing::RuntimeTest {
  protected:
   XRayTest() {
-    App::RegisterAllTypes();
+    RegisterGameAndEngineTypes();
     runtime->SetSceneSource([](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
       return Engine::SceneLoader::LoadText(SCENE, "xray-test.json", Engine::TypeRegistry::Global(),
                                            &Engine::Runtime::Current().Service<Engine::AssetCache>());

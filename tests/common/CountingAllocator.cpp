@@ -1,4 +1,4 @@
-#include "bench/CountingAllocator.h"
+#include "tests/common/CountingAllocator.h"
 
 #include <atomic>
 #include <cstdlib>

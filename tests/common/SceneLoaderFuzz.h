@@ -6,7 +6,7 @@
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/CoreTypes.h"
 #include "engine/authoring/SceneLoader.h"
-#include "tests/engine/authoring/TestTypes.h"
+#include "tests/common/AuthoringTestTypes.h"
 
 #include <cstddef>
 #include <cstdint>
