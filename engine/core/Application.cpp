@@ -11,10 +11,10 @@ namespace Engine {
 namespace {
 // The current runtime's settings when it has set any; the defaults otherwise.
 const ApplicationSettings& CurrentSettings() {
-  static const ApplicationSettings defaults;
+  static const ApplicationSettings DEFAULTS;
   const ApplicationSettings* set =
       Runtime::HasCurrent() ? Runtime::Current().FindService<ApplicationSettings>() : nullptr;
-  return set != nullptr ? *set : defaults;
+  return set != nullptr ? *set : DEFAULTS;
 }
 ApplicationSettings& SettingsToChange() {
   return Runtime::Current().Service<ApplicationSettings>();

@@ -17,9 +17,9 @@ LayerNames::Table BuiltIn() {
 }
 // The current runtime's names; the built-in ones while no runtime exists or it named none.
 const LayerNames::Table& Names() {
-  static const LayerNames::Table builtIn = BuiltIn();
+  static const LayerNames::Table BUILT_IN = BuiltIn();
   const LayerNames* named = Runtime::HasCurrent() ? Runtime::Current().FindService<LayerNames>() : nullptr;
-  return named != nullptr ? named->Names : builtIn;
+  return named != nullptr ? named->Names : BUILT_IN;
 }
 }  // namespace
 
