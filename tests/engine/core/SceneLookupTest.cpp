@@ -17,7 +17,7 @@ using Engine::Testing::RuntimeTest;
 
 namespace {
 
-struct Probe : Component {
+struct LookupProbe : Component {
   int Id = 0;
 };
 struct Other : Component {};
@@ -28,11 +28,12 @@ class SceneLookupTest : public RuntimeTest {
     runtime->SetSceneSource([](const std::string& name) -> std::optional<std::vector<std::unique_ptr<SceneObject>>> {
       std::vector<std::unique_ptr<SceneObject>> roots;
       auto root = SceneObject::CreateDetached(name);
-      root->AddComponent<Probe>().Id = 100;
+      root->AddComponent<LookupProbe>().Id = 100;
       roots.push_back(std::move(root));
       return roots;
     });
-    // A: [Probe 1] with children B [Probe 2] and C [Probe 3, Probe 4]; D [Other] with child E [Probe 5].
+    // A: [LookupProbe 1] with children B [LookupProbe 2] and C [LookupProbe 3, LookupProbe 4]; D [Other] with child E
+    // [LookupProbe 5].
     SceneObject& a = ActiveScene().CreateObject("A");
     Add(a, 1);
     Add(a.CreateChild("B"), 2);
@@ -44,7 +45,7 @@ class SceneLookupTest : public RuntimeTest {
     Add(d.CreateChild("E"), 5);
   }
 
-  static void Add(SceneObject& o, int id) { o.AddComponent<Probe>().Id = id; }
+  static void Add(SceneObject& o, int id) { o.AddComponent<LookupProbe>().Id = id; }
   SceneObject& Object(const std::string& path) {
     SceneObject* o = ActiveScene().Find(path);
     if (o == nullptr) o = runtime->PersistentScene().Find(path);
@@ -52,27 +53,27 @@ class SceneLookupTest : public RuntimeTest {
     return *o;
   }
 
-  static std::vector<int> Ids(const std::vector<Probe*>& probes) {
+  static std::vector<int> Ids(const std::vector<LookupProbe*>& probes) {
     std::vector<int> ids;
-    for (const Probe* p : probes) ids.push_back(p->Id);
+    for (const LookupProbe* p : probes) ids.push_back(p->Id);
     return ids;
   }
-  std::vector<int> Looked(SceneLookup<Probe>& lookup) {
+  std::vector<int> Looked(SceneLookup<LookupProbe>& lookup) {
     std::vector<int> ids;
-    lookup.ForEach(*runtime, [&ids](Probe& p) { ids.push_back(p.Id); });
+    lookup.ForEach(*runtime, [&ids](LookupProbe& p) { ids.push_back(p.Id); });
     return ids;
   }
   // The lookups agree with fresh searches, both with and without inactive objects.
   void ExpectSameAsSearch(const std::string& what) {
-    for (SceneLookup<Probe>* lookup : {&active, &all}) {
+    for (SceneLookup<LookupProbe>* lookup : {&active, &all}) {
       const bool includeInactive = lookup == &all;
-      std::vector<Probe*> found;
+      std::vector<LookupProbe*> found;
       SceneManager::FindAll(found, includeInactive);
       EXPECT_EQ(Looked(*lookup), Ids(found)) << what << (includeInactive ? " (inactive included)" : "");
-      EXPECT_EQ(lookup->First(*runtime), SceneManager::FindFirst<Probe>(includeInactive)) << what;
-      Probe* odd = lookup->FindIf(*runtime, [](const Probe& p) { return p.Id % 2 == 1 && p.Id > 1; });
-      Probe* expected = nullptr;
-      for (Probe* p : found)
+      EXPECT_EQ(lookup->First(*runtime), SceneManager::FindFirst<LookupProbe>(includeInactive)) << what;
+      LookupProbe* odd = lookup->FindIf(*runtime, [](const LookupProbe& p) { return p.Id % 2 == 1 && p.Id > 1; });
+      LookupProbe* expected = nullptr;
+      for (LookupProbe* p : found)
         if (p->Id % 2 == 1 && p->Id > 1) {
           expected = p;
           break;
@@ -81,8 +82,8 @@ class SceneLookupTest : public RuntimeTest {
     }
   }
 
-  SceneLookup<Probe> active;
-  SceneLookup<Probe> all{true};
+  SceneLookup<LookupProbe> active;
+  SceneLookup<LookupProbe> all{true};
 };
 
 }  // namespace
@@ -111,11 +112,11 @@ TEST_F(SceneLookupTest, AgreesWithAFreshSearchAfterEveryKindOfEdit) {
          Object("A").SetActive(true);
          Object("A/C").SetActive(true);
        }},
-      {"a disabled component (still found)", [this] { Object("A/B").GetComponent<Probe>()->SetEnabled(false); }},
+      {"a disabled component (still found)", [this] { Object("A/B").GetComponent<LookupProbe>()->SetEnabled(false); }},
       {"re-parented", [this] { Object("A/B").SetParent(&Object("D/E")); }},
       {"moved to the root", [this] { Object("A/C").SetParent(nullptr); }},
       {"re-ordered", [this] { Object("F").SetSiblingIndex(0); }},
-      {"a component destroyed", [this] { SceneObject::DestroyComponent(Object("C").GetComponent<Probe>()); }},
+      {"a component destroyed", [this] { SceneObject::DestroyComponent(Object("C").GetComponent<LookupProbe>()); }},
       {"an object destroyed", [this] { SceneObject::Destroy(&Object("D/E")); }},
       {"the frame's dead freed", [this] { Frames(1); }},
       {"kept across loads", [this] { SceneManager::KeepAcrossLoads(Object("A")); }},
@@ -136,7 +137,7 @@ TEST_F(SceneLookupTest, WalksAgainOnlyWhenTheHierarchyChanged) {
   // Frames, activation and enabling need no new walk.
   Frames(3);
   Object("A/C").SetActive(false);
-  Object("A/B").GetComponent<Probe>()->SetEnabled(false);
+  Object("A/B").GetComponent<LookupProbe>()->SetEnabled(false);
   Frames(1);
   ExpectSameAsSearch("after frames, a deactivation and a disabled component");
   EXPECT_EQ(active.Walks(), walks);
@@ -157,7 +158,7 @@ TEST_F(SceneLookupTest, ALookupMovedToAnotherRuntimeWalksThatOne) {
   Runtime other;  // a fresh runtime: no version of it matches one of the first
   EXPECT_NE(other.HierarchyVersion(), runtime->HierarchyVersion());
   EXPECT_EQ(active.First(other), nullptr);
-  other.ActiveScene().CreateObject("X").AddComponent<Probe>().Id = 42;
+  other.ActiveScene().CreateObject("X").AddComponent<LookupProbe>().Id = 42;
   ASSERT_NE(active.First(other), nullptr);
   EXPECT_EQ(active.First(other)->Id, 42);
 }
