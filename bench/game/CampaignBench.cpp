@@ -46,6 +46,7 @@ class FreshDir {
 
 struct CampaignRun {
   bool Ok = false;
+  int Status = -1;  // the wait status, -1 when the child could not be started or waited for
   int Levels = 0;
   double SimulatedSeconds = 0;
   double WallSeconds = 0;
@@ -99,6 +100,7 @@ CampaignRun RunCampaign(const std::string& dataDir) {
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
   run.CpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   ReadLevelLines(out, run);
+  run.Status = status;
   run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.Levels == CAMPAIGN_LEVELS;
   return run;
 }
@@ -113,7 +115,10 @@ void BM_HeadlessCampaignAgainstRealTime(benchmark::State& state) {
     }
     const CampaignRun run = RunCampaign(data.Path());
     if (!run.Ok) {
-      state.SkipWithError("the campaign did not complete all its levels");
+      static std::string why;
+      why = "the campaign did not complete all its levels (" + std::to_string(run.Levels) + " of " +
+            std::to_string(CAMPAIGN_LEVELS) + ", wait status " + std::to_string(run.Status) + ")";
+      state.SkipWithError(why.c_str());
       return;
     }
     simulated += run.SimulatedSeconds;
