@@ -26,6 +26,15 @@ bool GauzeRoutine::Step(Engine::PointerInput& input, const BlotWithGauzeOperatio
                            max.z - (max.z - min.z) * (0.04f + 0.92f * across));
   const Engine::Vec3 screen = camera->WorldToScreenPoint(area.TransformPoint(local));
   const Engine::Vec2 next(screen.x, screen.y);
+  // Each row starts with a fresh press: a press that something else took (a target button still
+  // shrinking away under the finger) would otherwise hold the whole wipe.
+  if (_pressed && _frame % FRAMES_PER_ROW == 0 && _frame > 0 && !_liftedForRow) {
+    input.PointerUp(0, _position);
+    _pressed = false;
+    _liftedForRow = true;
+    return true;
+  }
+  _liftedForRow = false;
   if (!_pressed) {
     input.PointerDown(0, next);
     _pressed = true;

@@ -1,8 +1,9 @@
 #pragma once
 // How the scripted player blots: press on the painted area and wipe it row by row, a small step
-// per frame, so every texel of the area passes under the brush for a few frames. It acts only
-// through synthetic pointer input, one event per frame; the rows are found from the area's mesh
-// bounds projected on screen, as a player sees the wound.
+// per frame, so every texel of the area passes under the brush for a few frames; the finger lifts
+// and presses again at the start of every row. It acts only through synthetic pointer input, one
+// event per frame; the rows are found from the area's mesh bounds projected on screen, as a player
+// sees the wound.
 
 #include "engine/core/Math.h"
 
@@ -27,6 +28,7 @@ class GauzeRoutine {
 
  private:
   bool _pressed = false;
+  bool _liftedForRow = false;
   int _frame = 0;
   Engine::Vec2 _position{0};
 };
