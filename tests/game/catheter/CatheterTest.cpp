@@ -6,6 +6,7 @@
 #include "game/GameTypes.h"
 #include "game/operations/catheter/CatheterOperation.h"
 #include "game/operations/catheter/ThreadsOperation.h"
+#include "tests/common/InlineScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <deque>
@@ -68,12 +69,7 @@ class CatheterTest : public Engine::Testing::RuntimeTest {
  protected:
   CatheterTest() {
     RegisterGameAndEngineTypes();
-    runtime->SetSceneSource(
-        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-          return Engine::SceneLoader::LoadText(SCENE, "catheter-test.json", Engine::TypeRegistry::Global(),
-                                               &runtime->Service<Engine::AssetCache>());
-        });
-    EXPECT_TRUE(runtime->LoadSceneNow("catheter-test"));
+    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "catheter-test"));
     spawn = &Object("Spawn").GetTransform();
     vessel = Object("Vessel").GetComponent<CatheterOperation>();
     stitch = Object("Stitch").GetComponent<ThreadsOperation>();

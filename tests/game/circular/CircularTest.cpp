@@ -12,6 +12,7 @@
 #include "game/operations/heart/HeartView.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/windows/Window.h"
+#include "tests/common/InlineScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <cmath>
@@ -97,12 +98,7 @@ class CircularTest : public Engine::Testing::RuntimeTest {
   CircularTest() {
     RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
-    runtime->SetSceneSource(
-        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-          return Engine::SceneLoader::LoadText(SCENE, "circular-test.json", Engine::TypeRegistry::Global(),
-                                               &runtime->Service<Engine::AssetCache>());
-        });
-    EXPECT_TRUE(runtime->LoadSceneNow("circular-test"));
+    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "circular-test"));
     GameSaver::Save().Settings.HapticsOn = true;
     rub = Object("Rub").GetComponent<CircularMovementOperation>();
   }

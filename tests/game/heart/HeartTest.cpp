@@ -15,6 +15,7 @@
 #include "game/operations/heart/Scanner.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/windows/Window.h"
+#include "tests/common/InlineScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <cmath>
@@ -101,12 +102,7 @@ class HeartTest : public Engine::Testing::RuntimeTest {
   HeartTest() {
     RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
-    runtime->SetSceneSource(
-        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-          return Engine::SceneLoader::LoadText(SCENE, "heart-test.json", Engine::TypeRegistry::Global(),
-                                               &runtime->Service<Engine::AssetCache>());
-        });
-    EXPECT_TRUE(runtime->LoadSceneNow("heart-test"));
+    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "heart-test"));
     GameSaver::Save().Settings.HapticsOn = true;
     heart = Object("Heart").GetComponent<HeartRhythmOperation>();
     windows->window = Object("Canvas/Monitor").GetComponent<Window>();

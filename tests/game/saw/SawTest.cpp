@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/GameTypes.h"
 #include "game/operations/saw/SawOperation.h"
+#include "tests/common/InlineScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <cmath>
@@ -47,12 +48,7 @@ class SawTest : public Engine::Testing::RuntimeTest {
  protected:
   SawTest() {
     RegisterGameAndEngineTypes();
-    runtime->SetSceneSource(
-        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-          return Engine::SceneLoader::LoadText(SCENE, "saw-test.json", Engine::TypeRegistry::Global(),
-                                               &runtime->Service<Engine::AssetCache>());
-        });
-    EXPECT_TRUE(runtime->LoadSceneNow("saw-test"));
+    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "saw-test"));
     spawn = &Object("Spawn").GetTransform();
     saw = Object("Cast").GetComponent<SawOperation>();
   }

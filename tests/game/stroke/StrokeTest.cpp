@@ -7,6 +7,7 @@
 #include "game/GameTypes.h"
 #include "game/operations/stroke/GuideLine.h"
 #include "game/operations/stroke/ScalpelOperation.h"
+#include "tests/common/InlineScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <cmath>
@@ -70,12 +71,7 @@ class StrokeTest : public Engine::Testing::RuntimeTest {
  protected:
   StrokeTest() {
     RegisterGameAndEngineTypes();
-    runtime->SetSceneSource(
-        [this](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-          return Engine::SceneLoader::LoadText(SCENE, "stroke-test.json", Engine::TypeRegistry::Global(),
-                                               &runtime->Service<Engine::AssetCache>());
-        });
-    EXPECT_TRUE(runtime->LoadSceneNow("stroke-test"));
+    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "stroke-test"));
     spawn = &Object("Spawn").GetTransform();
     cut = Object("Cut").GetComponent<ScalpelOperation>();
     slit = Object("Slit").GetComponent<ShaderScalpelOperation>();
