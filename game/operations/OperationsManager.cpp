@@ -114,6 +114,20 @@ std::shared_ptr<ItemData> OperationsManager::GetNextItem(const ItemData* item) c
   return nullptr;
 }
 
+int OperationsManager::GetItemTier(const ItemData* item) const {
+  for (const auto& stage : _batchedStages) {
+    for (const auto& ref : stage.Stage) {
+      const Operation* operation = ref.Get();
+      const ItemsContainer* container = operation ? operation->Container() : nullptr;
+      if (container == nullptr) continue;
+      const auto& items = container->Items();
+      auto found = std::find_if(items.begin(), items.end(), [item](const auto& i) { return i.get() == item; });
+      if (found != items.end()) return static_cast<int>(found - items.begin()) + 1;
+    }
+  }
+  return 0;
+}
+
 std::vector<std::shared_ptr<ItemData>> OperationsManager::GetItemsToMerge() const {
   std::vector<std::shared_ptr<ItemData>> out;
   for (const auto& stage : _batchedStages) {

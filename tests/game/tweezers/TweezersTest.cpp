@@ -33,6 +33,7 @@ using Engine::Vec3;
 // "Decoy" is on the holes' layer but is no hole.
 constexpr const char* SCENE = R"({
   "objects": [
+    {"id": "sound", "name": "Sound", "components": [{"type": "AudioSource"}, {"type": "AudioManager", "_source": "#sound:AudioSource"}]},
     {"id": "camera", "name": "Camera", "tag": "MainCamera",
      "transform": {"position": [0, 10, 0], "rotation": [90, 0, 0]},
      "components": [{"type": "Camera", "_orthographic": true, "_orthographicSize": 4.8}]},
@@ -159,6 +160,12 @@ class TweezersTest : public Engine::Testing::RuntimeTest {
     });
     tweezers->StartOperation();
     hub->OnOperationStarted.Raise(*tweezers);
+    GiveSoundPlayer(*tweezers);
+  }
+  // The game scene's container hands its sound player to the instruments; this scene has none.
+  void GiveSoundPlayer(Operation& op) {
+    if (Instrument* instrument = op.CurrentInstrument())
+      instrument->SetSoundPlayer(ActiveScene().Find("Sound")->GetComponent<AudioManager>());
   }
   // Holds the finger over `hole`'s body until the pull begins; `held` is what the tweezers took
   // (a body passed over on the way is taken first).
@@ -428,6 +435,7 @@ class TweezersStaplerTest : public TweezersTest {
   void StartClamps() {
     clamps->Init(spawn, nullptr);
     clamps->StartOperation();
+    GiveSoundPlayer(*clamps);
     clamps->onComplete.Add([this](Operation&) { ++clampCompletions; });
   }
   int clampCompletions = 0;
