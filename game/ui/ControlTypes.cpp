@@ -8,6 +8,7 @@
 #include "game/ui/AudioManagerInstaller.h"
 #include "game/ui/FeedbackButtons.h"
 #include "game/ui/SettingButton.h"
+#include "game/ui/ShowSounds.h"
 
 void RegisterControlTypes(Engine::TypeRegistry& registry) {
   using namespace DarirUreDuvideder::UserInterfaceManager;
@@ -22,5 +23,6 @@ void RegisterControlTypes(Engine::TypeRegistry& registry) {
   registry.Register<TapSoundButton>("TapSoundButton").Base<AbstractButton>();
   registry.Register<AudioClipVolumePair>("AudioClipVolumePair");
   registry.Register<AudioManager>("AudioManager");
+  registry.Register<ShowSounds>("ShowSounds");
   registry.Register<AudioManagerInstaller>("AudioManagerInstaller").Base<Engine::Di::ComponentInstaller>();
 }

@@ -4,6 +4,9 @@
 // The progress ring (_progressObject, filled _progressImage) shows the spot under the tablet and
 // the check mark shows while that spot is fully read; both hide when no spot is under it. A
 // progress object laid out on a canvas (a RectTransform) is kept over the tablet on screen.
+//
+// While a spot is being read the tablet hums (its voice), higher as the reading goes on (pitch 1
+// at the start, 2 when read); the step that finishes a spot plays _readSound once instead.
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -37,4 +40,5 @@ class XRayTablet : public Instrument {
   Engine::Ref<Engine::Ui::Image> _progressImage;
   Engine::Ref<Engine::SceneObject> _checkMark;
   Engine::Ref<Engine::Component> _spot;
+  AudioClipVolumePair _readSound;
 };

@@ -475,7 +475,9 @@ TEST_F(TweezersStaplerTest, ClampsGoOnlyOnOpenHoles) {
   EXPECT_FLOAT_EQ(clamps->Progress(), 1);
   int staples = 0;
   for (const auto& play : runtime->Service<Engine::Audio>().RecordedPlays())
-    if (play.Clip && play.Clip->AssetPath() == "sounds/tap.wav") ++staples;
+    if (play.Clip &&
+        (play.Clip->AssetPath() == "sounds/tweezers-grip.wav" || play.Clip->AssetPath() == "sounds/staple.wav"))
+      ++staples;
   EXPECT_EQ(staples, 3 + 3) << "three grips of the tweezers, three staples";
   std::vector<Engine::Transform*> shown;
   for (std::size_t i = 0; i < Object("Clamps").GetTransform().ChildCount(); ++i)
