@@ -1,4 +1,5 @@
-// Authored types of the UI control bases, the settings switches, and the sound and haptic feedback.
+// Authored types of the UI control bases, the tween button, the settings switches, and the sound and
+// haptic feedback.
 #include "engine/authoring/TypeRegistry.h"
 #include "game/ui/AbstractButton.h"
 #include "game/ui/AbstractSlider.h"
@@ -9,6 +10,7 @@
 #include "game/ui/FeedbackButtons.h"
 #include "game/ui/SettingButton.h"
 #include "game/ui/ShowSounds.h"
+#include "game/ui/TweensButton.h"
 
 void RegisterControlTypes(Engine::TypeRegistry& registry) {
   using namespace DarirUreDuvideder::UserInterfaceManager;
@@ -16,6 +18,7 @@ void RegisterControlTypes(Engine::TypeRegistry& registry) {
   registry.Register<AbstractSlider>("AbstractSlider");
   registry.Register<AbstractToggle>("AbstractToggle");
   registry.Register<AbstractText>("AbstractText");
+  registry.Register<DarirUreDuvideder::Tweens::TweensButton>("TweensButton");
   registry.Register<SettingButton>("SettingButton").Base<AbstractButton>();
   registry.Register<AudioSettingButton>("AudioSettingButton").Base<SettingButton>();
   registry.Register<HapticSettingButton>("HapticSettingButton").Base<SettingButton>();
