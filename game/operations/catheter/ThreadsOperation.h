@@ -6,12 +6,22 @@
 //
 // The hint hand is hidden from Init on, the thread from the operation's first active frame (unless
 // the operation is already running by then) until the operation starts.
+//
+// The stitches close the wound: the cut they run along (the incision picture nearest the middle
+// of the path, within WOUND_REACH world units, in the same level) fades as the row goes on, to
+// HEALED_ALPHA when it is done.
 
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/operations/stroke/SwipeOperation.h"
 
 class ThreadsOperation : public SwipeOperation {
  public:
+  static constexpr float WOUND_REACH = 1.5f;
+  static constexpr float HEALED_ALPHA = 0.2f;
+  // The cut these stitches close (null when none lies near the path).
+  [[nodiscard]] Engine::SpriteRenderer* Wound() const { return _wound.Get(); }
+
   void Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) override;
   void StartOperation() override;
 
@@ -29,6 +39,7 @@ class ThreadsOperation : public SwipeOperation {
   void OnPointerDown() override;
   void OnPointerUp() override;
   void DoLogic() override;
+  void SetAnimationTime(float progress) override;
 
   void StopInactivityCoroutine();
 
@@ -41,5 +52,9 @@ class ThreadsOperation : public SwipeOperation {
   float _lastActivityTime = 0;
 
  private:
+  void FindWound();
+  void FadeWound(float progress);
+
   bool _started = false;
+  Engine::Ref<Engine::SpriteRenderer> _wound;
 };
