@@ -23,6 +23,21 @@ void XRayTablet::OnPhysicsStep() {
 void XRayTablet::Scan(float step) {
   SetShown(_progressObject.Get(), false);
   SetShown(_checkMark.Get(), false);
+  IScanSpot* previous = SpotUnderTablet();
+  ScanFor(step);
+  IScanSpot* now = SpotUnderTablet();
+  if (previous == now) return;
+  if (previous != nullptr) previous->SetUnderTablet(false);
+  if (now != nullptr) now->SetUnderTablet(true);
+}
+
+void XRayTablet::OnDeactivate() {
+  if (IScanSpot* spot = SpotUnderTablet()) spot->SetUnderTablet(false);
+  _spot = nullptr;
+  Instrument::OnDeactivate();
+}
+
+void XRayTablet::ScanFor(float step) {
   _spot = nullptr;
   const auto hit = Engine::Physics::BoxCast({.Center = GetTransform().Position(),
                                              .HalfExtents = _size * 0.5f,
