@@ -14,6 +14,7 @@
 #include "game/operations/Operation.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class OperationsManager : public Engine::Component {
@@ -59,6 +60,8 @@ class OperationsManager : public Engine::Component {
   Engine::Ref<Engine::Transform> _spawnPoint;
 
  private:
+  // The chain holding `item` and its place in it (0 for the first); null and -1 when none does.
+  [[nodiscard]] std::pair<const ItemsContainer*, int> FindItem(const ItemData* item) const;
   void InitStage(int index);
   void OnOperationCompleted(Operation& operation);
   [[nodiscard]] bool IsStageComplete() const;
