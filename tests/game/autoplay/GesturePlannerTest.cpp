@@ -73,6 +73,7 @@ class GesturePlannerTest : public Engine::Testing::RuntimeTest {
         Slide(g.From, g.To, g.StepCap * 0.9f);
         Up(g.To);
         break;
+      case GestureKind::Hold:  // the first level holds nothing down
       case GestureKind::Wait:
       case GestureKind::Unsupported:
         break;
