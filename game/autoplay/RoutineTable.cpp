@@ -51,7 +51,10 @@ RoutineTable::RoutineTable() {
 RoutineTable::~RoutineTable() = default;
 
 IOperationRoutine* RoutineTable::For(const Operation& operation) const {
-  const std::type_index type(typeid(operation));
+  return For(std::type_index(typeid(operation)));
+}
+
+IOperationRoutine* RoutineTable::For(std::type_index type) const {
   for (const Entry& entry : _entries)
     if (entry.Type == type) return entry.Routine;
   return nullptr;

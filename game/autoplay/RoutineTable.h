@@ -20,6 +20,8 @@ class RoutineTable {
 
   // The routine that plays `operation`, or null.
   [[nodiscard]] IOperationRoutine* For(const Operation& operation) const;
+  // The routine for operations of exactly `type`, or null.
+  [[nodiscard]] IOperationRoutine* For(std::type_index type) const;
   // Every routine forgets what it remembered.
   void Reset();
 
