@@ -67,7 +67,10 @@ TEST_F(AutoplayTest, CutsBothIncisionsOfTheSandboxThroughPointerInputAtAHandsPac
   UIInput::onDrag.Add([&](InputType type, float magnitude) {
     ++drags;
     if (!strokeMoves.empty()) ++strokeMoves.back();
-    EXPECT_LE(magnitude, 3);
+    // The surface caps what one frame counts; a hand's stroke may move faster than that.
+    const UIInput* surface = Engine::SceneManager::FindFirst<UIInput>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_LE(magnitude, surface->CapInWindowPixels() + 1e-4f);
     // Every stroke runs a way the running cut accepts.
     const auto* cut = dynamic_cast<const SwipeOperation*>(sandbox->Current());
     ASSERT_NE(cut, nullptr);
