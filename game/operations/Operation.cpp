@@ -30,6 +30,8 @@ void Operation::Init(Engine::Transform* spawnPoint, OperationsManager* operation
   _camera = Engine::Ref<Engine::Camera>(Engine::Camera::Main());
   Speed = std::make_unique<OperationInstrument::SpeedControll>(_instrumentMoveSpeed);
   _operationsManager = Engine::Ref<OperationsManager>(operationsManager);
+  // A hint belongs to the operation's own step: nothing of it shows before then.
+  if (IdleHint* hint = Hint()) hint->Hide();
 }
 
 void Operation::Subscribe() {

@@ -347,21 +347,21 @@ TEST_F(TweezersTest, ATrayWithoutPointsLaysAtTheOrigin) {
 
 TEST_F(TweezersTest, ThePickHintPointsAtTheFirstBodyAndDoesNothingWithNoneLeft) {
   StartTweezers();
-  Engine::Transform* hand = tweezers->Hand();
+  Engine::Transform* hand = tweezers->Hint()->Hand();
   ASSERT_TRUE(RunUntil([&] { return hand->Owner().ActiveSelf(); }, 400)) << "idle for 5 s shows the hint";
   ExpectNear(hand->Position(), Body("HoleA")->GetTransform().Position(), "over the first body");
   RemoveAllBodies();
   ASSERT_EQ(tweezersCompletions, 1);
   EXPECT_FALSE(hand->Owner().ActiveSelf()) << "the last release hid it";
   Wait(6);
-  tweezers->CheckPickHand();
+  tweezers->Hint()->Update();
   EXPECT_FALSE(hand->Owner().ActiveSelf()) << "no body left: no hint";
 }
 
 TEST_F(TweezersTest, TheCarryHintPointsAtTheNextTrayPointAndStaysPut) {
   StartTweezers();
   GrabBody("HoleA");
-  Engine::Transform* hand = tweezers->Hand();
+  Engine::Transform* hand = tweezers->Hint()->Hand();
   EXPECT_FALSE(hand->Owner().ActiveSelf()) << "the grab hid it";
   Point(TweezerPosition() + Vec3(0, 0, -1));
   ASSERT_TRUE(RunUntil([&] { return StateIs<Tweezers::MoveToTable>() != nullptr; }));
@@ -480,7 +480,7 @@ TEST_F(TweezersStaplerTest, TheHintPointsAtTheFirstWaitingClampAndNeverAtNone) {
   StartTweezers();
   RemoveAllBodies();
   StartClamps();
-  Engine::Transform* hand = clamps->Hand();
+  Engine::Transform* hand = clamps->Hint()->Hand();
   EXPECT_TRUE(hand->Owner().ActiveSelf()) << "idle since the game began: shown at once";
   ExpectNear(hand->Position(), clamps->WaitingClamps().front()->Position(), "at the first clamp");
   Tap(Object("Patient/HoleA").GetTransform().Position());

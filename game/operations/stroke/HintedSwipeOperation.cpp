@@ -1,0 +1,32 @@
+#include "game/operations/stroke/HintedSwipeOperation.h"
+
+#include "engine/core/Log.h"
+
+HintedSwipeOperation::HintedSwipeOperation() {
+  _hint.Sweep([this](float t) { return PathPoint(t); });
+}
+
+void HintedSwipeOperation::StartOperation() {
+  if (_hint.Hand() == nullptr) Engine::Log::Error("Operation '{}' has no hint hand", Name());
+  SwipeOperation::StartOperation();
+}
+
+void HintedSwipeOperation::CompleteOperation() {
+  SwipeOperation::CompleteOperation();
+  _hint.Touch();
+}
+
+void HintedSwipeOperation::OnPointerDown() {
+  SwipeOperation::OnPointerDown();
+  _hint.Touch();
+}
+
+void HintedSwipeOperation::OnPointerUp() {
+  SwipeOperation::OnPointerUp();
+  _hint.Touch();
+}
+
+void HintedSwipeOperation::DoLogic() {
+  SwipeOperation::DoLogic();
+  _hint.Update();
+}
