@@ -14,11 +14,6 @@ void SetObjectActive(T* part, bool active) {
 
 }  // namespace
 
-void CatheterOperation::OnStart() {
-  // Hidden on the first active frame, unless a start in the same frame already runs the hint.
-  if (!_started) _hint.Hide();
-}
-
 void CatheterOperation::OnDestroy() {
   _tween.Kill();
   HintedSwipeOperation::OnDestroy();
@@ -26,7 +21,6 @@ void CatheterOperation::OnDestroy() {
 
 void CatheterOperation::StartOperation() {
   if (_line.IsEmpty()) Engine::Log::Error("CatheterOperation '{}' has no guide line", Name());
-  _started = true;
   HintedSwipeOperation::StartOperation();  // measures the path; its own clip step does nothing
 
   _catheter = Engine::Ref<Catheter>(dynamic_cast<Catheter*>(_instrument.Get()));

@@ -3,9 +3,7 @@
 // but rides a paused, linear, one-second move tween from the path's start to its end, scrubbed to
 // the progress on every logic frame (so lifting the finger leaves the catheter where it is on the
 // path). A guide line covers the part of the path still ahead, and the idle hint hand of a
-// HintedSwipeOperation sweeps the path. The hand is
-// hidden on the operation's first active frame, unless the operation already runs by then (a
-// start in the same frame keeps its hint).
+// HintedSwipeOperation sweeps the path.
 //
 // The completing drag does not end the operation at once: it stops the hint and the real
 // completion follows 0.5 s of game time later. Logic frames and pointer events go on meanwhile,
@@ -38,7 +36,6 @@ class CatheterOperation : public HintedSwipeOperation {
   static void Describe(Engine::TypeBuilder<CatheterOperation>& t);
 
  protected:
-  void OnStart() override;
   void OnDestroy() override;
   void CompleteOperation() override;
   void SetAnimationTime(float progress) override;
@@ -56,5 +53,4 @@ class CatheterOperation : public HintedSwipeOperation {
 
  private:
   Engine::FrameTask AwaitStop();
-  bool _started = false;
 };

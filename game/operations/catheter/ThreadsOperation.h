@@ -4,7 +4,7 @@
 // hand of a HintedSwipeOperation, whose trail is wiped before every new sweep and on every touch
 // so it never shows an earlier one.
 //
-// The hint hand is hidden from Init on, the thread from the operation's first active frame (unless
+// The thread is hidden from the operation's first active frame (unless
 // the operation is already running by then) until the operation starts.
 
 #include "engine/render/LineRenderer.h"

@@ -1,13 +1,20 @@
 #include "game/operations/stroke/HintedSwipeOperation.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 HintedSwipeOperation::HintedSwipeOperation() {
   _hint.Sweep([this](float t) { return PathPoint(t); });
 }
 
+void HintedSwipeOperation::OnCreate() {
+  SwipeOperation::OnCreate();
+  if (Engine::Animation* anim = Anim.Get()) anim->Owner().SetActive(false);
+}
+
 void HintedSwipeOperation::StartOperation() {
   if (_hint.Hand() == nullptr) Engine::Log::Error("Operation '{}' has no hint hand", Name());
+  if (Engine::Animation* anim = Anim.Get()) anim->Owner().SetActive(true);
   SwipeOperation::StartOperation();
 }
 

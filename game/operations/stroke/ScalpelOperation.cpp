@@ -17,19 +17,8 @@ void SetScalpelPartActive(T* part, bool active) {
 
 // ---- ScalpelOperation ----
 
-void ScalpelOperation::Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) {
-  HintedSwipeOperation::Init(spawnPoint, operationsManager);
-  // The incision stays hidden until the cut begins.
-  SetScalpelPartActive(Anim.Get(), false);
-}
-
-void ScalpelOperation::OnStart() {
-  _hint.Hide();
-}
-
 void ScalpelOperation::StartOperation() {
   if (_line.IsEmpty()) Engine::Log::Error("ScalpelOperation '{}' has no guide line", Name());
-  SetScalpelPartActive(Anim.Get(), true);
   HintedSwipeOperation::StartOperation();  // measures the path, plays the clip, starts the base
   if (Engine::LineRenderer* line = _line.Get()) line->SetPositionCount(2);
   UpdateLine();

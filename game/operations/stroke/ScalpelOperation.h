@@ -15,7 +15,6 @@
 
 class ScalpelOperation : public HintedSwipeOperation {
  public:
-  void Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) override;
   void StartOperation() override;
 
   [[nodiscard]] Engine::LineRenderer* Line() const { return _line.Get(); }
@@ -23,7 +22,6 @@ class ScalpelOperation : public HintedSwipeOperation {
   static void Describe(Engine::TypeBuilder<ScalpelOperation>& t);
 
  protected:
-  void OnStart() override;
   void CompleteOperation() override;
   void DoLogic() override;
   void SetAnimationTime(float progress) override;

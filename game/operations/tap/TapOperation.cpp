@@ -16,6 +16,8 @@ float TapOperation::Progress() const {
 void TapOperation::StartOperation() {
   Operation::StartOperation();
   if (Engine::Animation* anim = _anim.Get()) {
+    // What the steps animate shows from now on (a swipe's drawing stays hidden until it is used).
+    anim->Owner().SetActive(true);
     if (const Engine::AnimationState* state = ClipState()) {
       const int steps = _stepsCount();
       _stepDuration = steps > 0 ? state->Length() / static_cast<float>(steps) : 0.0f;

@@ -218,9 +218,7 @@ TEST_F(StrokeTest, TheScalpelClipIsHiddenUntilStartAndRunsBackwardsWithTheCut) {
 }
 
 TEST_F(StrokeTest, TheHintHandSweepsAfterThreeIdleSecondsAndRestsAtTheEnd) {
-  EXPECT_TRUE(Object("Hand").ActiveSelf());
-  Frames(1);
-  EXPECT_FALSE(Object("Hand").ActiveSelf()) << "hidden on the operation's first frame";
+  EXPECT_FALSE(Object("Hand").ActiveSelf()) << "hidden from the load on";
   Start(*cut);
   const auto step = [this] { Step(0.1); };
   // The idle clock starts at 0, so the hint waits for the game clock to pass 3 s.

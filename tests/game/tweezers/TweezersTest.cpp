@@ -311,7 +311,9 @@ TEST_F(TweezersTest, AfterThePullTheTweezersRiseStraightToTheCarryingHeight) {
 }
 
 TEST_F(TweezersTest, BodiesLandOnSuccessiveTrayPointsAndTheTrayHidesAfterTheLast) {
+  EXPECT_FALSE(Object("Tray/P1").ActiveSelf()) << "parked off the table, the tray shows nothing";
   StartTweezers();
+  EXPECT_TRUE(Object("Tray/P1").ActiveSelf()) << "shown as it slides in";
   Frames(20);
   ExpectNear(table->GetTransform().Position(), {1.5f, 0.12f, -1.5f}, "the tray shows with the operation");
   const std::vector<Vec3> points = {Object("Tray/P1").GetTransform().Position(),
@@ -333,8 +335,11 @@ TEST_F(TweezersTest, BodiesLandOnSuccessiveTrayPointsAndTheTrayHidesAfterTheLast
   EXPECT_FALSE(tweezers->IsLogicRunning());
   EXPECT_EQ(tweezers->CurrentInstrument(), nullptr);
   EXPECT_EQ(tweezers->Targets()[0].Get(), &Object("Patient/HoleA").GetTransform()) << "the holes stay in order";
+  EXPECT_TRUE(Object("Tray/P1").ActiveSelf()) << "still shown while it slides out";
   Frames(20);
   ExpectNear(table->GetTransform().Position(), {6, 0.12f, -1.5f}, "the tray hid after the last body");
+  EXPECT_FALSE(Object("Tray/P1").ActiveSelf()) << "and shows nothing once parked";
+  EXPECT_FALSE(Body("HoleA")->Owner().ActiveInHierarchy()) << "the bodies laid on it went with it";
 }
 
 TEST_F(TweezersTest, ATrayWithoutPointsLaysAtTheOrigin) {
