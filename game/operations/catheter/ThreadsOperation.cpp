@@ -2,11 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 
 #include <algorithm>
 #include <vector>
-#include "game/operations/catheter/PathHint.h"
 
 namespace {
 
@@ -18,8 +16,8 @@ void SetThreadPartActive(T* part, bool active) {
 }  // namespace
 
 void ThreadsOperation::Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) {
-  SwipeOperation::Init(spawnPoint, operationsManager);
-  SetThreadPartActive(_hand.Get(), false);
+  _hint.SetTrail(_trail);
+  HintedSwipeOperation::Init(spawnPoint, operationsManager);
 }
 
 void ThreadsOperation::OnStart() {
@@ -29,10 +27,9 @@ void ThreadsOperation::OnStart() {
 
 void ThreadsOperation::StartOperation() {
   if (_thread.IsEmpty()) Engine::Log::Error("ThreadsOperation '{}' has no thread object", Name());
-  if (_hand.IsEmpty()) Engine::Log::Error("ThreadsOperation '{}' has no hint hand", Name());
   _started = true;
   FindWound();
-  SwipeOperation::StartOperation();  // measures the path, plays the clip, starts the base
+  HintedSwipeOperation::StartOperation();  // measures the path, plays the clip, starts the base
   SetThreadPartActive(_thread.Get(), true);
 }
 
@@ -59,39 +56,11 @@ void ThreadsOperation::FadeWound(float progress) {
 }
 
 void ThreadsOperation::SetAnimationTime(float progress) {
-  SwipeOperation::SetAnimationTime(progress);
+  HintedSwipeOperation::SetAnimationTime(progress);
   FadeWound(progress);
 }
 
 void ThreadsOperation::CompleteOperation() {
   FadeWound(1);
-  SwipeOperation::CompleteOperation();
-  StopInactivityCoroutine();
-}
-
-void ThreadsOperation::OnPointerDown() {
-  SetTargetPositionByProgress();
-  StopInactivityCoroutine();
-}
-
-void ThreadsOperation::OnPointerUp() {
-  SwipeOperation::OnPointerUp();
-  _lastActivityTime = Engine::Time::TimeSinceStart();
-}
-
-void ThreadsOperation::DoLogic() {
-  MoveInstrumentToTargetPosition();
-  SetAnimationTime(Progress());
-  if (Engine::Time::TimeSinceStart() - _lastActivityTime > _inactivityDuration && !_inactivityCoroutine.IsRunning() &&
-      !_hand.IsEmpty()) {
-    _inactivityCoroutine = Engine::StartTask(
-        *this, PathHint::Sweep(Engine::Ref<SwipeOperation>(this), _hand, _handSpeed, _trail), "Threads hint");
-  }
-}
-
-void ThreadsOperation::StopInactivityCoroutine() {
-  _lastActivityTime = Engine::Time::TimeSinceStart();
-  _inactivityCoroutine.Stop();
-  _inactivityCoroutine.Reset();
-  PathHint::Park(_hand.Get(), StartPosition(), _trail.Get());
+  HintedSwipeOperation::CompleteOperation();
 }
