@@ -14,7 +14,7 @@
 namespace {
 
 // A sleeping patient of the medium tone, a decoy sprite before it, and the face.
-constexpr const char* SCENE = R"({
+constexpr const char* FACE_SCENE = R"({
   "objects": [
     {"id": "table", "name": "Table", "components": [{"type": "SpriteRenderer", "_sprite": "art/patient/table.svg", "_sortingOrder": -10}]},
     {"id": "patient", "name": "Patient"},
@@ -31,7 +31,7 @@ class PatientFaceTest : public Engine::Testing::RuntimeTest {
  protected:
   PatientFaceTest() {
     RegisterGameAndEngineTypes();
-    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "face-test"));
+    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, FACE_SCENE, "face-test"));
     face = ActiveScene().Find("Patient Face")->GetComponent<PatientFace>();
     face->Construct(hub);  // the game scene's container does this
     Frames(1);             // it listens to the level from its first frame

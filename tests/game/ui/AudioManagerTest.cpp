@@ -18,7 +18,7 @@ namespace {
 
 // The game scene's sound player with its music, an instrument with a voice and a loop, and the
 // win window's sounds (inactive until shown).
-constexpr const char* SCENE = R"({
+constexpr const char* AUDIO_SCENE = R"({
   "objects": [
     {"id": "sound", "name": "Sound", "components": [
       {"type": "AudioSource"},
@@ -44,7 +44,7 @@ class AudioManagerTest : public Engine::Testing::RuntimeTest {
   }
   void Load(bool soundsOn) {
     GameSaver::Save().Settings.SoundsOn = soundsOn;
-    ASSERT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "audio-test"));
+    ASSERT_TRUE(Engine::Testing::LoadInlineScene(*runtime, AUDIO_SCENE, "audio-test"));
     manager = ActiveScene().Find("Sound")->GetComponent<AudioManager>();
     saw = ActiveScene().Find("Saw")->GetComponent<Instrument>();
     saw->SetSoundPlayer(manager);  // the game scene's container does this
