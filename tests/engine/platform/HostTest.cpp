@@ -96,14 +96,20 @@ TEST_F(HostTest, HeadlessHostDrawsNothingAndRefusesScreenshots) {
   EXPECT_FALSE(host->PumpEvents(*runtime));
 }
 
+// A finger going down at normalised (x, y).
+SDL_Event FingerDown(SDL_FingerID finger, float x, float y) {
+  SDL_Event down{};
+  down.type = SDL_FINGERDOWN;
+  down.tfinger.fingerId = finger;
+  down.tfinger.x = x;
+  down.tfinger.y = y;
+  return down;
+}
+
 TEST_F(HostTest, TouchAndMouseEventsReachPointerInputAsSeparatePointers) {
   auto host = Host::CreateOffscreen(540, 960);
   host->Install(*runtime);
-  SDL_Event down{};
-  down.type = SDL_FINGERDOWN;
-  down.tfinger.fingerId = 77;
-  down.tfinger.x = 0.5f;
-  down.tfinger.y = 0.25f;
+  SDL_Event down = FingerDown(77, 0.5f, 0.25f);
   host->HandleEvent(*runtime, down);
   SDL_Event second = down;
   second.tfinger.fingerId = 78;
@@ -165,12 +171,7 @@ TEST_F(HostTest, AHiddenPageOrALostFocusPausesUntilBothHaveGone) {
 TEST_F(HostTest, HidingThePageReleasesTheHeldFingers) {
   auto host = Host::CreateOffscreen(540, 960);
   host->Install(*runtime);
-  SDL_Event down{};
-  down.type = SDL_FINGERDOWN;
-  down.tfinger.fingerId = 5;
-  down.tfinger.x = 0.5f;
-  down.tfinger.y = 0.5f;
-  host->HandleEvent(*runtime, down);
+  host->HandleEvent(*runtime, FingerDown(5, 0.5f, 0.5f));
   Frames(1);
   host->SetPageShown(*runtime, false);
   Frames(1);
