@@ -59,6 +59,9 @@ def compress(path, brotli):
     sizes = {"raw": len(data), "gz": os.path.getsize(path + ".gz")}
     if brotli:
         subprocess.run([brotli, "--force", "--best", "--output=" + path + ".br.part", path], check=True)
+        # The tool gives its output the input's time (to the second): a server would take the
+        # copy for an older one. It is made now.
+        os.utime(path + ".br.part")
         os.replace(path + ".br.part", path + ".br")
         sizes["br"] = os.path.getsize(path + ".br")
     return sizes

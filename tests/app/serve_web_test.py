@@ -7,7 +7,9 @@ import http.client
 import importlib.machinery
 import importlib.util
 import os
+import shutil
 import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -225,6 +227,37 @@ class ServeWebCommandTest(unittest.TestCase):
         self.assertEqual(len(lines), 1, result.stderr)
         self.assertIn(f"port {port} is in use", lines[0])
         self.assertIn("--port", lines[0])
+
+    @unittest.skipUnless(shutil.which("openssl"), "needs openssl to make a certificate")
+    def test_with_a_certificate_it_serves_https_and_a_bad_one_is_one_line(self):
+        with tempfile.TemporaryDirectory() as root:
+            with open(os.path.join(root, "index.html"), "w") as f:
+                f.write("<!doctype html><title>Scrub In</title>")
+            cert, key = os.path.join(root, "cert.pem"), os.path.join(root, "key.pem")
+            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                            "/CN=localhost", "-keyout", key, "-out", cert], check=True, capture_output=True)
+            server = serve_web.make_server(root, port=0, quiet=True, cert=cert, key=key)
+            thread = threading.Thread(target=server.serve_forever, daemon=True)
+            thread.start()
+            try:
+                context = ssl.create_default_context(cafile=cert)
+                context.check_hostname = False
+                connection = http.client.HTTPSConnection("127.0.0.1", server.server_address[1], timeout=10,
+                                                         context=context)
+                connection.request("GET", "/")
+                response = connection.getresponse()
+                self.assertEqual(response.status, 200)
+                self.assertIn(b"Scrub In", response.read())
+                connection.close()
+            finally:
+                server.shutdown()
+                server.server_close()
+            result = subprocess.run([sys.executable, SCRIPT, "--dir", root, "--port", "0", "--cert", key],
+                                    capture_output=True, text=True, timeout=30)
+            self.assertEqual(result.returncode, 1)
+            self.assertNotIn("Traceback", result.stderr)
+            self.assertEqual(len(result.stderr.strip().splitlines()), 1, result.stderr)
+            self.assertIn("certificate", result.stderr)
 
     def test_a_missing_build_says_what_to_run(self):
         with tempfile.TemporaryDirectory() as root:

@@ -108,8 +108,10 @@ class FinishPageTest(unittest.TestCase):
                 if name.endswith((".html", ".js", ".wasm", ".data", ".webmanifest")):
                     with open(os.path.join(site, name), "rb") as f, gzip.open(os.path.join(site, name + ".gz")) as g:
                         self.assertEqual(g.read(), f.read(), name)
-                    if shutil.which("brotli"):
-                        self.assertTrue(os.path.isfile(os.path.join(site, name + ".br")), name)
+                    for packed in (name + ".gz", name + ".br") if shutil.which("brotli") else (name + ".gz",):
+                        self.assertGreaterEqual(os.path.getmtime(os.path.join(site, packed)),
+                                                os.path.getmtime(os.path.join(site, name)),
+                                                f"{packed} looks older than its file to a server")
             self.assertFalse([n for n in os.listdir(site) if n.endswith(".part")], "no half-written copies left")
             if not shutil.which("convert"):
                 self.assertEqual(manifest["icons"], [], "no icons are named without a tool to draw them")

@@ -7,10 +7,13 @@
 // the screen, the loading screen gone). A measurement, not a test: it asserts nothing.
 //
 // usage: node test/measure-load.mjs [--server SCRIPT] [--dir FOLDER] [--path /] [--repeats 2]
-//                                   [--rtt 400] [--kbps 1600] [--cpu 1] [--label NAME]
+//                                   [--rtt 400] [--kbps 1600] [--cpu 1] [--label NAME] [--https 1]
+// --https 1 serves over HTTPS with a throw-away self-signed certificate (browsers take brotli
+// only over HTTPS); the server must take --cert and --key.
 // e.g.   node test/measure-load.mjs                                   (this tree's build/web/site)
 //        node test/measure-load.mjs --server /tmp/old/serve-web --dir /tmp/old/build/web --path /scrubin.html
 import { spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -21,22 +24,23 @@ import { decodePng } from "./png.mjs";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "..", "..");
 const options = { server: path.join(root, "scripts", "serve-web"), dir: path.join(root, "build", "web", "site"),
-                  path: "/", repeats: 2, rtt: 400, kbps: 1600, cpu: 1, label: "" };
+                  path: "/", repeats: 2, rtt: 400, kbps: 1600, cpu: 1, label: "", https: 0 };
 for (let i = 2; i < process.argv.length; i += 2) {
   const key = process.argv[i].replace(/^--/, "");
   if (!(key in options)) throw new Error(`unknown option ${process.argv[i]}`);
   options[key] = typeof options[key] === "number" ? Number(process.argv[i + 1]) : process.argv[i + 1];
 }
 
-function startServer() {
+function startServer(tls) {
   return new Promise((resolve, reject) => {
-    const child = spawn("python3", [options.server, "--port", "0", "--quiet", "--dir", options.dir],
+    const extra = tls ? ["--cert", tls.cert, "--key", tls.key] : [];
+    const child = spawn("python3", [options.server, "--port", "0", "--quiet", "--dir", options.dir, ...extra],
                         { stdio: ["ignore", "pipe", "inherit"] });
     let out = "";
     child.stdout.on("data", (chunk) => {
       out += chunk;
-      const m = out.match(/http:\/\/localhost:(\d+)\//);
-      if (m) resolve({ child, url: `http://127.0.0.1:${m[1]}${options.path}` });
+      const m = out.match(/(https?):\/\/localhost:(\d+)\//);
+      if (m) resolve({ child, url: `${m[1]}://localhost:${m[2]}${options.path}` });
     });
     child.on("exit", (code) => reject(new Error(`the server exited (${code})`)));
   });
@@ -60,10 +64,14 @@ async function visit(context, cdp, url) {
     if (sceneAt === null && /^Scene 'GameHub' loaded/.test(msg.text())) sceneAt = Date.now() - started;
   };
   page.on("console", onConsole);
-  const bytes = { total: 0 };
+  const bytes = { total: 0, encodings: new Set() };
   const onResponse = async (response) => {
     const size = Number(response.headers()["content-length"] || 0);
-    if (/^https?:/.test(response.url()) && !response.fromServiceWorker() && response.status() === 200) bytes.total += size;
+    if (/^https?:/.test(response.url()) && !response.fromServiceWorker() && response.status() === 200) {
+      bytes.total += size;
+      const encoding = response.headers()["content-encoding"];
+      if (encoding) bytes.encodings.add(encoding);
+    }
   };
   page.on("response", onResponse);
   started = Date.now();
@@ -83,18 +91,26 @@ async function visit(context, cdp, url) {
   });
   await page.waitForTimeout(1500);  // the service worker's first install finishes
   return { loadingScreenMs: paintMs, sceneMs: sceneAt, startTappableMs: tappableAt,
-           downloadedKB: Math.round(bytes.total / 1024) };
+           downloadedKB: Math.round(bytes.total / 1024), encodings: [...bytes.encodings].join(" ") };
 }
 
-const { child, url } = await startServer();
 const profile = mkdtempSync(path.join(tmpdir(), "scrubin-measure-"));
+let tls = null;
+if (options.https) {
+  tls = { cert: path.join(profile, "cert.pem"), key: path.join(profile, "key.pem") };
+  execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=localhost",
+                           "-keyout", tls.key, "-out", tls.cert], { stdio: "ignore" });
+}
+const { child, url } = await startServer(tls);
 const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
               "--disable-sync", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
               "--autoplay-policy=no-user-gesture-required"];
+if (tls) args.push("--ignore-certificate-errors", "--allow-insecure-localhost");
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const context = await chromium.launchPersistentContext(profile, {
+const context = await chromium.launchPersistentContext(path.join(profile, "browser"), {
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
   viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  ignoreHTTPSErrors: !!tls,
 });
 try {
   const page = context.pages()[0] || (await context.newPage());
