@@ -24,7 +24,8 @@ void Analytics::ProgressionStart(std::string_view name) {
   Record({.Type = AnalyticsEvent::Kind::Progression,
           .Status = ProgressionStatus::Start,
           .Name = std::string(name),
-          .Value = 0});
+          .Value = 0,
+          .Fields = {}});
 }
 
 void Analytics::ProgressionComplete(std::string_view name) {
@@ -35,7 +36,8 @@ void Analytics::ProgressionComplete(std::string_view name) {
   Record({.Type = AnalyticsEvent::Kind::Progression,
           .Status = ProgressionStatus::Complete,
           .Name = std::string(name),
-          .Value = 0});
+          .Value = 0,
+          .Fields = {}});
 }
 
 void Analytics::Design(std::string_view name, double value) {
@@ -46,13 +48,47 @@ void Analytics::Design(std::string_view name, double value) {
   Record({.Type = AnalyticsEvent::Kind::Design,
           .Status = ProgressionStatus::Start,
           .Name = std::string(name),
-          .Value = value});
+          .Value = value,
+          .Fields = {}});
+}
+
+const AnalyticsField* AnalyticsEvent::Field(std::string_view key) const {
+  for (const AnalyticsField& field : Fields)
+    if (field.Key == key) return &field;
+  return nullptr;
+}
+
+void Analytics::Custom(std::string_view name, std::vector<AnalyticsField> fields) {
+  bool ok = !name.empty();
+  for (std::size_t i = 0; ok && i < fields.size(); ++i) {
+    const AnalyticsField& field = fields[i];
+    ok = !field.Key.empty() && field.Key != "event" && (!field.IsNumber || std::isfinite(field.Number));
+    for (std::size_t j = 0; ok && j < i; ++j) ok = fields[j].Key != field.Key;
+  }
+  if (!ok) {
+    Log::Error("Analytics: custom event '{}' needs a name, distinct keys other than \"event\" and finite numbers",
+               name);
+    return;
+  }
+  Record({.Type = AnalyticsEvent::Kind::Custom,
+          .Status = ProgressionStatus::Start,
+          .Name = std::string(name),
+          .Value = 0,
+          .Fields = std::move(fields)});
 }
 
 void Analytics::Record(AnalyticsEvent event) {
   // The JSON writer escapes the name, so an event name can never break or add a line.
   nlohmann::ordered_json line;
-  if (event.Type == AnalyticsEvent::Kind::Progression) {
+  if (event.Type == AnalyticsEvent::Kind::Custom) {
+    line["event"] = event.Name;
+    for (const AnalyticsField& field : event.Fields) {
+      if (field.IsNumber)
+        line[field.Key] = field.Number;
+      else
+        line[field.Key] = field.Text;
+    }
+  } else if (event.Type == AnalyticsEvent::Kind::Progression) {
     line["event"] = "progression";
     line["status"] = event.Status == ProgressionStatus::Start ? "start" : "complete";
     line["name"] = event.Name;
@@ -65,6 +101,8 @@ void Analytics::Record(AnalyticsEvent event) {
   if (_backend) {
     if (event.Type == AnalyticsEvent::Kind::Progression)
       _backend->Progression(event.Status, event.Name);
+    else if (event.Type == AnalyticsEvent::Kind::Custom)
+      _backend->Custom(event.Name, event.Fields);
     else
       _backend->Design(event.Name, event.Value);
   }

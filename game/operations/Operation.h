@@ -21,6 +21,7 @@
 #include "game/operations/OperationInstrument.h"
 
 #include <memory>
+#include <string_view>
 
 class OperationsManager;
 
@@ -45,6 +46,8 @@ class Operation : public Engine::Component {
 
   [[nodiscard]] Instrument* CurrentInstrument() const { return _instrument.Get(); }
   [[nodiscard]] bool IsLogicRunning() const { return _logicCoroutine.IsRunning(); }
+  // The registered class name of this kind ("ScalpelOperation"), as the game's trace reports it.
+  [[nodiscard]] std::string_view KindName() const;
 
   static void Describe(Engine::TypeBuilder<Operation>& t);
 
@@ -88,4 +91,8 @@ class Operation : public Engine::Component {
   void HandlePointerDown() { OnPointerDown(); }
   void HandlePointerUp() { OnPointerUp(); }
   void HandleDrag(InputType type, float delta) { OnDrag(type, delta); }
+
+  // Game time of the last start, and whether its completion is still to be traced.
+  double _startedAt = 0;
+  bool _traced = false;
 };
