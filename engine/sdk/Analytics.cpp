@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 
 namespace Engine::Sdk {
@@ -83,7 +84,10 @@ void Analytics::Record(AnalyticsEvent event) {
   if (event.Type == AnalyticsEvent::Kind::Custom) {
     line["event"] = event.Name;
     for (const AnalyticsField& field : event.Fields) {
-      if (field.IsNumber)
+      // Whole numbers are written as integers ("level":3, not 3.0).
+      if (field.IsNumber && std::abs(field.Number) < 9.0e15 && field.Number == std::floor(field.Number))
+        line[field.Key] = static_cast<std::int64_t>(field.Number);
+      else if (field.IsNumber)
         line[field.Key] = field.Number;
       else
         line[field.Key] = field.Text;

@@ -5,7 +5,9 @@
 // The path runs from _startPoint (progress 0) to _endPoint (progress 1); both are read afresh on
 // every use, so moving them moves the path. Progress is the drag distance, in screen pixels, that
 // the player has accumulated in the accepted directions (_inputTypes), over the path's on-screen
-// length measured once at start. Only the magnitude of an accepted drag counts, so the finger need
+// length measured once at start. Both are measured the same way, as the larger of the x and y
+// extents (a drag step's magnitude, see UIInput), so one stroke from end to end completes a path
+// at any slant. Only the magnitude of an accepted drag counts, so the finger need
 // not follow the path on screen, and drags never take progress back. While the finger is down the
 // instrument glides to the path point of the current progress, back to the spawn point once it is
 // lifted; the clip AnimationName of Anim is scrubbed to the progress every logic frame; the first

@@ -33,7 +33,8 @@ TEST_F(AnalyticsTest, EachEventIsOneJsonLineInTheDataFolder) {
   analytics.Design("LevelStarted", 7);
   analytics.ProgressionComplete("7");
   analytics.Design("Coins", 2.5);
-  analytics.Custom("tutorial", {AnalyticsField::Of("status", "begin"), AnalyticsField::Of("seconds", 0.5)});
+  analytics.Custom("tutorial", {AnalyticsField::Of("status", "begin"), AnalyticsField::Of("seconds", 0.5),
+                                AnalyticsField::Of("level", 3.0)});
 
   auto lines = ReadLines(analytics.FilePath());
   ASSERT_EQ(lines.size(), 5u);
@@ -43,7 +44,7 @@ TEST_F(AnalyticsTest, EachEventIsOneJsonLineInTheDataFolder) {
   EXPECT_EQ(lines[3]["value"], 2.5);
   // Custom fields keep their order, after the event's name.
   const std::string text = Files::ReadAll(analytics.FilePath()).value_or("");
-  EXPECT_NE(text.find("\n{\"event\":\"tutorial\",\"status\":\"begin\",\"seconds\":0.5}\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n{\"event\":\"tutorial\",\"status\":\"begin\",\"seconds\":0.5,\"level\":3}\n"), std::string::npos) << text;
   EXPECT_EQ(analytics.Events()[4].Field("status")->Text, "begin");
   EXPECT_EQ(analytics.Events()[4].Field("seconds")->Number, 0.5);
   EXPECT_EQ(analytics.Events()[4].Field("name"), nullptr);
