@@ -44,7 +44,9 @@ TEST_F(AnalyticsTest, EachEventIsOneJsonLineInTheDataFolder) {
   EXPECT_EQ(lines[3]["value"], 2.5);
   // Custom fields keep their order, after the event's name.
   const std::string text = Files::ReadAll(analytics.FilePath()).value_or("");
-  EXPECT_NE(text.find("\n{\"event\":\"tutorial\",\"status\":\"begin\",\"seconds\":0.5,\"level\":3}\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n{\"event\":\"tutorial\",\"status\":\"begin\",\"seconds\":0.5,\"level\":3}\n"),
+            std::string::npos)
+      << text;
   EXPECT_EQ(analytics.Events()[4].Field("status")->Text, "begin");
   EXPECT_EQ(analytics.Events()[4].Field("seconds")->Number, 0.5);
   EXPECT_EQ(analytics.Events()[4].Field("name"), nullptr);
