@@ -49,7 +49,14 @@ void InventoryManager::OnDestroy() {
 }
 
 void InventoryManager::OnActivate() {
-  if (auto* tween = _tween.Get()) tween->Execute(true);
+  ShowPanel();
+}
+
+void InventoryManager::ShowPanel() {
+  if (auto* tween = _tween.Get()) {
+    tween->Execute(true);
+    _slidingIn = true;
+  }
 }
 
 bool InventoryManager::HasItem(const ItemData* item) const {
@@ -113,6 +120,7 @@ void InventoryManager::ResetData() {
 
 void InventoryManager::HidePanel(Operation& operation) {
   (void)operation;
+  _slidingIn = false;
   if (auto* tween = _tween.Get()) tween->Execute(false);
 }
 
@@ -126,13 +134,56 @@ void InventoryManager::UpdateInventorySlots(Operation& prev) {
     }
   }
   TryAddItem();
-  if (auto* tween = _tween.Get()) tween->Execute(true);
+  ShowPanel();
 }
 
 void InventoryManager::OnUpdate() {
+  const auto* tween = _tween.Get();
+  if (_slidingIn && tween != nullptr && tween->IsCompleted()) {
+    _slidingIn = false;
+    if (const auto* rect = GetComponent<Engine::Ui::RectTransform>()) {
+      _restPosition = rect->AnchoredPosition();
+      _restKnown = true;
+    }
+  }
+  if (_takenPointer >= 0) {
+    TakeReleaseOfTakenPress();
+  } else if (_slidingIn && _restKnown && !_choosenSlot) {
+    TakePressDuringSlideIn();
+  }
   ItemSlot* dragged = _draggedSlot.Get();
   if (dragged == nullptr || !dragged->Owner().ActiveInHierarchy()) return;
   if (auto* rect = dragged->GetComponent<Engine::Ui::RectTransform>()) rect->SetAnchoredPosition(GetInputPosition());
+}
+
+void InventoryManager::TakePressDuringSlideIn() {
+  const auto* rect = GetComponent<Engine::Ui::RectTransform>();
+  if (rect == nullptr) return;
+  // Where the press lands on the panel at rest: shifted by what is left of the slide.
+  const Engine::Vec2 shift = (_restPosition - rect->AnchoredPosition()) * rect->ScaleFactor();
+  for (const Engine::PointerState& pointer : GetRuntime().Service<Engine::PointerInput>().Pointers()) {
+    if (!pointer.Pressed || pointer.Released) continue;
+    for (const auto& ref : _slots) {
+      ItemSlot* slot = ref.Get();
+      const auto* slotRect = slot != nullptr ? slot->GetComponent<Engine::Ui::RectTransform>() : nullptr;
+      if (slotRect == nullptr || !slot->Data() || slot->IsTargetData() ||
+          !slotRect->ContainsScreenPoint(pointer.Position - shift))
+        continue;
+      OnSlotDown(*slot);
+      _takenPointer = pointer.Id;
+      return;
+    }
+  }
+}
+
+void InventoryManager::TakeReleaseOfTakenPress() {
+  const Engine::PointerState* pointer = GetRuntime().Service<Engine::PointerInput>().Find(_takenPointer);
+  if (pointer != nullptr && !pointer->Released) return;
+  _takenPointer = -1;
+  ItemSlot* chosen = _choosenSlot.Get();
+  if (chosen == nullptr) return;
+  // A pointer gone without a release frame (never expected) returns the item where it was.
+  OnSlotUp(*chosen, pointer != nullptr ? pointer->Position : Engine::Vec2(-1e6f));
 }
 
 Engine::Vec2 InventoryManager::GetInputPosition() const {

@@ -1,6 +1,9 @@
 #include "tests/game/inventory/InventoryTestSupport.h"
 
+#include "engine/input/PointerInput.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace GameTesting {
 namespace {
@@ -123,6 +126,47 @@ TEST_F(InventoryTest, ACompletedOperationTakesItsInstrumentAndPlacesTheNextWaiti
   ASSERT_EQ(SlotOf(inventory, scalpel) >= 0, true);
   hub->OnOperationCompleted.Raise(*operations[0]);
   EXPECT_EQ(SlotOf(inventory, scalpel), -1);
+}
+
+TEST_F(InventoryTest, AMergeBegunWhileThePanelSlidesInIsTakenWhenItArrives) {
+  InventoryManager& inventory = MakePanel(6, true);
+  StartLevel({{scalpel}, {blade1, blade2, scalpel}});
+  Frames(30);  // the first slide-in ends: the panel's resting place is known
+  const int a = SlotOf(inventory, blade1);
+  int b = a + 1;
+  while (inventory.Slots()[static_cast<std::size_t>(b)]->Data() != blade1) ++b;
+  const Engine::Vec2 from = CentreOf(*inventory.Slots()[static_cast<std::size_t>(a)]);
+  const Engine::Vec2 to = CentreOf(*inventory.Slots()[static_cast<std::size_t>(b)]);
+
+  hub->OnOperationStarted.Raise(*operations[0]);
+  Frames(30);  // hidden below the screen
+  hub->OnOperationCompleted.Raise(*operations[0]);
+  Frames(2);  // sliding back in: the slots are still well below where the player aims
+  ASSERT_GT(std::abs(CentreOf(*inventory.Slots()[static_cast<std::size_t>(a)]).y - from.y), 40.0f);
+
+  // A finger (through the pointer input, as the game reads it) aims at the resting places.
+  auto& input = runtime->Service<Engine::PointerInput>();
+  input.PointerDown(0, from);
+  Frames(1);
+  EXPECT_EQ(inventory.ChosenSlot(), inventory.Slots()[static_cast<std::size_t>(a)].Get()) << "taken for that slot";
+  input.PointerMove(0, (from + to) * 0.5f);
+  Frames(1);
+  input.PointerMove(0, to);
+  Frames(20);  // the panel arrives while the item is held
+  input.PointerUp(0, to);
+  Frames(1);
+  EXPECT_EQ(inventory.Slots()[static_cast<std::size_t>(b)]->Data(), blade2) << "merged";
+  EXPECT_EQ(inventory.Slots()[static_cast<std::size_t>(a)]->Data(), nullptr);
+  EXPECT_EQ(merged, (std::vector<std::string>{"blade-2"}));
+  EXPECT_EQ(inventory.ChosenSlot(), nullptr);
+
+  // Once the panel is at rest, a press beside every slot picks nothing up.
+  Frames(30);
+  input.PointerDown(0, {5, 5});
+  Frames(1);
+  EXPECT_EQ(inventory.ChosenSlot(), nullptr);
+  input.PointerUp(0, {5, 5});
+  Frames(1);
 }
 
 TEST_F(InventoryTest, APanelMadeBeforeAnyLevelIsEmptyAndListensToItsSlotsOnce) {
