@@ -245,6 +245,9 @@ void InventoryManager::InteractWithSlot(ItemSlot& interactable) {
   } else if (!interactable.Data()) {
     interactable.UpdateView(chosen->Data());
     chosen->UpdateView(nullptr);
+  } else {
+    // Another kind of piece: the item goes home with a shake, so the drop is seen to be refused.
+    chosen->Shake();
   }
 }
 

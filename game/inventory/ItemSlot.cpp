@@ -48,3 +48,11 @@ void ItemSlot::Describe(Engine::TypeBuilder<ItemSlot>& t) {
       .Field("_lastObjectView", &ItemSlot::_lastObjectView)
       .Field("_poofVFX", &ItemSlot::_poofVFX);
 }
+
+void ItemSlot::Shake() {
+  Engine::SceneObject* content = _activeObject.Get();
+  if (content == nullptr) return;
+  _shakeTween.Complete();
+  content->GetTransform().SetLocalRotation(Engine::Quat(1, 0, 0, 0));
+  _shakeTween = Engine::Tween::PunchRotation(content->GetTransform(), {0, 0, 16}, 0.35f, 8);
+}

@@ -67,14 +67,17 @@ TEST_F(InventoryTest, DropsThatMatchNothingLeaveTheInventoryAsItWas) {
   struct Case {
     const char* what;
     Engine::Vec2 to;
+    bool shakes;  // refused by a piece of another kind
   };
   const Case cases[] = {
-      {"onto another item", CentreOf(*inventory.Slots()[static_cast<std::size_t>(SlotOf(inventory, gauze))])},
-      {"onto its own slot", CentreOf(*inventory.Slots()[static_cast<std::size_t>(blade)])},
-      {"outside every slot", {270, 700}},
+      {"onto another item", CentreOf(*inventory.Slots()[static_cast<std::size_t>(SlotOf(inventory, gauze))]), true},
+      {"onto its own slot", CentreOf(*inventory.Slots()[static_cast<std::size_t>(blade)]), false},
+      {"outside every slot", {270, 700}, false},
   };
   for (const Case& c : cases) {
+    Frames(30);  // any earlier shake is over
     Drag(CentreOf(*inventory.Slots()[static_cast<std::size_t>(blade)]), c.to);
+    EXPECT_EQ(inventory.Slots()[static_cast<std::size_t>(blade)]->IsShaking(), c.shakes) << c.what;
     EXPECT_EQ(Contents(inventory), before) << c.what;
     EXPECT_EQ(merged.size(), mergedBefore) << c.what;
     EXPECT_EQ(inventory.ChosenSlot(), nullptr) << c.what;
