@@ -3,6 +3,7 @@
 #include "game/flow/CameraPosition.h"
 #include "game/flow/CameraPositionActivator.h"
 #include "game/flow/EndLevelListener.h"
+#include "game/flow/FirstTimeTutorials.h"
 #include "game/flow/FlowManager.h"
 #include "game/flow/LevelReward.h"
 #include "game/flow/LevelStateView.h"
@@ -11,6 +12,7 @@
 #include "game/flow/Levels.h"
 #include "game/flow/LoadNextLevelButton.h"
 #include "game/flow/LookAtCamera.h"
+#include "game/flow/LoopTutorial.h"
 #include "game/flow/NewItemView.h"
 #include "game/flow/OperationPositions.h"
 #include "game/flow/ServicesInstaller.h"
@@ -51,6 +53,9 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<NewItemView>("NewItemView");
   registry.Register<LevelReward>("LevelReward");
   registry.Register<LevelRewardView>("LevelRewardView");
+  registry.Register<LoopTutorial>("LoopTutorial");
+  registry.Register<KindTutorial>("KindTutorial");
+  registry.Register<FirstTimeTutorials>("FirstTimeTutorials");
 }
 
 void LoadNextLevelButton::Describe(Engine::TypeBuilder<LoadNextLevelButton>& t) {

@@ -55,10 +55,14 @@ std::string_view Operation::KindName() const {
   return type != nullptr ? std::string_view(type->Name) : std::string_view("Operation");
 }
 
-void Operation::StartOperation() {
+void Operation::TraceStart() {
   _startedAt = GetRuntime().GetClock().Time;
   _traced = true;
   GetRuntime().Service<GameTrace>().OperationStart(KindName());
+}
+
+void Operation::StartOperation() {
+  TraceStart();
   Subscribe();
   const Engine::Vec3 spawn = _spawnPoint ? _spawnPoint->Position() : GetTransform().Position();
   if (!_spawnPoint) Engine::Log::Error("Operation '{}' starts without a spawn point; using its own position", Name());

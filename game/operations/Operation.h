@@ -64,6 +64,9 @@ class Operation : public Engine::Component {
   void OnCreate() override;
   void OnDestroy() override;
 
+  // Writes the start to the game's trace (the base start does; a kind that starts without it
+  // calls this); CompleteOperation writes the completion.
+  void TraceStart();
   // Starts another logic task (does not stop a running one).
   void StartLogic();
   // While a pointer is held, the target follows it on the table.
