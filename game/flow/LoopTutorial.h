@@ -28,8 +28,7 @@ class LoopTutorial : public Engine::Component {
   static constexpr const char* NAME = "Loop";
   enum class Step { None, Merge, Button, Stroke };
 
-  void Construct(std::shared_ptr<LevelNotifier> levelNotifier,
-                 std::shared_ptr<OperationTargetHandler> targetHandler);
+  void Construct(std::shared_ptr<LevelNotifier> levelNotifier, std::shared_ptr<OperationTargetHandler> targetHandler);
 
   // Shows the tutorial again from the step the level is at ("How to play").
   void Replay();
