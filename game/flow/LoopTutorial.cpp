@@ -144,10 +144,13 @@ void LoopTutorial::PlaceHandOnButton() {
   TargetButton* button = LitButton();
   _button = button;
   if (hand == nullptr || button == nullptr) return;
-  // A tap: the fingertip dips onto the button and lifts, twice a second.
+  // A tap: the fingertip dips onto the button's lower edge and lifts, twice a second (the button's
+  // canvas is drawn over this one, so the tip stays at its edge to be seen).
   const double phase = std::fmod(GetRuntime().GetClock().Time - _stepSince, 0.5) / 0.5;
   const float lift = static_cast<float>(std::abs(std::sin(phase * 3.14159265))) * 24.0f * hand->ScaleFactor();
-  hand->SetScreenPosition(CentreOf(*button) + Engine::Vec2(0, -lift));
+  const auto* rect = button->GetComponent<Engine::Ui::RectTransform>();
+  const float edge = rect != nullptr ? rect->ScreenRect().H * 0.42f : 0.0f;
+  hand->SetScreenPosition(CentreOf(*button) - Engine::Vec2(0, edge + lift));
 }
 
 TargetButton* LoopTutorial::LitButton() const {

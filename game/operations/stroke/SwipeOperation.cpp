@@ -50,7 +50,8 @@ void SwipeOperation::InitUIDistance() {
     Engine::Log::Error("SwipeOperation '{}': the path's ends meet on screen; any accepted drag completes it", Name());
     return;
   }
-  _targetUIDistance = distance;
+  const float share = std::isfinite(_strokeShare) && _strokeShare > 0 && _strokeShare <= 1 ? _strokeShare : 1.0f;
+  _targetUIDistance = distance * share;
 }
 
 void SwipeOperation::StartOperation() {
