@@ -231,11 +231,15 @@ TEST_F(CircularTest, TheHintShowsAfterInactivityOnlyDragsHideItAndItStopsWithCom
   EXPECT_FALSE(hand.ActiveSelf()) << "a completed operation shows no more hints";
 }
 
-TEST_F(CircularTest, AnEnabledOperationHintsBeforeItStarts) {
+TEST_F(CircularTest, AnEnabledOperationWaitsForItsStartBeforeItHints) {
   Engine::SceneObject& hand = Object("Eager/Hand");
+  auto* eager = Object("Eager").GetComponent<CircularMovementOperation>();
   runtime->HeadlessFrameTime = 0.1;
   Frames(12);
-  EXPECT_TRUE(hand.ActiveSelf());
+  EXPECT_FALSE(hand.ActiveSelf()) << "idle, but its step has not begun";
+  Start(*eager);
+  Frames(1);
+  EXPECT_TRUE(hand.ActiveSelf()) << "idle for more than 1 s once it runs";
 }
 
 TEST_F(CircularTest, AnInstrumentThatIsNotADefibrillatorCompletesWithoutTheShock) {
