@@ -5,6 +5,7 @@
 #include "game/flow/EndLevelListener.h"
 #include "game/flow/FirstTimeTutorials.h"
 #include "game/flow/FlowManager.h"
+#include "game/flow/IdlePrompt.h"
 #include "game/flow/LevelReward.h"
 #include "game/flow/LevelStateView.h"
 #include "game/flow/LevelTransitionSequence.h"
@@ -56,6 +57,7 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<LoopTutorial>("LoopTutorial");
   registry.Register<KindTutorial>("KindTutorial");
   registry.Register<FirstTimeTutorials>("FirstTimeTutorials");
+  registry.Register<IdlePrompt>("IdlePrompt");
 }
 
 void LoadNextLevelButton::Describe(Engine::TypeBuilder<LoadNextLevelButton>& t) {

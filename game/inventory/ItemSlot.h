@@ -32,7 +32,9 @@ class ItemSlot : public Engine::Component,
   void PlayVFX();
   // A small wiggle of the slot's content: the item came back from a drop that took nothing.
   void Shake();
-  // True while the wiggle runs.
+  // A short swell of the slot's content: this piece is the next useful move.
+  void Pulse();
+  // True while the wiggle or the swell runs.
   [[nodiscard]] bool IsShaking() const { return _shakeTween.IsActive(); }
 
   [[nodiscard]] const std::shared_ptr<ItemData>& Data() const { return _data; }

@@ -1,6 +1,7 @@
 #include "tests/game/inventory/InventoryTestSupport.h"
 
 #include "engine/input/PointerInput.h"
+#include "game/flow/IdlePrompt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,6 +171,40 @@ TEST_F(InventoryTest, AMergeBegunWhileThePanelSlidesInIsTakenWhenItArrives) {
   EXPECT_EQ(inventory.ChosenSlot(), nullptr);
   input.PointerUp(0, {5, 5});
   Frames(1);
+}
+
+TEST_F(InventoryTest, AfterThreeIdleSecondsAMergeablePairPulsesAndInputPutsItOff) {
+  InventoryManager& inventory = MakePanel(6);
+  Engine::SceneObject& holder = ActiveScene().CreateObject("Idle Prompt");
+  holder.SetActive(false);
+  auto& prompt = holder.AddComponent<IdlePrompt>();
+  prompt.Construct(hub, targets);
+  prompt.SetParts(&inventory, nullptr);
+  holder.SetActive(true);
+  StartLevel({{blade1, blade2, scalpel}});
+
+  // A finger held on the table (not on a slot) keeps the player busy: no pulse.
+  auto& input = runtime->Service<Engine::PointerInput>();
+  input.PointerDown(0, {270, 700});
+  Frames(4 * 60);
+  EXPECT_EQ(prompt.PromptCount(), 0);
+  input.PointerUp(0, {270, 700});
+  Frames(1);
+
+  Frames(static_cast<int>(IdlePrompt::IDLE_SECONDS * 60) - 10);
+  EXPECT_EQ(prompt.PromptCount(), 0) << "not yet three seconds";
+  Frames(12);
+  EXPECT_EQ(prompt.PromptCount(), 1);
+  EXPECT_EQ(prompt.LastPrompt(), IdlePrompt::Prompt::Pair);
+  int pulsing = 0;
+  for (const auto& slot : inventory.Slots()) pulsing += slot->IsShaking() && slot->Data() == blade1 ? 1 : 0;
+  EXPECT_EQ(pulsing, 2) << "two twins swell";
+  Frames(static_cast<int>(IdlePrompt::IDLE_SECONDS * 60) + 2);
+  EXPECT_EQ(prompt.PromptCount(), 2) << "and again while the player stays idle";
+
+  hub->OnLevelComplete.Raise();
+  Frames(4 * 60);
+  EXPECT_EQ(prompt.PromptCount(), 2) << "nothing between levels";
 }
 
 TEST_F(InventoryTest, APanelMadeBeforeAnyLevelIsEmptyAndListensToItsSlotsOnce) {
