@@ -5,6 +5,7 @@
 #include "game/flow/EndLevelListener.h"
 #include "game/flow/FirstTimeTutorials.h"
 #include "game/flow/FlowManager.h"
+#include "game/flow/HowToPlayButton.h"
 #include "game/flow/IdlePrompt.h"
 #include "game/flow/LevelReward.h"
 #include "game/flow/LevelStateView.h"
@@ -58,6 +59,7 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<KindTutorial>("KindTutorial");
   registry.Register<FirstTimeTutorials>("FirstTimeTutorials");
   registry.Register<IdlePrompt>("IdlePrompt");
+  registry.Register<HowToPlayButton>("HowToPlayButton").Base<DarirUreDuvideder::UserInterfaceManager::AbstractButton>();
 }
 
 void LoadNextLevelButton::Describe(Engine::TypeBuilder<LoadNextLevelButton>& t) {
