@@ -69,34 +69,22 @@ void IdlePrompt::Pulse() {
     }
     return;
   }
-  if (_targetHandler) {
-    for (std::size_t i = 0; i < _targetHandler->ButtonCount(); ++i) {
-      TargetButton* button = _targetHandler->ButtonAt(i);
-      if (button == nullptr || !button->Owner().ActiveInHierarchy() || !button->IsLit()) continue;
-      _buttonPulse.Complete();
-      button->GetTransform().SetLocalScale({1, 1, 1});
-      _buttonPulse = Engine::Tween::PunchScale(button->GetTransform(), {0.25f, 0.25f, 0}, 0.5f, 4);
-      _last = Prompt::Button;
-      ++_count;
-      return;
-    }
+  if (TargetButton* button = _targetHandler ? _targetHandler->LitButton() : nullptr) {
+    _buttonPulse.Complete();
+    button->GetTransform().SetLocalScale({1, 1, 1});
+    _buttonPulse = Engine::Tween::PunchScale(button->GetTransform(), {0.25f, 0.25f, 0}, 0.5f, 4);
+    _last = Prompt::Button;
+    ++_count;
+    return;
   }
   InventoryManager* inventory = _inventory.Get();
   if (inventory == nullptr || inventory->ChosenSlot() != nullptr) return;
-  const auto& slots = inventory->Slots();
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    ItemSlot* a = slots[i].Get();
-    if (a == nullptr || !a->Data() || a->IsTargetData()) continue;
-    for (std::size_t j = i + 1; j < slots.size(); ++j) {
-      ItemSlot* b = slots[j].Get();
-      if (b == nullptr || b->Data() != a->Data()) continue;
-      a->Pulse();
-      b->Pulse();
-      _last = Prompt::Pair;
-      ++_count;
-      return;
-    }
-  }
+  const auto [a, b] = inventory->MergeablePair();
+  if (a == nullptr) return;
+  a->Pulse();
+  b->Pulse();
+  _last = Prompt::Pair;
+  ++_count;
 }
 
 void IdlePrompt::Describe(Engine::TypeBuilder<IdlePrompt>& t) {

@@ -112,22 +112,9 @@ void LoopTutorial::PlaceHandOnMerge() {
   Engine::Ui::RectTransform* hand = _hand.Get();
   InventoryManager* inventory = _inventory.Get();
   if (hand == nullptr || inventory == nullptr) return;
-  // The first two slots that hold the same piece (one that still merges).
-  _from = nullptr;
-  _to = nullptr;
-  const auto& slots = inventory->Slots();
-  for (std::size_t i = 0; i < slots.size() && !_to; ++i) {
-    ItemSlot* a = slots[i].Get();
-    if (a == nullptr || !a->Data() || a->IsTargetData()) continue;
-    for (std::size_t j = i + 1; j < slots.size(); ++j) {
-      ItemSlot* b = slots[j].Get();
-      if (b != nullptr && b->Data() == a->Data()) {
-        _from = a;
-        _to = b;
-        break;
-      }
-    }
-  }
+  const auto pair = inventory->MergeablePair();
+  _from = pair.first;
+  _to = pair.second;
   const bool show = _to && inventory->ChosenSlot() == nullptr;
   hand->Owner().SetActive(show);
   if (!show) return;
@@ -154,12 +141,7 @@ void LoopTutorial::PlaceHandOnButton() {
 }
 
 TargetButton* LoopTutorial::LitButton() const {
-  if (!_targetHandler) return nullptr;
-  for (std::size_t i = 0; i < _targetHandler->ButtonCount(); ++i) {
-    TargetButton* button = _targetHandler->ButtonAt(i);
-    if (button != nullptr && button->Owner().ActiveInHierarchy() && button->IsLit()) return button;
-  }
-  return nullptr;
+  return _targetHandler ? _targetHandler->LitButton() : nullptr;
 }
 
 void LoopTutorial::Describe(Engine::TypeBuilder<LoopTutorial>& t) {

@@ -65,6 +65,16 @@ bool InventoryManager::HasItem(const ItemData* item) const {
   return false;
 }
 
+std::pair<ItemSlot*, ItemSlot*> InventoryManager::MergeablePair() const {
+  for (std::size_t i = 0; i < _slots.size(); ++i) {
+    ItemSlot* a = _slots[i].Get();
+    if (a == nullptr || !a->Data() || a->IsTargetData()) continue;
+    for (std::size_t j = i + 1; j < _slots.size(); ++j)
+      if (ItemSlot* b = _slots[j].Get(); b != nullptr && b->Data() == a->Data()) return {a, b};
+  }
+  return {nullptr, nullptr};
+}
+
 void InventoryManager::Refresh() {
   _manager = _levelChangesNotifier ? _levelChangesNotifier->Manager() : nullptr;
   _spawnedItems.clear();

@@ -26,6 +26,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Operation;
@@ -41,6 +42,9 @@ class InventoryManager : public Engine::Component {
   [[nodiscard]] const std::vector<Engine::Ref<ItemSlot>>& Slots() const { return _slots; }
   [[nodiscard]] ItemSlot* DraggedSlot() const { return _draggedSlot.Get(); }
   [[nodiscard]] ItemSlot* ChosenSlot() const { return _choosenSlot.Get(); }
+  // The first two slots, in slot order, that hold the same piece that still merges (the next
+  // useful merge), or two nulls.
+  [[nodiscard]] std::pair<ItemSlot*, ItemSlot*> MergeablePair() const;
   // Items still waiting for a free slot, next first.
   [[nodiscard]] std::size_t WaitingCount() const { return _spawnedItems.size(); }
 

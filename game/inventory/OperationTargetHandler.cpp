@@ -101,3 +101,10 @@ TargetButton* OperationTargetHandler::ButtonOf(const ItemData* item) const {
   auto found = _operations.find(item);
   return found != _operations.end() ? found->second.Get() : nullptr;
 }
+
+TargetButton* OperationTargetHandler::LitButton() const {
+  for (const auto& ref : _buttons)
+    if (TargetButton* button = ref.Get(); button != nullptr && button->Owner().ActiveInHierarchy() && button->IsLit())
+      return button;
+  return nullptr;
+}
