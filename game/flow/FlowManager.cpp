@@ -3,6 +3,7 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/sdk/Analytics.h"
 #include "engine/sdk/Publisher.h"
 #include "game/flow/AnalyticsEventSender.h"
 #include "game/save/GameSaver.h"
@@ -74,7 +75,7 @@ Engine::FrameTask FlowManager::HandleNextLevel(Engine::CancellationToken token) 
 void FlowManager::HandleLevelComplete() {
   _levelComplete = true;
   const int number = GameSaver::CompleteLevel();
-  AnalyticsEventSender::LevelCompleted(number);
+  AnalyticsEventSender::LevelCompleted(GetRuntime().Service<Engine::Sdk::Analytics>(), number);
   GetRuntime().Service<Engine::Sdk::Publisher>().LevelCompleted(Engine::Sdk::LevelType::Regular, number, std::nullopt,
                                                                 "");
 }
@@ -92,7 +93,7 @@ void FlowManager::Refresh() {
   if (const int played = _levelChanger->ConvertToLevel(number - 1) + 1; played != number)
     Engine::Log::Info("FlowManager: level {} is the campaign's level {} again", number, played);
   GetRuntime().Service<GameTrace>().SetLevel(number);
-  AnalyticsEventSender::LevelStarted(number);
+  AnalyticsEventSender::LevelStarted(GetRuntime().Service<Engine::Sdk::Analytics>(), number);
   GetRuntime().Service<Engine::Sdk::Publisher>().LevelStarted(Engine::Sdk::LevelType::Regular, number, std::nullopt,
                                                               "");
   level->InitLevel();
