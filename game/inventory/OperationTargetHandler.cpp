@@ -15,7 +15,7 @@ OperationTargetHandler::OperationTargetHandler(std::shared_ptr<LevelNotifier> le
 OperationTargetHandler::OperationTargetHandler(std::shared_ptr<TargetButton::Factory> buttonsFactory,
                                                Engine::Di::Instantiator& instantiator,
                                                std::shared_ptr<LevelNotifier> levelNotifier)
-    : _buttonsFactory(std::move(buttonsFactory)), _levelNotifier(std::move(levelNotifier)) {
+    : _levelNotifier(std::move(levelNotifier)), _buttonsFactory(std::move(buttonsFactory)) {
   Subscribe();
   std::shared_ptr<Engine::Prefab> canvas = Engine::Resources::Load<Engine::Prefab>("Canvas");
   if (!canvas) {
