@@ -4,7 +4,7 @@
 #include "engine/sdk/Publisher.h"
 #include "game/flow/AnalyticsEventSender.h"
 
-#include <limits>
+#include <algorithm>
 
 CurrencyData& GameSaver::GetCurrencyData(CurrencyType type) {
   auto& list = Save().CurrencyDatas;
@@ -26,12 +26,14 @@ SellableData& GameSaver::GetSellableData(const std::string& id) {
 }
 
 void GameSaver::CompleteLevel() {
-  // The index stops at the largest int rather than wrapping to a negative level.
-  int& index = Save().LevelProgress.LevelIndex;
-  const int number = index < std::numeric_limits<int>::max() ? index + 1 : index;
+  // The index stops at the largest a record holds rather than wrapping to a negative level; the
+  // number reported is that of the level played. The save is written before anything else
+  // happens, so a run that ends right after the level keeps it.
+  const int index = std::min(Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
+  const int number = index + 1;
+  Save().LevelProgress.LevelIndex = std::min(number, LevelProgress::MAX_LEVEL_INDEX);
+  SaveChanged();
   AnalyticsEventSender::LevelCompleted(number);
   Engine::Runtime::Current().Service<Engine::Sdk::Publisher>().LevelCompleted(Engine::Sdk::LevelType::Regular, number,
                                                                               std::nullopt, "");
-  Save().LevelProgress.LevelIndex = number;
-  SaveChanged();
 }
