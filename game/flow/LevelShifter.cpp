@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/flow/LevelIndex.h"
 
 #include <algorithm>
 
@@ -11,13 +12,7 @@ LevelShifter::LevelShifter(std::shared_ptr<Levels> levels, std::shared_ptr<Level
     : _levels(std::move(levels)), _levelsFactory(std::move(levelsFactory)) {}
 
 int LevelShifter::ConvertToLevel(int index) const {
-  const int count = _levels ? static_cast<int>(_levels->Patiens.size()) : 0;
-  if (count == 0) {
-    Engine::Log::Error("LevelShifter: the level list is empty");
-    return 0;
-  }
-  const int wrapped = index % count;
-  return wrapped < 0 ? wrapped + count : wrapped;
+  return WrapLevelIndex(index, _levels ? static_cast<int>(_levels->Patiens.size()) : 0);
 }
 
 OperationsManager* LevelShifter::Create(int index) {

@@ -210,6 +210,30 @@ TEST_F(CircularTest, TheDefibrillatorFollowsTheFingerButStaysWithinItsSphere) {
   }
 }
 
+// The finger that made the completing drag is still down and wanders off during the shock: the
+// paddles hold where the shock found them, inside their sphere, until the operation completes.
+TEST_F(CircularTest, AFingerHeldThroughTheShockCannotDragThePaddlesOutOfTheirSphere) {
+  Start(*rub);
+  auto& input = runtime->Service<Engine::PointerInput>();
+  const Engine::Transform& tool = rub->CurrentInstrument()->GetTransform();
+  runtime->HeadlessFrameTime = 0.01;
+  input.PointerDown(0, {270, 480});
+  Frames(5);
+  Drag(InputType::Up, 500);  // the completing drag
+  ASSERT_TRUE(rub->IsShocking());
+  const Vec3 atShock = tool.Position();
+  const Engine::Vec2 corners[] = {{1, 1}, {530, 950}, {1, 950}, {530, 1}};
+  for (int i = 0; completions == 0 && i < 200; ++i) {
+    input.PointerMove(0, corners[(i / 10) % 4]);
+    Frames(1);
+    if (completions != 0) break;
+    EXPECT_LE(glm::length(tool.Position() - rub->InitPosition()), rub->MaxDistance() + 0.01f + 1e-4f) << "frame " << i;
+    EXPECT_NEAR(glm::length(tool.Position() - atShock), 0, 1e-5f) << "the paddles hold still, frame " << i;
+  }
+  EXPECT_EQ(completions, 1);
+  input.PointerUp(0, {1, 1});
+}
+
 TEST_F(CircularTest, TheHintShowsAfterInactivityOnlyDragsHideItAndItStopsWithCompletion) {
   Engine::SceneObject& hand = Object("Rub/Hand");
   Start(*rub);
