@@ -7,7 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
-#include "game/flow/LevelIndex.h"
+#include "game/level/LevelIndex.h"
 #include "game/save/GameSaver.h"
 
 #include <algorithm>

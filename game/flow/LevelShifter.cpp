@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/flow/LevelIndex.h"
+#include "game/level/LevelIndex.h"
 
 #include <algorithm>
 
@@ -12,7 +12,12 @@ LevelShifter::LevelShifter(std::shared_ptr<Levels> levels, std::shared_ptr<Level
     : _levels(std::move(levels)), _levelsFactory(std::move(levelsFactory)) {}
 
 int LevelShifter::ConvertToLevel(int index) const {
-  return WrapLevelIndex(index, _levels ? static_cast<int>(_levels->Patiens.size()) : 0);
+  const int count = _levels ? static_cast<int>(_levels->Patiens.size()) : 0;
+  if (count == 0) {
+    Engine::Log::Error("LevelShifter: the level list is empty");
+    return 0;
+  }
+  return WrapLevelIndex(index, count);
 }
 
 OperationsManager* LevelShifter::Create(int index) {

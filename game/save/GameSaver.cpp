@@ -1,9 +1,5 @@
 #include "game/save/GameSaver.h"
 
-#include "engine/core/Runtime.h"
-#include "engine/sdk/Publisher.h"
-#include "game/flow/AnalyticsEventSender.h"
-
 #include <algorithm>
 
 CurrencyData& GameSaver::GetCurrencyData(CurrencyType type) {
@@ -25,15 +21,11 @@ SellableData& GameSaver::GetSellableData(const std::string& id) {
   return entry;
 }
 
-void GameSaver::CompleteLevel() {
+int GameSaver::CompleteLevel() {
   // The index stops at the largest a record holds rather than wrapping to a negative level; the
-  // number reported is that of the level played. The save is written before anything else
-  // happens, so a run that ends right after the level keeps it.
-  const int index = std::min(Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
-  const int number = index + 1;
+  // number returned is that of the level played.
+  const int number = std::min(Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX) + 1;
   Save().LevelProgress.LevelIndex = std::min(number, LevelProgress::MAX_LEVEL_INDEX);
   SaveChanged();
-  AnalyticsEventSender::LevelCompleted(number);
-  Engine::Runtime::Current().Service<Engine::Sdk::Publisher>().LevelCompleted(Engine::Sdk::LevelType::Regular, number,
-                                                                              std::nullopt, "");
+  return number;
 }

@@ -340,20 +340,10 @@ TEST_F(SaveStoreTest, PicturesRoundTripAsPlainPng) {
   EXPECT_FALSE(Exists(dir.Path() + "/outside.png"));
 }
 
-TEST_F(SaveStoreTest, CompleteLevelSavesFirstThenReportsTheFinishedLevel) {
-  const auto& analytics = runtime->Service<Engine::Sdk::Analytics>().Events();
-  std::vector<std::size_t> reportsWhenSaved;
-  Events::OnSavedSave().Add([&] { reportsWhenSaved.push_back(analytics.size()); });
-  GameSaver::CompleteLevel();
-  EXPECT_EQ(reportsWhenSaved, (std::vector<std::size_t>{0})) << "the save is written before anything is reported";
-  ASSERT_EQ(analytics.size(), 2u);
-  EXPECT_EQ(analytics[0].Name, "1");
-  EXPECT_EQ(analytics[0].Status, Engine::Sdk::ProgressionStatus::Complete);
-  const auto& notes = runtime->Service<Engine::Sdk::Publisher>().Notifications();
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].Type, Engine::Sdk::LevelNotification::Kind::Completed);
-  EXPECT_EQ(notes[0].Level, Engine::Sdk::LevelType::Regular);
-  EXPECT_EQ(notes[0].Number, 1);
+TEST_F(SaveStoreTest, CompleteLevelAdvancesAndSavesAndLeavesTheReportsToTheFlow) {
+  EXPECT_EQ(GameSaver::CompleteLevel(), 1) << "the one-based number of the level just completed";
+  EXPECT_TRUE(runtime->Service<Engine::Sdk::Analytics>().Events().empty());
+  EXPECT_TRUE(runtime->Service<Engine::Sdk::Publisher>().Notifications().empty());
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 1);
   EXPECT_NE(JsonSaver::EncryptOrDecrypt(ReadAll(SavePath()).value_or(""), -418).find(R"("LevelIndex":1)"),
             std::string::npos);
@@ -615,14 +605,11 @@ TEST_F(SaveStoreTest, NumbersOutOfRangeOrOfTheWrongKindMakeTheFileDamaged) {
 
 TEST_F(SaveStoreTest, CompletingTheLastRepresentableLevelSaturates) {
   GameSaver::Save().LevelProgress.LevelIndex = LevelProgress::MAX_LEVEL_INDEX - 1;
-  GameSaver::CompleteLevel();
+  EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX - 1);
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
-  GameSaver::CompleteLevel();
+  EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX);
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
-  const auto& notes = runtime->Service<Engine::Sdk::Publisher>().Notifications();
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_EQ(notes[0].Number, INT_MAX - 1);
-  EXPECT_EQ(notes[1].Number, INT_MAX);
+  EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX) << "the same number again past it";
 }
 
 TEST_F(SaveStoreTest, BytesAfterTheRecordMakeTheFileDamaged) {
