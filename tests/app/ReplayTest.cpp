@@ -10,6 +10,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/platform/Host.h"
 #include "game/inventory/UIInput.h"
+#include "tests/common/SaveFile.h"
 #include "tests/common/TestRuntime.h"
 
 #include <SDL2/SDL.h>
@@ -300,7 +301,9 @@ TEST(ReplayRunTest, AReplayedLevelOfTheScriptedPlayerEndsInTheSameSaveAndTheSame
   ASSERT_EQ(recorded.Status, 0);
   ASSERT_NE(recorded.Out.find("level 1 completed"), std::string::npos) << recorded.Out;
   const std::string save = ReadFile(dir.Path() + "/a/Prog/SData.json");
-  ASSERT_NE(save.find("\"LevelIndex\":1"), std::string::npos) << save;
+  ASSERT_NE(Engine::Testing::ReadSaveText(dir.Path() + "/a/Prog/SData.json").find("\"LevelIndex\":1"),
+            std::string::npos)
+      << save;
 
   ReplayRunResult replayed =
       RunCommandLine({"--replay", recording, "--screenshot", dir.Path() + "/b.png", "--data-dir", dir.Path() + "/b"});

@@ -35,7 +35,7 @@ float PeakOf(const std::vector<std::uint8_t>& bytes) {
 
 // The committed sounds are quiet (peaks near -6 dBFS), small, and short unless they loop.
 TEST(SoundAssets, EverySoundIsQuietSmallAndShortUnlessItLoops) {
-  const std::filesystem::path folder = "assets/sounds";
+  const std::filesystem::path folder = SCRUBIN_SOURCE_DIR "/assets/sounds";
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".wav") continue;
