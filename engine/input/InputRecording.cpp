@@ -2,6 +2,8 @@
 
 #include "engine/core/Files.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -146,16 +148,16 @@ struct RecordingReader {
   // "seed N", "window WxH", "scene NAME", "frames N": each at most once, before the events.
   std::string ReadHeader(const std::vector<std::string_view>& f, std::size_t number) {
     const std::string_view key = f[0];
-    if (!Recording.Events.empty()) return AtLine(number, "header line '" + std::string(key) + "' after the events");
+    if (!Recording.Events.empty()) return AtLine(number, fmt::format("header line '{}' after the events", key));
     bool* seen = key == "seed"     ? &SawSeed
                  : key == "window" ? &SawWindow
                  : key == "scene"  ? &SawScene
                  : key == "frames" ? &SawFrames
                                    : nullptr;
-    if (seen == nullptr) return AtLine(number, "unknown line '" + std::string(key.substr(0, 40)) + "'");
-    if (*seen) return AtLine(number, "'" + std::string(key) + "' given twice");
+    if (seen == nullptr) return AtLine(number, fmt::format("unknown line '{}'", key.substr(0, 40)));
+    if (*seen) return AtLine(number, fmt::format("'{}' given twice", key));
     *seen = true;
-    if (f.size() != 2) return AtLine(number, "'" + std::string(key) + "' takes one value");
+    if (f.size() != 2) return AtLine(number, fmt::format("'{}' takes one value", key));
     bool ok = true;
     if (key == "seed") {
       std::uint64_t seed = 0;
