@@ -23,7 +23,7 @@ namespace {
 
 using Engine::Testing::TempDir;
 
-App::Options Parse(std::vector<std::string> args) {
+App::Options Parse(const std::vector<std::string>& args) {
   App::ParseResult parsed = App::ParseCommandLine(args);
   EXPECT_EQ(parsed.Error, "");
   return parsed.Values;

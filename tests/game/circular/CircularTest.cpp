@@ -76,19 +76,19 @@ using DarirUreDuvideder::UserInterfaceManager::WindowData;
 // Shows and hides the scene's monitor window and records the requests.
 class RecordingWindows : public IWindowsManager {
  public:
-  Window* window = nullptr;
-  std::vector<std::string> calls;
+  Window* Shown = nullptr;
+  std::vector<std::string> Calls;
 
-  [[nodiscard]] Window* CurrentWindow() const override { return window; }
+  [[nodiscard]] Window* CurrentWindow() const override { return Shown; }
   void Setup(Engine::Di::Container&, Engine::Ref<Engine::Ui::Canvas>) override {}
   void OpenWindow(const std::shared_ptr<WindowData>&, bool closeLastWindow) override {
-    calls.push_back(closeLastWindow ? "open closing" : "open");
-    window->Owner().SetActive(true);
+    Calls.push_back(closeLastWindow ? "open closing" : "open");
+    Shown->Owner().SetActive(true);
   }
   void OpenPreviousWindow(bool) override {}
   void CloseWindow(const std::shared_ptr<WindowData>&) override {
-    calls.emplace_back("close");
-    window->Owner().SetActive(false);
+    Calls.emplace_back("close");
+    Shown->Owner().SetActive(false);
   }
   void CloseCurrentWindow() override {}
 };
@@ -312,11 +312,11 @@ TEST_F(CircularTest, TheScriptedRubCirclesTheRubbingPointAndPressesAgainAfterEac
 
 TEST_F(CircularTest, TheMonitorSweepsFlatWhileRubbingAndJumpsToTheHeartbeatAtTheShock) {
   auto windows = std::make_shared<RecordingWindows>();
-  windows->window = Object("Canvas/Monitor").GetComponent<Window>();
+  windows->Shown = Object("Canvas/Monitor").GetComponent<Window>();
   auto* watched = Object("Watched").GetComponent<CircularMovementOperation>();
   watched->Construct(windows);
   Start(*watched);
-  EXPECT_EQ(windows->calls, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open"}));
   HeartView* view = watched->View();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->ShownTrace(), view->InactiveTrace());
@@ -328,7 +328,7 @@ TEST_F(CircularTest, TheMonitorSweepsFlatWhileRubbingAndJumpsToTheHeartbeatAtThe
   EXPECT_EQ(view->ShownTrace(), view->ActiveTrace()) << "back to rhythm at the shock";
   for (int i = 0; i < 80 && completions == 0; ++i) Frames(1);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(windows->calls, (std::vector<std::string>{"open", "close"}));
+  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open", "close"}));
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST_F(InventoryTest, DropsThatMatchNothingLeaveTheInventoryAsItWas) {
 
   const int blade = SlotOf(inventory, blade1);
   struct Case {
-    const char* what;
-    Engine::Vec2 to;
+    const char* What;
+    Engine::Vec2 To;
   };
   const Case cases[] = {
       {"onto another item", CentreOf(*inventory.Slots()[static_cast<std::size_t>(SlotOf(inventory, gauze))])},
@@ -71,11 +71,11 @@ TEST_F(InventoryTest, DropsThatMatchNothingLeaveTheInventoryAsItWas) {
       {"outside every slot", {270, 700}},
   };
   for (const Case& c : cases) {
-    Drag(CentreOf(*inventory.Slots()[static_cast<std::size_t>(blade)]), c.to);
-    EXPECT_EQ(Contents(inventory), before) << c.what;
-    EXPECT_EQ(merged.size(), mergedBefore) << c.what;
-    EXPECT_EQ(inventory.ChosenSlot(), nullptr) << c.what;
-    EXPECT_TRUE(inventory.Slots()[static_cast<std::size_t>(blade)]->Owner().GetChild(0).ActiveSelf()) << c.what;
+    Drag(CentreOf(*inventory.Slots()[static_cast<std::size_t>(blade)]), c.To);
+    EXPECT_EQ(Contents(inventory), before) << c.What;
+    EXPECT_EQ(merged.size(), mergedBefore) << c.What;
+    EXPECT_EQ(inventory.ChosenSlot(), nullptr) << c.What;
+    EXPECT_TRUE(inventory.Slots()[static_cast<std::size_t>(blade)]->Owner().GetChild(0).ActiveSelf()) << c.What;
   }
 
   // Onto an empty slot: a move, which publishes nothing.

@@ -560,8 +560,8 @@ TEST_F(SaveStoreTest, EntriesKeptByTheCallerStayValidAsTheListsGrowAndAcrossAWip
 TEST_F(SaveStoreTest, NumbersOutOfRangeOrOfTheWrongKindMakeTheFileDamaged) {
   ExpectErrors();
   struct Case {
-    const char* field;
-    const char* value;
+    const char* Field;
+    const char* Value;
   };
   const Case refused[] = {
       {"LevelIndex", "1e99"},
@@ -578,11 +578,11 @@ TEST_F(SaveStoreTest, NumbersOutOfRangeOrOfTheWrongKindMakeTheFileDamaged) {
       {"SoundsOn", "1"},
   };
   for (const Case& c : refused) {
-    SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+    SCOPED_TRACE(std::string(c.Field) + " = " + c.Value);
     const std::string text = fmt::format(
         R"({{"Settings":{{"SoundsOn":{}}},"CurrencyDatas":[{{"Type":{},"Value":{}}}],"LevelProgress":{{"LevelIndex":{}}}}})",
-        std::string(c.field) == "SoundsOn" ? c.value : "true", std::string(c.field) == "Type" ? c.value : "0",
-        std::string(c.field) == "Value" ? c.value : "5", std::string(c.field) == "LevelIndex" ? c.value : "1");
+        std::string(c.Field) == "SoundsOn" ? c.Value : "true", std::string(c.Field) == "Type" ? c.Value : "0",
+        std::string(c.Field) == "Value" ? c.Value : "5", std::string(c.Field) == "LevelIndex" ? c.Value : "1");
     PlantPlainSave(text);
     Restart();
     log.Clear();
