@@ -171,7 +171,15 @@ TEST_F(FlowManagerTest, ACompletedLevelIsSavedAndTheNextPatientSlidesIn) {
   LoadScene(2);
   StartAndWaitForZoom();
   EXPECT_EQ(Patients(), (std::vector<std::string>{"Patient C"}));
+  // The level's save is the first thing completion does: a run that ends right after keeps it.
+  std::vector<std::vector<std::string>> reportsAtSave;
+  Engine::Files::OnDataWritten().Add([&](const std::string& path) {
+    if (path.size() >= 10 && path.compare(path.size() - 10, 10, "SData.json") == 0)
+      reportsAtSave.push_back(AnalyticsNames());
+  });
   hub->OnLevelComplete.Raise();
+  ASSERT_FALSE(reportsAtSave.empty());
+  EXPECT_EQ(reportsAtSave.front(), (std::vector<std::string>{"LevelStarted 3"})) << "saved before it is reported";
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 3);
   EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"LevelStarted 3", "LevelCompleted 3"}))
       << "the flow reports both ends of the level";
