@@ -95,7 +95,7 @@ TEST_F(GameHubWindowsTest, TheGamesNextButtonShowsOnlyOnceTheEndWindowHasBeenSho
   Load();
   Frames(1);
   auto* flow = Engine::SceneManager::FindFirst<FlowManager>();
-  const Engine::SceneObject* next = ActiveScene().Find("Canvas/Next Level Button");
+  const Engine::SceneObject* next = ActiveScene().Find("Canvas/Safe Area/Next Level Button");
   ASSERT_NE(next, nullptr);
   flow->InitFirstLevel();
   Frames(60);
