@@ -447,6 +447,44 @@ bool Host::SaveScreenshot(Runtime& runtime, const std::string& path) {
   return true;
 }
 
+namespace {
+
+// The text with its lines broken at spaces to at most `width` characters (a message box does not
+// wrap them itself); a longer word stays whole.
+std::string WrapLines(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t column = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+    const std::size_t length = end - start;
+    if (column > 0 && column + 1 + length > width) {
+      out += '\n';
+      column = 0;
+    } else if (column > 0) {
+      out += ' ';
+      ++column;
+    }
+    out.append(text, start, length);
+    column += length;
+    if (end < text.size() && text[end] == '\n') {
+      out += '\n';
+      column = 0;
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+void Host::ShowError(const std::string& title, const std::string& text) {
+  if (_kind != Kind::Windowed || _window == nullptr) return;
+  const std::string wrapped = WrapLines(text, 72);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), wrapped.c_str(), _window) != 0)
+    Log::Warning("Host: the error could not be shown in a window: {}", SDL_GetError());
+}
+
 void Host::ToggleFullscreen() {
   if (_window == nullptr) return;
   _fullscreen = !_fullscreen;

@@ -57,6 +57,27 @@ std::optional<DeclaredSize> PngDeclaredSize(const std::uint8_t* data, std::size_
   return DeclaredSize{be32(16), be32(20), true};
 }
 
+bool HasPngSignature(const std::uint8_t* data, std::size_t size) {
+  static const std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return size >= 8 && std::memcmp(data, SIGNATURE, 8) == 0;
+}
+
+// Why PNG data is not a whole file (empty when it is): every chunk must fit in the data, and the
+// last must be IEND. The decoder shows a file cut short as a partly blank picture without a word.
+std::string PngCutShort(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 8;
+  while (at + 12 <= size) {
+    const std::uint32_t length = (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+                                 (std::uint32_t{data[at + 2]} << 8) | std::uint32_t{data[at + 3]};
+    const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+    if (length > size - at - 12)
+      return fmt::format("cut short: its {} chunk at byte {} runs past the end ({} bytes)", type, at, size);
+    at += std::size_t{12} + length;
+    if (type == "IEND") return {};
+  }
+  return fmt::format("cut short: it ends after {} bytes without its IEND chunk", size);
+}
+
 // The value of attribute `name` in an element's attribute text (a name preceded by white space).
 std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
   for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
@@ -319,6 +340,12 @@ bool Texture::DecodePng(std::span<const std::uint8_t> bytes) {
                MAX_SIZE);
     return false;
   }
+  if (HasPngSignature(bytes.data(), bytes.size())) {
+    if (const std::string problem = PngCutShort(bytes.data(), bytes.size()); !problem.empty()) {
+      Log::Error("Texture: PNG data is {}; not decoded", problem);
+      return false;
+    }
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   return AdoptSurface(IMG_LoadTyped_RW(rw, 1, "PNG"), "PNG data");
 }
@@ -452,6 +479,12 @@ bool Texture::LoadFile(const std::string& path, float svgScale) {
   // The declared size is checked before anything is decoded or rasterised.
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
   std::optional<DeclaredSize> declared = svg ? SvgDeclaredSize(*bytes) : PngDeclaredSize(data, bytes->size());
+  if (!svg && HasPngSignature(data, bytes->size())) {
+    if (const std::string problem = PngCutShort(data, bytes->size()); !problem.empty()) {
+      Log::Error("Texture: {} is {}; not decoded", what, problem);
+      return false;
+    }
+  }
   if (declared) {
     const double scale = scaled ? svgScale : 1.0;
     if (!ValidDeclaredSize(declared->Width * scale, declared->Height * scale) ||

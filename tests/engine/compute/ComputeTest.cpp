@@ -394,13 +394,13 @@ TEST_F(ComputeTest, WritesAfterAReadbackNeverWaitForTheCopyingThread) {
 TEST_F(ComputeTest, ParallelForIsReentrantAndSerialisesOtherThreads) {
   Device().SetThreadCount(4);
   constexpr int OUTER = 64, INNER = 16;
-  std::vector<std::atomic<int>> hits(OUTER * INNER);
+  std::vector<std::atomic<int>> hits(static_cast<std::size_t>(OUTER) * INNER);
   std::atomic<int> badWorker{0};
   Device().ParallelFor(OUTER, [&](int worker, int i) {
     // A nested call runs inline on this worker and covers its whole range.
     Device().ParallelFor(INNER, [&](int innerWorker, int j) {
       if (innerWorker != worker) badWorker.fetch_add(1);
-      hits[static_cast<std::size_t>(i * INNER + j)].fetch_add(1);
+      hits[(static_cast<std::size_t>(i) * INNER) + static_cast<std::size_t>(j)].fetch_add(1);
     });
   });
   for (const auto& h : hits) EXPECT_EQ(h.load(), 1);

@@ -22,7 +22,7 @@ namespace {
 class DeferredDecodeTest : public Testing::RuntimeTest {
  protected:
   DeferredDecodeTest() { runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/assets"; }
-  RenderSystem& render() { return runtime->Service<RenderSystem>(); }
+  RenderSystem& Render() { return runtime->Service<RenderSystem>(); }
   static std::vector<std::string> AssetSvgs() {
     std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(SCRUBIN_SOURCE_DIR "/assets"))
@@ -98,10 +98,10 @@ TEST_F(DeferredDecodeTest, TheLibraryDefersOnlyWhenAskedAndOnlyDrawnPicturesAreD
   auto unseen = library.LoadTexture("art/items/scalpel.svg");
   ASSERT_TRUE(drawn->Texture->IsDecodePending());
   EXPECT_GT(drawn->Rect.W, 0);  // laid out from the measured size
-  render().SetBackend(SdlRenderBackend::CreateOffscreen(64, 64));
+  Render().SetBackend(SdlRenderBackend::CreateOffscreen(64, 64));
   DrawList list;
   list.AddQuad({0, 0, 32, 32}, drawn->Texture, Color::White());
-  render().SubmitOverlay(list);
+  Render().SubmitOverlay(list);
   Frames(1);
   EXPECT_FALSE(drawn->Texture->IsDecodePending());
   EXPECT_TRUE(unseen->IsDecodePending() || unseen->IsPlaceholder());
