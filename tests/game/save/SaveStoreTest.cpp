@@ -344,7 +344,7 @@ TEST_F(SaveStoreTest, TutorialsDoneAreKeptAcrossARestartAndAnOlderSaveHasNone) {
   ExpectErrors();
   Restart();
   EXPECT_FALSE(GameSaver::IsTutorialDone("Loop"));
-  EXPECT_TRUE(Engine::Files::Exists(SavePath() + ".damaged"));
+  EXPECT_EQ(DamagedCopyNumbers(), std::vector<int>{1});
 }
 
 TEST_F(SaveStoreTest, PicturesRoundTripAsPlainPng) {
