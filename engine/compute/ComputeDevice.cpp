@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 namespace Engine::Compute {
@@ -20,6 +21,9 @@ struct RunningShare {
   int Worker = 0;
 };
 thread_local RunningShare t_share;
+
+// The share of a job the calling thread times before deciding on the workers.
+constexpr int PROBE_PARTS = 64;
 
 }  // namespace
 
@@ -130,13 +134,36 @@ void ComputeDevice::RunJob(int count, JobFunction fn, void* context) {
   std::lock_guard run(_runMutex);
   _job.Fn = fn;
   _job.Context = context;
+  _jobError.clear();
+  _lastJobShared = false;
+  int start = 0;
+  if (!_workers.empty() && count > 1 && _inlineBelowSeconds > 0) {
+    // A first slice here, timed: it says whether the rest is worth the workers.
+    const int probe = std::max(1, count / PROBE_PARTS);
+    _job.Count = probe;
+    _job.Chunk = probe;
+    _job.Next.store(0, std::memory_order_relaxed);
+    const auto began = std::chrono::steady_clock::now();
+    RunShare(0);
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const double rest = spent * static_cast<double>(count - probe) / probe;
+    if (!_jobError.empty() || rest < _inlineBelowSeconds) {
+      _job.Count = count;
+      _job.Chunk = count;
+      _job.Next.store(probe, std::memory_order_relaxed);
+      if (_jobError.empty()) RunShare(0);
+      if (!_jobError.empty()) Log::Error("ComputeDevice: a kernel failed: {}", _jobError);
+      return;
+    }
+    start = probe;
+  }
   _job.Count = count;
   // Several chunks per thread even out groups of uneven cost; chunks keep the counter cheap.
-  _job.Chunk = std::max(1, count / (_threadCount * 8));
-  _job.Next.store(0, std::memory_order_relaxed);
-  _jobError.clear();
-  bool parallel = !_workers.empty() && count > 1;
+  _job.Chunk = std::max(1, (count - start) / (_threadCount * 8));
+  _job.Next.store(start, std::memory_order_relaxed);
+  const bool parallel = !_workers.empty() && count - start > 1;
   if (parallel) {
+    _lastJobShared = true;
     _job.Open.store(true);
     {
       std::lock_guard lock(_jobMutex);

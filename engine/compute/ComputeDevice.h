@@ -35,11 +35,22 @@ class ComputeDevice {
   // The hardware's thread count capped at 8; 1 where the build has no threads (the web build).
   [[nodiscard]] static int DefaultThreadCount();
 
-  // Threads that run a dispatch, the calling thread included; 1 runs everything inline and
+  // Threads that may run a dispatch, the calling thread included; 1 runs everything inline and
   // copies read-backs inline. Values outside [1, MAX_THREADS] log an error and keep the count.
   // Results do not depend on it.
   void SetThreadCount(int count);
   [[nodiscard]] int ThreadCount() const { return _threadCount; }
+
+  // How a job picks its threads: the calling thread first runs a small slice of it (1/64th, at
+  // least one index) and times it. When the rest would take less than this, the workers are
+  // not woken and the caller runs the whole job: waking them and handing out chunks costs about
+  // what a job this short saves (bench/ComputeBench.cpp sweeps job sizes against one thread).
+  // Larger jobs go to every thread. Zero hands every job of more than one index to the workers.
+  static constexpr double DEFAULT_INLINE_BELOW_SECONDS = 150e-6;
+  void SetInlineBelow(double seconds) { _inlineBelowSeconds = seconds > 0 ? seconds : 0; }
+  [[nodiscard]] double InlineBelow() const { return _inlineBelowSeconds; }
+  // Whether the last job (ParallelFor, a dispatch) was handed to the workers.
+  [[nodiscard]] bool LastJobWasShared() const { return _lastJobShared; }
 
   // Calls fn(worker, index) for every index in [0, count), spread over the threads, and returns
   // when all calls are done. `worker` is in [0, ThreadCount()) and no two calls with the same
@@ -109,6 +120,8 @@ class ComputeDevice {
   Runtime& _runtime;
   PhaseHandlerId _pollHandler;
   int _threadCount = 1;
+  double _inlineBelowSeconds = DEFAULT_INLINE_BELOW_SECONDS;
+  bool _lastJobShared = false;
 
   std::vector<std::thread> _workers;
   std::mutex _jobMutex;

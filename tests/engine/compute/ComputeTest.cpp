@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -21,9 +22,62 @@ void EnsureSampleKernels() {
 
 class ComputeTest : public RuntimeTest {
  protected:
-  void SetUp() override { EnsureSampleKernels(); }
+  void SetUp() override {
+    EnsureSampleKernels();
+    // These tests' jobs are tiny: handed to the workers all the same, so the shared path is the
+    // one they test (the size rule has tests of its own below).
+    Device().SetInlineBelow(0);
+  }
   ComputeDevice& Device() { return runtime->Service<ComputeDevice>(); }
 };
+
+TEST_F(ComputeTest, AJobTooShortForTheWorkersRunsOnTheCallingThread) {
+  Device().SetThreadCount(4);
+  Device().SetInlineBelow(ComputeDevice::DEFAULT_INLINE_BELOW_SECONDS);
+  std::vector<int> hits(1000);
+  std::atomic<int> elsewhere{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  Device().ParallelFor(1000, [&](int worker, int i) {
+    if (worker != 0 || std::this_thread::get_id() != caller) elsewhere.fetch_add(1);
+    ++hits[static_cast<std::size_t>(i)];
+  });
+  EXPECT_FALSE(Device().LastJobWasShared());
+  EXPECT_EQ(elsewhere.load(), 0);
+  for (int h : hits) EXPECT_EQ(h, 1);
+}
+
+TEST_F(ComputeTest, ALongJobIsSharedWithTheWorkers) {
+  Device().SetThreadCount(4);
+  Device().SetInlineBelow(ComputeDevice::DEFAULT_INLINE_BELOW_SECONDS);
+  // 64 indices of at least 200 µs each: the first alone says the rest is far above the limit.
+  std::vector<std::atomic<int>> hits(64);
+  Device().ParallelFor(64, [&](int, int i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    hits[static_cast<std::size_t>(i)].fetch_add(1);
+  });
+  EXPECT_TRUE(Device().LastJobWasShared());
+  for (const auto& h : hits) EXPECT_EQ(h.load(), 1);
+
+  // One thread never shares, however long the job.
+  Device().SetThreadCount(1);
+  Device().ParallelFor(2, [](int, int) { std::this_thread::sleep_for(std::chrono::microseconds(500)); });
+  EXPECT_FALSE(Device().LastJobWasShared());
+}
+
+TEST_F(ComputeTest, AnErrorInTheTimedSliceEndsTheJobAndIsLogged) {
+  ExpectErrors();
+  Device().SetThreadCount(4);
+  Device().SetInlineBelow(ComputeDevice::DEFAULT_INLINE_BELOW_SECONDS);
+  std::atomic<int> ran{0};
+  Device().ParallelFor(640, [&](int, int i) {
+    if (i == 0) throw std::runtime_error("first index");
+    ran.fetch_add(1);
+  });
+  EXPECT_FALSE(Device().LastJobWasShared());
+  EXPECT_EQ(log.CountErrors(), 1u);
+  // The slice stopped at its first index; nothing after it was started.
+  EXPECT_EQ(ran.load(), 0);
+}
 
 TEST_F(ComputeTest, AFrameCannotAddAKernelSetToTheProgram) {
   ExpectAssertions();
