@@ -155,8 +155,9 @@ void Session::BuildRuntime(const std::string& assetsRoot) {
   Engine::Platform::WebHost::WatchDataWrites(*_runtime);
   if (_windowed) {
     Engine::Platform::QuietSystemAudioMessages();
-    // Without a sound device the mixer has logged one warning; the game plays silently.
-    (void)_runtime->Service<Engine::Audio>().UseMixerBackend();
+    // Opened beside the first frames, not before them. Without a sound device the mixer logs one
+    // warning and the game plays silently.
+    _runtime->Service<Engine::Audio>().OpenMixerBackendInBackground();
   }
   Engine::InstallSceneLoader(*_runtime);
 }

@@ -4,9 +4,29 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace Engine {
+
+namespace {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool HAS_THREADS = false;
+#else
+constexpr bool HAS_THREADS = true;
+#endif
+}  // namespace
+
+// A device being opened off the frame loop, and the frame handler that takes it when ready.
+struct Audio::Opening {
+  std::thread Worker;
+  std::atomic<bool> Done{false};
+  std::unique_ptr<MixerAudioBackend> Result;
+  PhaseHandlerId Handler;
+  int Polls = 0;
+};
 
 Audio::Audio(Runtime& runtime) : _runtime(runtime) {
   auto backend = std::make_unique<NullAudioBackend>();
@@ -14,7 +34,12 @@ Audio::Audio(Runtime& runtime) : _runtime(runtime) {
   _backend = std::move(backend);
 }
 
-Audio::~Audio() = default;
+Audio::~Audio() {
+  if (!_opening) return;
+  _runtime.RemovePhaseHandler(_opening->Handler);
+  // The device may be half open: the worker finishes, then what it opened is closed here.
+  if (_opening->Worker.joinable()) _opening->Worker.join();
+}
 
 void Audio::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
   if (!clip) {
@@ -39,7 +64,42 @@ void Audio::SetMasterVolume(float volume) {
 
 bool Audio::UseMixerBackend() {
   if (_usesMixer) return true;
-  auto mixer = MixerAudioBackend::Open();
+  return UseOpenedMixer(MixerAudioBackend::Open());
+}
+
+void Audio::OpenMixerBackendInBackground() {
+  if (_usesMixer || _opening) return;
+  _opening = std::make_unique<Opening>();
+  Opening* opening = _opening.get();
+  if (HAS_THREADS) {
+    opening->Worker = std::thread([opening] {
+      opening->Result = MixerAudioBackend::Open();
+      opening->Done.store(true, std::memory_order_release);
+    });
+  }
+  // Before anything else of a frame, so that the frame's sounds already reach the device.
+  opening->Handler = _runtime.AddPhaseHandler(
+      FramePhase::Input, [this] { PollOpening(); }, -2000);
+}
+
+void Audio::PollOpening() {
+  if (!_opening) return;
+  if (!HAS_THREADS) {
+    // No worker: open here once the first frame has been shown (the second poll).
+    if (++_opening->Polls < 2) return;
+    _opening->Result = MixerAudioBackend::Open();
+  } else if (!_opening->Done.load(std::memory_order_acquire)) {
+    return;
+  } else {
+    _opening->Worker.join();
+  }
+  std::unique_ptr<MixerAudioBackend> mixer = std::move(_opening->Result);
+  _runtime.RemovePhaseHandler(_opening->Handler);
+  _opening.reset();
+  (void)UseOpenedMixer(std::move(mixer));
+}
+
+bool Audio::UseOpenedMixer(std::unique_ptr<MixerAudioBackend> mixer) {
   if (!mixer) return false;
   mixer->SetMasterVolume(_masterVolume);
   _backend = std::move(mixer);
