@@ -253,9 +253,10 @@ void Host::UpdateScreenSize(Runtime& runtime) {
 void Host::Install(Runtime& runtime) {
   auto& render = runtime.Service<RenderSystem>();
   (void)runtime.Service<PointerInput>();
-  // Headless runs draw nothing and screenshots little of what a scene loads: pictures are
-  // rasterised when first drawn.
-  runtime.Service<TextureLibrary>().DecodeOnFirstUse = _kind != Kind::Windowed;
+  // Pictures are rasterised when first drawn in every kind of run: a scene loads the pictures of
+  // much it does not show yet (the hub holds every level's operations), headless runs draw
+  // nothing, and a window's first frame waits only for what it shows.
+  runtime.Service<TextureLibrary>().DecodeOnFirstUse = true;
   switch (_kind) {
     case Kind::Windowed:
       render.SetBackend(std::make_unique<SdlRenderBackend>(_renderer, false));

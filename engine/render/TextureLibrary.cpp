@@ -48,4 +48,11 @@ std::vector<std::string> TextureLibrary::PlaceholderPaths() const {
   return paths;
 }
 
+std::vector<std::string> TextureLibrary::DecodedPaths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, texture] : _textures)
+    if (!texture->IsDecodePending() && !texture->IsPlaceholder()) paths.push_back(path);
+  return paths;
+}
+
 }  // namespace Engine

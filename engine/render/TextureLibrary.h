@@ -23,9 +23,8 @@ class TextureLibrary {
   // SVG pictures are rasterised at their nominal size times SvgScale (at the first load).
   float SvgScale = 1;
   // SVG pictures are measured when loaded and rasterised when first drawn or read
-  // (Texture::LoadFileOnFirstUse). The headless and off-screen hosts switch it on: they load whole
-  // scenes and draw little of them. A window keeps decoding at load, so that no frame of play
-  // stalls on a picture.
+  // (Texture::LoadFileOnFirstUse). Every host switches it on: scenes load far more pictures than
+  // their first frames show.
   bool DecodeOnFirstUse = false;
 
   [[nodiscard]] std::shared_ptr<Texture> LoadTexture(const std::string& path);
@@ -34,6 +33,9 @@ class TextureLibrary {
   // The paths asked for so far whose picture is the checkerboard placeholder (unreadable when
   // loaded, or when first drawn), in path order: what a run showed as missing.
   [[nodiscard]] std::vector<std::string> PlaceholderPaths() const;
+  // The paths asked for so far whose pixels have been decoded (or were never deferred), in path
+  // order: what a run has rasterised.
+  [[nodiscard]] std::vector<std::string> DecodedPaths() const;
 
  private:
   Runtime& _runtime;
