@@ -221,6 +221,13 @@ void Host::FitToDisplay() {
   const Vec2 fit = FitInside(w, h, areaW, areaH);
   const int fw = static_cast<int>(fit.x), fh = static_cast<int>(fit.y);
   if (fw != w || fh != h) SDL_SetWindowSize(_window, fw, fh);
+  // A window that opened whole inside the usable area stays where it is: on X11 SDL waits up to
+  // a tenth of a second for the window manager to report a move, before the first frame.
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(_window, &x, &y);
+  const bool inside = x - left >= usable.x && y - top >= usable.y && x + fw + right <= usable.x + usable.w &&
+                      y + fh + bottom <= usable.y + usable.h;
+  if (inside && fw == w && fh == h) return;
   // Centred in the usable area (clear of panels), frame included.
   SDL_SetWindowPosition(_window, usable.x + left + std::max(0, (areaW - fw) / 2),
                         usable.y + top + std::max(0, (areaH - fh) / 2));
