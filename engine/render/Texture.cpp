@@ -360,10 +360,12 @@ bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::
   header[12] = 0;  // not interlaced
   out.assign(SIGNATURE, SIGNATURE + 8);
   PutChunk(out, "IHDR", header, sizeof header);
-  // The IDAT chunk is deflated in place after its length and type, which are filled in after.
+  // The IDAT chunk is deflated into a buffer of its own (left uninitialised: zeroing a frame's
+  // worth of bytes costs about what deflating a screenshot does), then copied after its length
+  // and type.
   const std::size_t idat = out.size();
-  out.resize(idat + 8 + bound);
-  z.next_out = out.data() + idat + 8;
+  const std::unique_ptr<std::uint8_t[]> deflatedBytes(new std::uint8_t[bound]);
+  z.next_out = deflatedBytes.get();
   z.avail_out = static_cast<uInt>(bound);
   std::uint8_t filter = 0;  // none
   bool ok = true;
@@ -379,7 +381,8 @@ bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::
   const std::size_t deflated = z.total_out;
   deflateEnd(&z);
   if (!ok) return false;
-  out.resize(idat + 8 + deflated);
+  out.resize(idat + 8);
+  out.insert(out.end(), deflatedBytes.get(), deflatedBytes.get() + deflated);
   for (int i = 0; i < 4; ++i)
     out[idat + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(deflated) >> (24 - 8 * i));
   std::memcpy(&out[idat + 4], "IDAT", 4);
