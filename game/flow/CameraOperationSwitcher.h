@@ -6,7 +6,7 @@
 
 #include "engine/di/Arguments.h"
 #include "game/flow/CameraPositionActivator.h"
-#include "game/flow/LevelNotifier.h"
+#include "game/level/LevelNotifier.h"
 
 #include <memory>
 

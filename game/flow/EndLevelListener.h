@@ -9,8 +9,8 @@
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/tasks/Tasks.h"
-#include "game/flow/LevelNotifier.h"
 #include "game/flow/NewItemUnlock.h"
+#include "game/level/LevelNotifier.h"
 #include "game/ui/windows/IWindowsManager.h"
 #include "game/ui/windows/WindowData.h"
 

@@ -14,6 +14,10 @@ void FlowManager::Construct(std::shared_ptr<LevelShifter> levelChanger, std::sha
   _levelTransitionSequence = levelTransitionSequence;
 }
 
+OperationsManager* FlowManager::CurrentOperations() const {
+  return _levelNotifier ? _levelNotifier->Manager() : nullptr;
+}
+
 void FlowManager::OnCreate() {
   if (!_levelChanger || !_levelNotifier) {
     Engine::Log::Error("FlowManager '{}': not injected; the game scene needs the services installer", Name());
@@ -68,25 +72,27 @@ Engine::FrameTask FlowManager::HandleNextLevel(Engine::CancellationToken token) 
 
 void FlowManager::HandleLevelComplete() {
   _levelComplete = true;
-  GameSaver::CompleteLevel();
+  const int number = GameSaver::CompleteLevel();
+  AnalyticsEventSender::LevelCompleted(number);
+  GetRuntime().Service<Engine::Sdk::Publisher>().LevelCompleted(Engine::Sdk::LevelType::Regular, number, std::nullopt,
+                                                                "");
 }
 
 void FlowManager::Refresh() {
-  _currentOperations = _levelChanger->CurrentLevel;
-  OperationsManager* level = _currentOperations.Get();
+  OperationsManager* level = _levelChanger->CurrentLevel.Get();
+  _levelNotifier->SetManager(level);
   if (level == nullptr) {
     Engine::Log::Error("FlowManager '{}': there is no level to start", Name());
     return;
   }
   _levelComplete = false;
-  _levelNotifier->SetManager(level);
   const int number = SavedLevelIndex() + 1;
   // Past its last level the campaign starts over; the level numbers go on counting.
   if (const int played = _levelChanger->ConvertToLevel(number - 1) + 1; played != number)
     Engine::Log::Info("FlowManager: level {} is the campaign's level {} again", number, played);
   AnalyticsEventSender::LevelStarted(number);
-  Engine::Runtime::Current().Service<Engine::Sdk::Publisher>().LevelStarted(Engine::Sdk::LevelType::Regular, number,
-                                                                            std::nullopt, "");
+  GetRuntime().Service<Engine::Sdk::Publisher>().LevelStarted(Engine::Sdk::LevelType::Regular, number, std::nullopt,
+                                                              "");
   level->InitLevel();
   _levelNotifier->OnLevelStart.Raise();
 }

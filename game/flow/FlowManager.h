@@ -2,6 +2,9 @@
 // Drives the level flow of the game scene: makes the patient of the saved level index on creation
 // (not started), starts it after the zoom when the start button asks, records a completed level in
 // the save, and on the next-level button brings in the next patient from the right and starts it.
+// It names the level it starts on the level event hub (LevelNotifier::Manager, the one place that
+// says which level runs) and reports both ends of every level to analytics and the publisher:
+// "level started" as it starts the level, "level completed" once the save has recorded it.
 //
 // Past the campaign's last level the level templates are played again from the first (the saved
 // index modulo their count) while the level numbers count on; each such level says so in the log.
@@ -15,9 +18,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Tasks.h"
-#include "game/flow/LevelNotifier.h"
 #include "game/flow/LevelShifter.h"
 #include "game/flow/LevelTransitionSequence.h"
+#include "game/level/LevelNotifier.h"
 
 #include <memory>
 #include <optional>
@@ -27,8 +30,8 @@ class FlowManager : public Engine::Component {
   void Construct(std::shared_ptr<LevelShifter> levelChanger, std::shared_ptr<LevelNotifier> levelNotifier,
                  LevelTransitionSequence* levelTransitionSequence);
 
-  // The level being played (empty before the first start).
-  [[nodiscard]] OperationsManager* CurrentOperations() const { return _currentOperations.Get(); }
+  // The level being played (empty before the first start): the one the level event hub names.
+  [[nodiscard]] OperationsManager* CurrentOperations() const;
 
   // Zooms onto the patient, then starts the first level. Ignored while a flow runs or once a
   // level was started.
@@ -57,7 +60,6 @@ class FlowManager : public Engine::Component {
   void LoadFirstLevel();
   [[nodiscard]] static int SavedLevelIndex();
 
-  Engine::Ref<OperationsManager> _currentOperations;
   float _durationTransition = 1;
   float _space = 100;
   std::shared_ptr<LevelShifter> _levelChanger;

@@ -4,6 +4,7 @@
 #include "game/flow/CameraPositionActivator.h"
 #include "game/flow/EndLevelListener.h"
 #include "game/flow/FlowManager.h"
+#include "game/flow/LevelReward.h"
 #include "game/flow/LevelStateView.h"
 #include "game/flow/LevelTransitionSequence.h"
 #include "game/flow/LevelView.h"
@@ -48,6 +49,8 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<UnlockSequence>("UnlockSequence");
   registry.Register<EndLevelListener>("EndLevelListener");
   registry.Register<NewItemView>("NewItemView");
+  registry.Register<LevelReward>("LevelReward");
+  registry.Register<LevelRewardView>("LevelRewardView");
 }
 
 void LoadNextLevelButton::Describe(Engine::TypeBuilder<LoadNextLevelButton>& t) {

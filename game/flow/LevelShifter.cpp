@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/level/LevelIndex.h"
 
 #include <algorithm>
 
@@ -16,8 +17,7 @@ int LevelShifter::ConvertToLevel(int index) const {
     Engine::Log::Error("LevelShifter: the level list is empty");
     return 0;
   }
-  const int wrapped = index % count;
-  return wrapped < 0 ? wrapped + count : wrapped;
+  return WrapLevelIndex(index, count);
 }
 
 OperationsManager* LevelShifter::Create(int index) {

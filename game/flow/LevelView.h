@@ -3,7 +3,7 @@
 // level start.
 
 #include "engine/authoring/TypeBuilderFwd.h"
-#include "game/flow/LevelNotifier.h"
+#include "game/level/LevelNotifier.h"
 #include "game/ui/AbstractText.h"
 
 #include <memory>

@@ -5,12 +5,12 @@
 #include "engine/di/Container.h"
 #include "game/flow/CameraOperationSwitcher.h"
 #include "game/flow/CameraPositionActivator.h"
-#include "game/flow/LevelNotifier.h"
 #include "game/flow/LevelShifter.h"
 #include "game/flow/NewItemUnlock.h"
 #include "game/inventory/MergeNotifier.h"
 #include "game/inventory/OperationTargetHandler.h"
 #include "game/inventory/TargetButton.h"
+#include "game/level/LevelNotifier.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ void ServicesInstaller::InstallBindings(Engine::Di::Container& container) {
   if (!_levels) Engine::Log::Error("ServicesInstaller: no level list is set");
   container.Bind<Levels::Factory>().AsSingle();
   container.Bind<LevelShifter>().AsSingle().WithArguments(_levels);
-  container.Bind<OperationTargetHandler>().AsSingle();
+  // Eager: it follows every level through the hub, and nothing asks for it by name.
+  container.Bind<OperationTargetHandler>().AsSingle().NonLazy();
   container.Bind<TargetButton::Factory>().AsSingle();
   container.Bind<MergeNotifier>().AsSingle();
   container.Bind<LevelNotifier>().AsSingle();

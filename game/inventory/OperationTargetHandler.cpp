@@ -5,16 +5,48 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "game/operations/OperationPlacement.h"
+#include "game/operations/OperationsManager.h"
+
+OperationTargetHandler::OperationTargetHandler(std::shared_ptr<LevelNotifier> levelNotifier)
+    : _levelNotifier(std::move(levelNotifier)) {
+  Subscribe();
+}
 
 OperationTargetHandler::OperationTargetHandler(std::shared_ptr<TargetButton::Factory> buttonsFactory,
-                                               Engine::Di::Instantiator& instantiator)
-    : _buttonsFactory(std::move(buttonsFactory)) {
+                                               Engine::Di::Instantiator& instantiator,
+                                               std::shared_ptr<LevelNotifier> levelNotifier)
+    : _buttonsFactory(std::move(buttonsFactory)), _levelNotifier(std::move(levelNotifier)) {
+  Subscribe();
   std::shared_ptr<Engine::Prefab> canvas = Engine::Resources::Load<Engine::Prefab>("Canvas");
   if (!canvas) {
     Engine::Log::Error("OperationTargetHandler: the resource 'Canvas' is missing; buttons go to the scene root");
     return;
   }
   if (Engine::SceneObject* made = instantiator.Instantiate(*canvas)) _canvas = made->GetComponent<Engine::Ui::Canvas>();
+}
+
+OperationTargetHandler::~OperationTargetHandler() {
+  if (!_levelNotifier) return;
+  _levelNotifier->OnLevelInit.Remove(this, &OperationTargetHandler::CollectTargets);
+  _levelNotifier->OnStageStart.Remove(this, &OperationTargetHandler::OnStageStart);
+}
+
+void OperationTargetHandler::Subscribe() {
+  if (!_levelNotifier) {
+    Engine::Log::Error("OperationTargetHandler: no level event hub; no target button will show");
+    return;
+  }
+  _levelNotifier->OnLevelInit.Add(this, &OperationTargetHandler::CollectTargets);
+  _levelNotifier->OnStageStart.Add(this, &OperationTargetHandler::OnStageStart);
+}
+
+void OperationTargetHandler::OnStageStart() {
+  const OperationsManager* level = _levelNotifier->Manager();
+  if (level == nullptr) {
+    Engine::Log::Error("OperationTargetHandler: a stage started, but the level hub names no level");
+    return;
+  }
+  ActivateTargets(level->StageTargets());
 }
 
 void OperationTargetHandler::CollectTargets() {

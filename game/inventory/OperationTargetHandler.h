@@ -1,15 +1,20 @@
 #pragma once
-// Creates, pools and assigns the target buttons. When a level is initialised every operation
-// placement of the loaded scenes gets a button (operations that share a target instrument share
-// the first one's button); when a stage starts, the buttons of its instruments are shown. Buttons
+// Creates, pools and assigns the target buttons, following the level event hub: when a level is
+// prepared (OnLevelInit) every operation placement of the loaded scenes gets a button (operations
+// that share a target instrument share the first one's button); when a stage starts
+// (OnStageStart), the buttons of the instruments of the hub's level's stage are shown. Buttons
 // live under a canvas of their own (the "Canvas" resource) for the whole game scene and are
 // reused from level to level; spare ones are hidden.
+//
+// Created as soon as the game scene's container starts (before any level is made, so it hears
+// the first one); listens for the container's whole life and unsubscribes when it is destroyed.
 
 #include "engine/core/Ref.h"
 #include "engine/di/Arguments.h"
 #include "engine/di/Instantiator.h"
 #include "engine/ui/Canvas.h"
 #include "game/inventory/TargetButton.h"
+#include "game/level/LevelNotifier.h"
 #include "game/operations/ItemData.h"
 
 #include <memory>
@@ -18,14 +23,19 @@
 
 class OperationTargetHandler {
  public:
-  using Inject = Engine::Di::Ctor<std::shared_ptr<TargetButton::Factory>, Engine::Di::Instantiator&>;
-  OperationTargetHandler(std::shared_ptr<TargetButton::Factory> buttonsFactory, Engine::Di::Instantiator& instantiator);
-  virtual ~OperationTargetHandler() = default;
+  using Inject = Engine::Di::Ctor<std::shared_ptr<TargetButton::Factory>, Engine::Di::Instantiator&,
+                                  std::shared_ptr<LevelNotifier>>;
+  OperationTargetHandler(std::shared_ptr<TargetButton::Factory> buttonsFactory, Engine::Di::Instantiator& instantiator,
+                         std::shared_ptr<LevelNotifier> levelNotifier);
+  virtual ~OperationTargetHandler();
+  OperationTargetHandler(const OperationTargetHandler&) = delete;
+  OperationTargetHandler& operator=(const OperationTargetHandler&) = delete;
 
-  // Once per level: one button per target instrument of the placements in the loaded scenes.
+  // Once per level (on OnLevelInit): one button per target instrument of the placements in the
+  // loaded scenes.
   virtual void CollectTargets();
-  // When a stage starts: shows the buttons of these instruments (an instrument without a button is
-  // reported and skipped).
+  // When a stage starts (on OnStageStart, with the stage's instruments): shows the buttons of these
+  // instruments (an instrument without a button is reported and skipped).
   virtual void ActivateTargets(const std::vector<std::shared_ptr<ItemData>>& items);
 
   // The button of `item` in the current level, or null.
@@ -37,10 +47,14 @@ class OperationTargetHandler {
 
  protected:
   // For handlers that record calls without buttons (tests of the level's stages).
-  OperationTargetHandler() = default;
+  explicit OperationTargetHandler(std::shared_ptr<LevelNotifier> levelNotifier);
 
  private:
+  void Subscribe();
+  void OnStageStart();
   void PrepareButtons(std::size_t count);
+
+  std::shared_ptr<LevelNotifier> _levelNotifier;
 
   std::shared_ptr<TargetButton::Factory> _buttonsFactory;
   std::unordered_map<const ItemData*, Engine::Ref<TargetButton>> _operations;

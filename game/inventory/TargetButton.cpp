@@ -11,10 +11,9 @@
 TargetButton::TargetButton() = default;
 TargetButton::~TargetButton() = default;
 
-void TargetButton::Construct(std::shared_ptr<LevelNotifier> levelChangesNotifier, FlowManager* flowManager,
+void TargetButton::Construct(std::shared_ptr<LevelNotifier> levelChangesNotifier,
                              std::shared_ptr<MergeNotifier> mergeNotifier) {
   _levelChangesNotifier = std::move(levelChangesNotifier);
-  _flowManager = flowManager;
   _mergeNotifier = std::move(mergeNotifier);
 }
 
@@ -24,30 +23,18 @@ void TargetButton::OnCreate() {
   _button = GetComponent<Engine::Ui::Button>();
   _camera = Engine::Camera::Main();
   if (_levelChangesNotifier) {
-    _levelChangesNotifier->OnLevelStart.Add(this, &TargetButton::Refresh);
-    _levelChangesNotifier->OnStageStart.Add(this, &TargetButton::Refresh);
     _levelChangesNotifier->OnOperationStarted.Add(this, &TargetButton::HideButton);
     _levelChangesNotifier->OnOperationCompleted.Add(this, &TargetButton::TryActivateButton);
   }
-  Refresh();
 }
 
 void TargetButton::OnDestroy() {
   if (_state) _state->Dispose();
   ListenToClicks(false);
   if (_levelChangesNotifier) {
-    _levelChangesNotifier->OnLevelStart.Remove(this, &TargetButton::Refresh);
-    _levelChangesNotifier->OnStageStart.Remove(this, &TargetButton::Refresh);
     _levelChangesNotifier->OnOperationStarted.Remove(this, &TargetButton::HideButton);
     _levelChangesNotifier->OnOperationCompleted.Remove(this, &TargetButton::TryActivateButton);
   }
-}
-
-void TargetButton::Refresh() {
-  FlowManager* flow = _flowManager.Get();
-  _manager = flow != nullptr ? flow->CurrentOperations() : nullptr;
-  // The level hub names the same level (the flow sets both); it serves scenes without a flow.
-  if (!_manager && _levelChangesNotifier) _manager = _levelChangesNotifier->Manager();
 }
 
 void TargetButton::OnLateUpdate() {
@@ -149,8 +136,7 @@ bool TargetButton::IsLit() const {
 }
 
 void TargetButton::OnButtonClick() {
-  if (!_manager) Refresh();
-  OperationsManager* manager = _manager.Get();
+  OperationsManager* manager = _levelChangesNotifier ? _levelChangesNotifier->Manager() : nullptr;
   if (manager == nullptr) {
     Engine::Log::Error("TargetButton '{}': there is no level to start the operation in", Name());
     return;

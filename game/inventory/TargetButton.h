@@ -1,7 +1,8 @@
 #pragma once
 // A target button: floats over its operation's place on the patient and shows the instrument the
 // operation needs, dim until the inventory has merged that instrument, then lit and pressable.
-// Pressing it starts the operation through the level's operations manager. While another operation
+// Pressing it starts the operation through the operations manager of the level the level event hub
+// names (the hub is the one place that says which level runs). While another operation
 // runs the button plays its deactivate tween (and cannot be pressed); when that operation
 // completes it comes back as it was, lit or dim. A pressed button plays its deactivate tween and
 // disappears for the rest of the level.
@@ -12,15 +13,15 @@
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Arguments.h"
 #include "engine/di/Instantiator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/tasks/Tasks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/flow/FlowManager.h"
-#include "game/flow/LevelNotifier.h"
 #include "game/inventory/MergeNotifier.h"
+#include "game/level/LevelNotifier.h"
 #include "game/operations/OperationPlacement.h"
 #include "game/toolkit/tweens/AbstractTween.h"
 
@@ -39,8 +40,7 @@ class TargetButton : public Engine::Component {
   Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> DeactivateTween;
   Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> ActiveTween;
 
-  void Construct(std::shared_ptr<LevelNotifier> levelChangesNotifier, FlowManager* flowManager,
-                 std::shared_ptr<MergeNotifier> mergeNotifier);
+  void Construct(std::shared_ptr<LevelNotifier> levelChangesNotifier, std::shared_ptr<MergeNotifier> mergeNotifier);
 
   void Init(OperationPlacement& target, Operation& operation);
   void SetImages(const std::shared_ptr<Engine::Sprite>& active, const std::shared_ptr<Engine::Sprite>& inactive);
@@ -88,7 +88,6 @@ class TargetButton : public Engine::Component {
   void OnDestroy() override;
 
  private:
-  void Refresh();
   void HideButton(Operation& operation);
   void TryActivateButton(Operation& operation);
   void UpdateState();
@@ -100,8 +99,6 @@ class TargetButton : public Engine::Component {
   std::shared_ptr<Engine::Sprite> _inactive;
   Engine::Ref<Engine::Transform> _target;
   Engine::Ref<Engine::Camera> _camera;
-  Engine::Ref<OperationsManager> _manager;
-  Engine::Ref<FlowManager> _flowManager;
   std::shared_ptr<MergeNotifier> _mergeNotifier;
   Engine::Ref<Operation> _operation;
   std::shared_ptr<LevelNotifier> _levelChangesNotifier;

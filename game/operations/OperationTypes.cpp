@@ -1,6 +1,5 @@
 // Authored fields of the operation framework.
 #include "engine/authoring/TypeRegistry.h"
-#include "game/inventory/OperationTargetHandler.h"
 #include "game/inventory/UIInput.h"
 #include "game/operations/BatchedStage.h"
 #include "game/operations/Instrument.h"

@@ -2,7 +2,6 @@
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "game/inventory/OperationTargetHandler.h"
 #include "game/operations/Utils.h"
 
 #include <algorithm>
@@ -17,18 +16,16 @@ std::shared_ptr<ItemData> LastItemOf(const Operation* operation) {
 
 }  // namespace
 
-void OperationsManager::Construct(std::shared_ptr<OperationTargetHandler> operationTargetHandler,
-                                  std::shared_ptr<LevelNotifier> levelNotifier) {
-  _operationTargetHandler = std::move(operationTargetHandler);
+void OperationsManager::Construct(std::shared_ptr<LevelNotifier> levelNotifier) {
   _levelNotifier = std::move(levelNotifier);
 }
 
 void OperationsManager::InitLevel() {
-  if (!_operationTargetHandler || !_levelNotifier) {
+  if (!_levelNotifier) {
     Engine::Log::Error("OperationsManager '{}': InitLevel before Construct; the level cannot start", Name());
     return;
   }
-  _operationTargetHandler->CollectTargets();
+  _levelNotifier->OnLevelInit.Raise();
   _previousOperations.clear();
   for (int s = static_cast<int>(_batchedStages.size()) - 1; s >= 0; --s) {
     auto& stage = _batchedStages[static_cast<std::size_t>(s)].Stage;
@@ -54,10 +51,6 @@ void OperationsManager::InitLevel() {
 
 void OperationsManager::InitStage(int index) {
   const auto& stage = _batchedStages[static_cast<std::size_t>(index)].Stage;
-  std::vector<std::shared_ptr<ItemData>> targets;
-  targets.reserve(stage.size());
-  for (const auto& ref : stage) targets.push_back(LastItemOf(ref.Get()));
-  _operationTargetHandler->ActivateTargets(targets);
   _operationsLeft = static_cast<int>(stage.size());
   for (const auto& ref : stage)
     if (Operation* operation = ref.Get()) operation->Owner().SetActive(true);
@@ -97,6 +90,15 @@ std::vector<Operation*> OperationsManager::Stage() const {
   if (_index < 0 || _index >= StageCount()) return out;
   for (const auto& ref : _batchedStages[static_cast<std::size_t>(_index)].Stage)
     if (Operation* o = ref.Get()) out.push_back(o);
+  return out;
+}
+
+std::vector<std::shared_ptr<ItemData>> OperationsManager::StageTargets() const {
+  std::vector<std::shared_ptr<ItemData>> out;
+  if (_index < 0 || _index >= StageCount()) return out;
+  const auto& stage = _batchedStages[static_cast<std::size_t>(_index)].Stage;
+  out.reserve(stage.size());
+  for (const auto& ref : stage) out.push_back(LastItemOf(ref.Get()));
   return out;
 }
 

@@ -1,27 +1,26 @@
 #pragma once
 // One level: one patient and the operations to perform on it, grouped in stages. The operations
 // of a stage are offered together; when all of them completed, the next stage begins; after the
-// last stage the level is complete. Everything is reported through the LevelNotifier.
+// last stage the level is complete. Everything is reported through the LevelNotifier: the target
+// handler learns from its OnLevelInit and OnStageStart which buttons to make and to show.
 //
 // Entries of the stage lists that refer to no operation are dropped at InitLevel, and stages left
 // empty are removed, so gaps in authored levels do not stall them.
 
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
-#include "game/flow/LevelNotifier.h"
+#include "game/level/LevelNotifier.h"
 #include "game/operations/BatchedStage.h"
 #include "game/operations/Operation.h"
-class OperationTargetHandler;
 
 #include <memory>
 #include <vector>
 
 class OperationsManager : public Engine::Component {
  public:
-  void Construct(std::shared_ptr<OperationTargetHandler> operationTargetHandler,
-                 std::shared_ptr<LevelNotifier> levelNotifier);
+  void Construct(std::shared_ptr<LevelNotifier> levelNotifier);
 
-  // Prepares the level: targets collected, operations initialised and hidden, stage 0 started.
+  // Prepares the level: OnLevelInit raised, operations initialised and hidden, stage 0 started.
   void InitLevel();
   // Starts the operation the player delivered the instrument for (nothing for none).
   void DoOperation(Operation* operation);
@@ -35,6 +34,9 @@ class OperationsManager : public Engine::Component {
 
   // The current stage's operations (empty before InitLevel or for a level without stages).
   [[nodiscard]] std::vector<Operation*> Stage() const;
+  // The instrument of each entry of the current stage, in stage order (null for an entry without
+  // an operation or a chain); what the target buttons show when the stage starts.
+  [[nodiscard]] std::vector<std::shared_ptr<ItemData>> StageTargets() const;
   [[nodiscard]] int OperationsLeft() const { return _operationsLeft; }
   [[nodiscard]] int StageIndex() const { return _index; }
   [[nodiscard]] int StageCount() const { return static_cast<int>(_batchedStages.size()); }
@@ -63,6 +65,5 @@ class OperationsManager : public Engine::Component {
   std::vector<BatchedStage> _batchedStages;
   int _index = 0;
   int _operationsLeft = 0;
-  std::shared_ptr<OperationTargetHandler> _operationTargetHandler;
   std::shared_ptr<LevelNotifier> _levelNotifier;
 };

@@ -1,9 +1,5 @@
 #include "game/save/GameSaver.h"
 
-#include "engine/core/Runtime.h"
-#include "engine/sdk/Publisher.h"
-#include "game/flow/AnalyticsEventSender.h"
-
 #include <limits>
 
 CurrencyData& GameSaver::GetCurrencyData(CurrencyType type) {
@@ -25,13 +21,11 @@ SellableData& GameSaver::GetSellableData(const std::string& id) {
   return entry;
 }
 
-void GameSaver::CompleteLevel() {
+int GameSaver::CompleteLevel() {
   // The index stops at the largest int rather than wrapping to a negative level.
   int& index = Save().LevelProgress.LevelIndex;
   const int number = index < std::numeric_limits<int>::max() ? index + 1 : index;
-  AnalyticsEventSender::LevelCompleted(number);
-  Engine::Runtime::Current().Service<Engine::Sdk::Publisher>().LevelCompleted(Engine::Sdk::LevelType::Regular, number,
-                                                                              std::nullopt, "");
   Save().LevelProgress.LevelIndex = number;
   SaveChanged();
+  return number;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's save store: the generic store bound to SaveGame, with the lookups that create
-// missing entries and the record of a completed level.
+// missing entries and the record of a completed level. It keeps the record; reporting the level
+// (analytics, publisher) is the flow's business.
 
 #include "game/save/GameSaverGeneric.h"
 #include "game/save/SaveGame.h"
@@ -14,6 +15,8 @@ class GameSaver : public Brivan::GameSaver::GameSaverGeneric<SaveGame, BaseProfi
   static CurrencyData& GetCurrencyData(CurrencyType type);
   // The first entry with exactly this id (case-sensitive), created and written when absent.
   static SellableData& GetSellableData(const std::string& id);
-  // Reports the completed level (one-based number), advances the level index and saves.
-  static void CompleteLevel();
+  // Advances the level index past the level being played and saves; returns the completed level's
+  // one-based number (the old index + 1). The index stops at the largest int rather than wrapping
+  // to a negative level, so past it the same number is returned again.
+  static int CompleteLevel();
 };

@@ -7,7 +7,7 @@
 // Entries of the lists never move once made (a deque grows without relocating): the lookups of
 // GameSaver hand out references to them, and every holder sees the same entry.
 
-#include "game/ui/CurrencyType.h"
+#include "game/save/CurrencyType.h"
 
 #include <nlohmann/json.hpp>
 

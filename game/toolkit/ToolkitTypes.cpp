@@ -1,9 +1,7 @@
-// Authored types of the toolkit's pool, parameter formulas and tween button (registered after the
-// UI control bases and the tweens it builds on).
+// Authored types of the toolkit's pool and parameter formulas.
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/di/Installer.h"
 #include "game/toolkit/ParameterData.h"
-#include "game/toolkit/TweensButton.h"
 #include "game/toolkit/pool/ObjectPoolInstaller.h"
 #include "game/toolkit/pool/ObjectReturnerAtPool.h"
 #include "game/toolkit/pool/PoolableObjectData.h"
@@ -40,5 +38,4 @@ void RegisterToolkitTypes(Engine::TypeRegistry& registry) {
   registry.Register<ObjectPool::ObjectReturnerAtPool>("ObjectReturnerAtPool");
   registry.Register<ObjectPool::ObjectPoolInstaller>("ObjectPoolInstaller").Base<Engine::Di::AssetInstaller>();
   registry.Register<Utilities::ParameterData>("ParameterData");
-  registry.Register<Tweens::TweensButton>("TweensButton");
 }

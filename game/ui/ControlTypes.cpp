@@ -1,4 +1,5 @@
-// Authored types of the UI control bases, the settings switches, and the sound and haptic feedback.
+// Authored types of the UI control bases, the tween button, the settings switches, and the sound and
+// haptic feedback.
 #include "engine/authoring/TypeRegistry.h"
 #include "game/ui/AbstractButton.h"
 #include "game/ui/AbstractSlider.h"
@@ -8,6 +9,7 @@
 #include "game/ui/AudioManagerInstaller.h"
 #include "game/ui/FeedbackButtons.h"
 #include "game/ui/SettingButton.h"
+#include "game/ui/TweensButton.h"
 
 void RegisterControlTypes(Engine::TypeRegistry& registry) {
   using namespace DarirUreDuvideder::UserInterfaceManager;
@@ -15,6 +17,7 @@ void RegisterControlTypes(Engine::TypeRegistry& registry) {
   registry.Register<AbstractSlider>("AbstractSlider");
   registry.Register<AbstractToggle>("AbstractToggle");
   registry.Register<AbstractText>("AbstractText");
+  registry.Register<DarirUreDuvideder::Tweens::TweensButton>("TweensButton");
   registry.Register<SettingButton>("SettingButton").Base<AbstractButton>();
   registry.Register<AudioSettingButton>("AudioSettingButton").Base<SettingButton>();
   registry.Register<HapticSettingButton>("HapticSettingButton").Base<SettingButton>();

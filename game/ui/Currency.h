@@ -9,7 +9,7 @@
 // bound: a balance may go below 0 (callers check the balance before they spend).
 
 #include "engine/core/RuntimeEvent.h"
-#include "game/ui/CurrencyType.h"
+#include "game/save/CurrencyType.h"
 
 #include <cstdint>
 #include <string_view>

@@ -11,7 +11,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-layers")
 
 # A small tree that keeps every rule: core at the bottom, authoring on core, render on both
-# (SDL only in its .cpp), the game on render, the app on the host.
+# (SDL only in its .cpp), the game on render with its folders in order (flow on operations on the
+# level hub), the app on the host.
 CLEAN = {
     "engine/core/CMakeLists.txt": "scrubin_module(NAME engine_core DEPS glm::glm)\n",
     "engine/core/Scene.h": '#pragma once\n#include "engine/core/Ref.h"\n#include <vector>\n',
@@ -26,11 +27,13 @@ CLEAN = {
     "engine/platform/CMakeLists.txt": "scrubin_module(NAME engine_platform DEPS engine_render)\n",
     "engine/platform/Host.h": '#pragma once\n#include "engine/render/SdlRenderBackend.h"\n',
     "game/CMakeLists.txt": "target_link_libraries(game PUBLIC engine_core engine_authoring engine_render)\n",
-    "game/flow/LevelNotifier.h": '#pragma once\n#include "engine/core/Ref.h"\n',
+    "game/level/LevelNotifier.h": '#pragma once\n#include "engine/core/Ref.h"\n',
     "game/flow/Levels.h": '#pragma once\n#include "game/operations/OperationsManager.h"\n',
-    "game/operations/OperationsManager.h": '#pragma once\n#include "game/flow/LevelNotifier.h"\n',
+    "game/operations/OperationsManager.h": '#pragma once\n#include "game/level/LevelNotifier.h"\n',
     "game/ui/Button.cpp": '#include "engine/render/Sprite.h"\n',
-    "game/operations/ProgressView.cpp": '#include "game/flow/Levels.h"\n',
+    "game/operations/ProgressView.cpp": '#include "game/level/LevelNotifier.h"\n#include "game/ui/Button.h"\n',
+    "game/ui/Button.h": '#pragma once\n',
+    "game/GameTypes.cpp": '#include "game/flow/Levels.h"\n',
     "app/main.cpp": '#include "engine/platform/Host.h"\n#include "game/flow/Levels.h"\n',
     "tests/common/FuzzBody.h": '#pragma once\n#include "game/flow/Levels.h"\n',
     "tests/game/FlowTest.cpp": '#include "tests/common/FuzzBody.h"\n',
@@ -74,10 +77,16 @@ class CheckLayersTest(unittest.TestCase):
             ("game includes a backend", "game/boot/Boot.cpp", '#include "engine/render/SdlRenderBackend.h"\n', 1,
              "backend internal"),
             ("game includes app", "game/boot/Boot.cpp", '#include "app/CommandLine.h"\n', 1, "the game includes app/"),
-            ("operations headers include the flow", "game/operations/Op.h", '#pragma once\n#include "game/flow/Levels.h"\n', 2,
-             "only through the level event hub"),
-            ("the hub includes the game", "game/flow/LevelNotifier.h", '#pragma once\n#include "game/operations/OperationsManager.h"\n',
-             2, "stays a leaf"),
+            ("operations include the flow", "game/operations/Op.cpp", '#include "engine/core/Ref.h"\n#include "game/flow/Levels.h"\n',
+             2, "game/operations/ includes game/flow/Levels.h, a folder above it"),
+            ("an operation kind includes the flow", "game/operations/saw/Saw.h", '#pragma once\n#include "game/flow/Levels.h"\n',
+             2, "game/operations/ includes game/flow/Levels.h, a folder above it"),
+            ("the hub includes the ui", "game/level/LevelNotifier.h", '#pragma once\n#include "game/ui/Button.h"\n',
+             2, "game/level/ includes game/ui/Button.h, a folder above it"),
+            ("a folder outside the order", "game/widgets/Knob.cpp", '#include "game/ui/Button.h"\n', 1,
+             "game/widgets/ is not in the folder order"),
+            ("a waiting file is ranked where it goes", "game/inventory/UIInput.cpp", '#include "game/operations/OperationsManager.h"\n',
+             1, "game/input/ includes game/operations/OperationsManager.h, a folder above it"),
             ("tests include fuzz", "tests/game/SaveTest.cpp", '#include "fuzz/SaveFuzz.h"\n', 1, "tests/ includes fuzz/"),
             ("bench includes a test folder", "bench/Bench.cpp", '#include "tests/game/Fixture.h"\n', 1,
              "benchmarks share only tests/common"),
@@ -92,6 +101,60 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertIn(f"{rel}:{line}: ", errors)
                 self.assertIn(words, errors)
                 self.assertEqual(errors.count(rel + ":"), 1, errors)
+
+    def test_the_knot_of_the_game_layer_is_rejected(self):
+        # The loop the game layer once had, in miniature: the flow makes levels, a level tells its target
+        # handler, the handler makes buttons, and a button asked the flow for the level.
+        tree = dict(CLEAN)
+        tree.update({
+            "game/flow/FlowManager.h": '#pragma once\n#include "game/flow/Levels.h"\n',
+            "game/operations/OperationsManager.cpp": '#include "game/operations/OperationsManager.h"\n'
+                                                     '#include "game/inventory/OperationTargetHandler.h"\n',
+            "game/inventory/OperationTargetHandler.h": '#pragma once\n#include "game/inventory/TargetButton.h"\n',
+            "game/inventory/TargetButton.h": '#pragma once\n#include "game/level/LevelNotifier.h"\n',
+            "game/inventory/TargetButton.cpp": '#include "game/inventory/TargetButton.h"\n#include "game/flow/FlowManager.h"\n',
+        })
+        code, errors = run(tree)
+        self.assertEqual(code, 1, errors)
+        self.assertIn("game/operations/OperationsManager.cpp:2: game/operations/ includes "
+                      "game/inventory/OperationTargetHandler.h, a folder above it", errors)
+        self.assertIn("game/inventory/TargetButton.cpp:2: game/inventory/ includes game/flow/FlowManager.h, "
+                      "a folder above it", errors)
+        self.assertIn("game/flow/FlowManager.h:2: game units in different folders include each other in a cycle", errors)
+        self.assertIn("game/flow/FlowManager -> game/flow/Levels -> game/operations/OperationsManager -> "
+                      "game/inventory/OperationTargetHandler -> game/inventory/TargetButton -> game/flow/FlowManager",
+                      errors)
+        self.assertIn("the game's folders, top first: autoplay/, sandbox/ -> boot/, flow/ ->", errors)
+
+    def test_a_knot_between_folders_of_one_row_is_rejected(self):
+        # boot/ and flow/ share a row, so neither include goes upward: only the cycle rule sees it.
+        tree = dict(CLEAN)
+        tree["game/boot/StartButton.h"] = '#pragma once\n#include "game/flow/Levels.h"\n'
+        tree["game/flow/Levels.cpp"] = '#include "game/flow/Levels.h"\n\n#include "game/boot/StartButton.h"\n'
+        code, errors = run(tree)
+        self.assertEqual(code, 1, errors)
+        self.assertIn("game/boot/StartButton.h:2: game units in different folders include each other in a cycle "
+                      "(a unit is a header with its .cpp): game/boot/StartButton -> game/flow/Levels -> "
+                      "game/boot/StartButton", errors)
+        self.assertEqual(len(errors.splitlines()), 2, errors)  # the cycle, and the count line
+        self.assertNotIn("a folder above it", errors)
+
+    def test_a_loop_inside_one_folder_and_includes_down_the_rows_pass(self):
+        tree = dict(CLEAN)
+        tree["game/flow/Camera.h"] = '#pragma once\n#include "game/flow/Activator.h"\n#include "game/save/Save.h"\n'
+        tree["game/flow/Activator.cpp"] = '#include "game/flow/Camera.h"\n#include "game/ui/Button.h"\n'
+        tree["game/flow/Activator.h"] = '#pragma once\n'
+        tree["game/save/Save.h"] = '#pragma once\n#include "game/level/LevelNotifier.h"\n'
+        tree["game/autoplay/Player.cpp"] = '#include "game/flow/Camera.h"\n#include "game/operations/OperationsManager.h"\n'
+        code, errors = run(tree)
+        self.assertEqual(code, 0, errors)
+
+    def test_a_waiting_file_that_has_moved_must_leave_the_list(self):
+        tree = dict(CLEAN)
+        tree["game/input/UIInput.h"] = "#pragma once\n"
+        code, errors = run(tree)
+        self.assertEqual(code, 1, errors)
+        self.assertIn("game/inventory/UIInput has moved to game/input/: drop its PENDING_MOVES entry", errors)
 
     def test_the_game_may_include_only_the_modules_it_links(self):
         tree = dict(CLEAN)

@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "game/flow/LevelNotifier.h"
+#include "game/level/LevelNotifier.h"
 #include "game/toolkit/tweens/AbstractTween.h"
 
 #include <memory>

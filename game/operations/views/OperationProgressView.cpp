@@ -3,14 +3,11 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "game/flow/FlowManager.h"
 #include "game/operations/Operation.h"
-#include "game/operations/OperationsManager.h"
 
 #include <algorithm>
 
-void OperationProgressView::Construct(FlowManager* levelShifter, std::shared_ptr<LevelNotifier> levelNotifier) {
-  _levelManager = levelShifter;
+void OperationProgressView::Construct(std::shared_ptr<LevelNotifier> levelNotifier) {
   _levelNotifier = std::move(levelNotifier);
 }
 
@@ -36,8 +33,6 @@ void OperationProgressView::OnDeactivate() {
 }
 
 void OperationProgressView::Refresh() {
-  FlowManager* flow = _levelManager.Get();
-  _manager = flow != nullptr ? flow->CurrentOperations() : nullptr;
   if (Engine::Ui::Image* image = _image.Get()) image->SetFillAmount(0);
   Owner().SetActive(false);
 }

@@ -8,18 +8,14 @@
 #include "engine/core/Ref.h"
 #include "engine/tasks/Tasks.h"
 #include "engine/ui/Image.h"
-#include "game/flow/LevelNotifier.h"
+#include "game/level/LevelNotifier.h"
 
 #include <memory>
 #include <optional>
 
-// The flow manager is only named here: the operations' headers include nothing of the flow but its
-// event hub.
-class FlowManager;
-
 class OperationProgressView : public Engine::Component {
  public:
-  void Construct(FlowManager* levelShifter, std::shared_ptr<LevelNotifier> levelNotifier);
+  void Construct(std::shared_ptr<LevelNotifier> levelNotifier);
   void Refresh();
 
   // For bars built in code (tests, tools); authored bars read "_image".
@@ -39,8 +35,6 @@ class OperationProgressView : public Engine::Component {
 
   Engine::Ref<Engine::Ui::Image> _image;
   float _speed = 2;
-  Engine::Ref<FlowManager> _levelManager;
-  Engine::Ref<OperationsManager> _manager;
   std::shared_ptr<LevelNotifier> _levelNotifier;
   std::optional<Engine::CancellationTokenSource> _cancel;
 };

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/ParticleEffect.h"
-#include "game/flow/LevelNotifier.h"
+#include "game/level/LevelNotifier.h"
 #include "game/ui/AudioManager.h"
 
 #include <memory>

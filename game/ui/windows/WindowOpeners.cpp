@@ -2,7 +2,7 @@
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "game/flow/LevelNotifier.h"
+#include "game/level/LevelNotifier.h"
 
 namespace DarirUreDuvideder::UserInterfaceManager {
 

@@ -7,11 +7,11 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
+#include "game/flow/LevelReward.h"
 #include "game/inventory/UIInput.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/Currency.h"
 #include "game/ui/CurrencyView.h"
-#include "game/ui/LevelReward.h"
 #include "tests/common/TestRuntime.h"
 
 #include <string>

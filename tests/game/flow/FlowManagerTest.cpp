@@ -128,7 +128,12 @@ TEST_F(FlowManagerTest, ACompletedLevelIsSavedAndTheNextPatientSlidesIn) {
   EXPECT_EQ(Patients(), (std::vector<std::string>{"Patient C"}));
   hub->OnLevelComplete.Raise();
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 3);
-  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"LevelStarted 3", "LevelCompleted 3"}));
+  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"LevelStarted 3", "LevelCompleted 3"}))
+      << "the flow reports both ends of the level";
+  const auto& published = runtime->Service<Engine::Sdk::Publisher>().Notifications();
+  ASSERT_EQ(published.size(), 2u);
+  EXPECT_EQ(published[1].Type, Engine::Sdk::LevelNotification::Kind::Completed);
+  EXPECT_EQ(published[1].Number, 3);
 
   OperationsManager* old = flow->CurrentOperations();
   flow->NextLevel();

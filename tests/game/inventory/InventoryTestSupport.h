@@ -24,7 +24,7 @@ class InventoryTest : public Engine::Ui::Testing::UiTest {
     runtime->GetRandom().Seed(7);
     hub = std::make_shared<LevelNotifier>();
     merges = std::make_shared<MergeNotifier>();
-    targets = std::make_shared<RecordingTargetHandler>();
+    targets = std::make_shared<RecordingTargetHandler>(hub);
     canvas = &MakeCanvas();
     blade1 = MakeItem("blade-1");
     blade2 = MakeItem("blade-2");
@@ -69,7 +69,7 @@ class InventoryTest : public Engine::Ui::Testing::UiTest {
   OperationsManager& StartLevel(std::vector<std::vector<std::shared_ptr<ItemData>>> chains) {
     Engine::SceneObject& patient = ActiveScene().CreateObject("Patient " + std::to_string(++levelCount));
     auto& level = patient.AddComponent<OperationsManager>();
-    level.Construct(targets, hub);
+    level.Construct(hub);
     std::vector<BatchedStage> stages;
     for (std::size_t i = 0; i < chains.size(); ++i) {
       auto& op = patient.CreateChild("Step " + std::to_string(i + 1)).AddComponent<TestOperation>();

@@ -18,12 +18,8 @@ class TargetButtonTest : public InventoryTest {
     cam.GetTransform().SetPosition({0, 10, 0});
     cam.GetTransform().SetEulerAngles({90, 0, 0});
     cam.AddComponent<Engine::Camera>();
-    flowHolder = Engine::SceneObject::CreateDetached("Flow");
-    FlowManager* flow = &flowHolder->AddComponent<FlowManager>();
     container.BindInstance(hub);
     container.BindInstance(merges);
-    container.Bind<FlowManager>().FromMethod(
-        [flow](Engine::Di::Container&) { return std::shared_ptr<FlowManager>(std::shared_ptr<void>(), flow); });
     container.Bind<TargetButton::Factory>().AsSingle();
     container.Bind<OperationTargetHandler>().AsSingle();
     handler = container.Resolve<OperationTargetHandler>("test");
@@ -34,7 +30,7 @@ class TargetButtonTest : public InventoryTest {
   OperationsManager& MakeLevel(const std::vector<std::shared_ptr<InstrumentData>>& instruments, bool oneStage = true) {
     Engine::SceneObject& patient = ActiveScene().CreateObject("Patient " + std::to_string(++levelCount));
     auto& level = patient.AddComponent<OperationsManager>();
-    level.Construct(handler, hub);
+    level.Construct(hub);
     level.SetSpawnPoint(&patient.GetTransform());
     std::vector<BatchedStage> stages(oneStage ? 1 : instruments.size());
     ops.clear();
@@ -67,7 +63,6 @@ class TargetButtonTest : public InventoryTest {
   bool Shown(const TargetButton* button) const { return button->Owner().ActiveSelf(); }
 
   Engine::Di::Container container;
-  std::unique_ptr<Engine::SceneObject> flowHolder;
   std::shared_ptr<OperationTargetHandler> handler;
   std::vector<TestOperation*> ops;
   std::vector<std::string> started;

@@ -1,13 +1,13 @@
 #pragma once
 // A level built in code: items, an instrument template, operations whose completion the test
-// controls, and an operations manager wired to a recording target handler and a level hub.
+// controls, and a level hub that a recording target handler follows.
 
 #include "engine/authoring/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/GameTypes.h"
-#include "game/flow/LevelNotifier.h"
 #include "game/inventory/OperationTargetHandler.h"
+#include "game/level/LevelNotifier.h"
 #include "game/operations/OperationsManager.h"
 #include "tests/common/TestRuntime.h"
 
@@ -53,10 +53,10 @@ inline std::shared_ptr<InstrumentData> MakeInstrument(const std::string& name) {
   return instrument;
 }
 
-// Records what the operations manager asked of its target handler, without buttons.
+// Records what the level hub asked of the target handler, without buttons.
 class RecordingTargetHandler : public OperationTargetHandler {
  public:
-  RecordingTargetHandler() = default;
+  explicit RecordingTargetHandler(std::shared_ptr<LevelNotifier> hub) : OperationTargetHandler(std::move(hub)) {}
   void CollectTargets() override { ++CollectCount; }
   void ActivateTargets(const std::vector<std::shared_ptr<ItemData>>& items) override { LastActivated = items; }
   int CollectCount = 0;
@@ -68,7 +68,7 @@ class OperationTest : public Engine::Testing::RuntimeTest {
   OperationTest() {
     RegisterGameAndEngineTypes();
     hub = std::make_shared<LevelNotifier>();
-    targets = std::make_shared<RecordingTargetHandler>();
+    targets = std::make_shared<RecordingTargetHandler>(hub);
     hub->OnLevelStart.Add([this] { events.push_back("LevelStart"); });
     hub->OnLevelComplete.Add([this] { events.push_back("LevelComplete"); });
     hub->OnStageStart.Add([this] { events.push_back("StageStart"); });

@@ -9,7 +9,8 @@ class OperationsManagerTest : public OperationTest {
   OperationsManagerTest() {
     auto& level = ActiveScene().CreateObject("Level");
     manager = &level.AddComponent<OperationsManager>();
-    manager->Construct(targets, hub);
+    manager->Construct(hub);
+    hub->SetManager(manager);
     auto& spawn = level.CreateChild("Spawn");
     spawn.GetTransform().SetPosition({1, 2, 3});
     manager->SetSpawnPoint(&spawn.GetTransform());
@@ -63,6 +64,21 @@ TEST_F(OperationsManagerTest, TwoStagesRaiseTheirEventsInOrder) {
   EXPECT_EQ(events, (std::vector<std::string>{"Started:C", "Completed:C"}));
 }
 
+TEST_F(OperationsManagerTest, TheLevelIsPreparedOnTheHubWhileEveryOperationIsStillShown) {
+  auto& a = AddOperation(*levelObject, "A", {MakeInstrument("I1")});
+  auto& b = AddOperation(*levelObject, "B", {MakeInstrument("I2")});
+  manager->SetStages({Stage({&a}), Stage({&b})});
+  std::vector<bool> shownAtInit;
+  hub->OnLevelInit.Add([&] { shownAtInit = {a.Owner().ActiveSelf(), b.Owner().ActiveSelf()}; });
+  hub->OnStageStart.Add(
+      [&] { events.push_back("after the handler: " + std::to_string(targets->LastActivated.size())); });
+  manager->InitLevel();
+  EXPECT_EQ(shownAtInit, (std::vector<bool>{true, true})) << "placements of later stages still get their buttons";
+  EXPECT_EQ(targets->CollectCount, 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"StageStart", "after the handler: 1"}))
+      << "the handler shows the stage's buttons as the stage starts";
+}
+
 TEST_F(OperationsManagerTest, OneStageNeverRaisesStageComplete) {
   auto& a = AddOperation(*levelObject, "A", {MakeInstrument("I1")});
   manager->SetStages({Stage({&a})});
@@ -111,16 +127,4 @@ TEST_F(OperationsManagerTest, ALevelWithoutOperationsReportsInsteadOfStarting) {
   manager->InitLevel();
   EXPECT_TRUE(log.ContainsError("no operations"));
   EXPECT_TRUE(events.empty());
-}
-
-TEST(LevelNotifierTest, AFreshHubRaisesQuietly) {
-  Engine::Runtime runtime;
-  LevelNotifier hub;
-  Engine::LogCapture capture;
-  hub.OnLevelComplete.Raise();
-  hub.OnStageStart.Raise();
-  EXPECT_FALSE(hub.OnLevelStart.Remove(Engine::HandlerId{99}));
-  EXPECT_EQ(hub.OnLevelStart.Count(), 1u);
-  EXPECT_EQ(hub.Manager(), nullptr);
-  EXPECT_TRUE(capture.Entries.empty());
 }

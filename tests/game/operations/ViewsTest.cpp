@@ -17,7 +17,7 @@ class ViewsTest : public OperationTest {
   // A level of stages holding the given instruments (one operation each), made current.
   OperationsManager& MakeLevel(const std::vector<std::vector<std::shared_ptr<InstrumentData>>>& stages) {
     auto& level = ActiveScene().CreateObject("Patient").AddComponent<OperationsManager>();
-    level.Construct(targets, hub);
+    level.Construct(hub);
     level.SetSpawnPoint(&level.GetTransform());
     std::vector<BatchedStage> list;
     for (const auto& stage : stages) {
@@ -120,7 +120,7 @@ class ProgressViewTest : public ViewsTest {
     object.SetActive(false);
     auto& fill = object.CreateChild("Fill").AddComponent<Engine::Ui::Image>();
     auto& bar = object.AddComponent<OperationProgressView>();
-    bar.Construct(nullptr, hub);
+    bar.Construct(hub);
     bar.SetImage(&fill);
     object.SetActive(true);
     image = &fill;

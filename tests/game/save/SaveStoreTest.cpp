@@ -245,17 +245,10 @@ TEST_F(SaveStoreTest, PicturesRoundTripAsPlainPng) {
   EXPECT_FALSE(Exists(dir.Path() + "/outside.png"));
 }
 
-TEST_F(SaveStoreTest, CompleteLevelReportsTheFinishedLevelThenAdvances) {
-  GameSaver::CompleteLevel();
-  const auto& analytics = runtime->Service<Engine::Sdk::Analytics>().Events();
-  ASSERT_EQ(analytics.size(), 2u);
-  EXPECT_EQ(analytics[0].Name, "1");
-  EXPECT_EQ(analytics[0].Status, Engine::Sdk::ProgressionStatus::Complete);
-  const auto& notes = runtime->Service<Engine::Sdk::Publisher>().Notifications();
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].Type, Engine::Sdk::LevelNotification::Kind::Completed);
-  EXPECT_EQ(notes[0].Level, Engine::Sdk::LevelType::Regular);
-  EXPECT_EQ(notes[0].Number, 1);
+TEST_F(SaveStoreTest, CompleteLevelAdvancesAndSavesAndLeavesTheReportsToTheFlow) {
+  EXPECT_EQ(GameSaver::CompleteLevel(), 1) << "the one-based number of the level just completed";
+  EXPECT_TRUE(runtime->Service<Engine::Sdk::Analytics>().Events().empty());
+  EXPECT_TRUE(runtime->Service<Engine::Sdk::Publisher>().Notifications().empty());
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 1);
   EXPECT_NE(JsonSaver::EncryptOrDecrypt(ReadAll(SavePath()).value_or(""), -418).find(R"("LevelIndex":1)"),
             std::string::npos);
@@ -472,14 +465,10 @@ TEST_F(SaveStoreTest, NumbersOutOfRangeOrOfTheWrongKindMakeTheFileDamaged) {
 
 TEST_F(SaveStoreTest, CompletingTheLastRepresentableLevelSaturates) {
   GameSaver::Save().LevelProgress.LevelIndex = INT_MAX - 1;
-  GameSaver::CompleteLevel();
+  EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX);
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, INT_MAX);
-  GameSaver::CompleteLevel();
+  EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX);
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, INT_MAX);
-  const auto& notes = runtime->Service<Engine::Sdk::Publisher>().Notifications();
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_EQ(notes[0].Number, INT_MAX);
-  EXPECT_EQ(notes[1].Number, INT_MAX);
 }
 
 TEST_F(SaveStoreTest, BytesAfterTheRecordMakeTheFileDamaged) {

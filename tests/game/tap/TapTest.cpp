@@ -3,7 +3,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
 #include "game/GameTypes.h"
-#include "game/flow/LevelNotifier.h"
+#include "game/level/LevelNotifier.h"
 #include "game/operations/OperationsManager.h"
 #include "game/operations/stroke/ScalpelOperation.h"
 #include "game/operations/tap/IncisionStaplerOperation.h"
@@ -366,7 +366,7 @@ class StaplerLevelTest : public TapTest {
   StaplerLevelTest() {
     auto& level = ActiveScene().CreateObject("Level");
     manager = &level.AddComponent<OperationsManager>();
-    manager->Construct(std::make_shared<GameTesting::RecordingTargetHandler>(), std::make_shared<LevelNotifier>());
+    manager->Construct(std::make_shared<LevelNotifier>());
     manager->SetSpawnPoint(spawn);
   }
   void CutThenStaple(SwipeOperation& cut) {

@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
-#include "game/toolkit/TweensButton.h"
 #include "game/toolkit/tweens/AbstractTween.h"
+#include "game/ui/TweensButton.h"
 #include "tests/common/TestRuntime.h"
 
 #include <string>

@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
-#include "game/flow/LevelNotifier.h"
+#include "game/level/LevelNotifier.h"
 #include "game/operations/OperationsManager.h"
 #include "game/operations/tweezers/TweezersOperation.h"
 #include "game/operations/tweezers/TweezersStaplerOperation.h"

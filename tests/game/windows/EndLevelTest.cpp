@@ -1,8 +1,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
-#include "game/flow/LevelNotifier.h"
 #include "game/flow/NewItemUnlock.h"
+#include "game/level/LevelNotifier.h"
 #include "game/save/GameSaver.h"
 #include "tests/game/windows/WindowsTestSupport.h"
 

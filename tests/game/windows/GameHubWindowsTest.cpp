@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/GameTypes.h"
 #include "game/flow/FlowManager.h"
-#include "game/flow/LevelNotifier.h"
+#include "game/level/LevelNotifier.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/windows/WindowsManager.h"
 #include "tests/engine/ui/UiTestFixture.h"

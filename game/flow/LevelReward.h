@@ -8,7 +8,7 @@
 
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
-#include "game/flow/LevelNotifier.h"
+#include "game/level/LevelNotifier.h"
 #include "game/ui/AbstractText.h"
 #include "game/ui/Currency.h"
 

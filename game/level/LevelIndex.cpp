@@ -1,4 +1,4 @@
-#include "game/flow/LevelIndex.h"
+#include "game/level/LevelIndex.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "game/toolkit/TweensButton.h"
+#include "game/ui/TweensButton.h"
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"

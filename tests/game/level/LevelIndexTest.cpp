@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "game/flow/LevelIndex.h"
+#include "game/level/LevelIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/ui/LevelReward.h"
+#include "game/flow/LevelReward.h"
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
