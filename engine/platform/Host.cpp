@@ -267,6 +267,8 @@ void Host::Install(Runtime& runtime) {
   switch (_kind) {
     case Kind::Windowed:
       render.SetBackend(std::make_unique<SdlRenderBackend>(_renderer, false));
+      // Once the start is shown, what later levels show is decoded while this one plays.
+      runtime.Service<TextureLibrary>().DecodeAheadInBackground();
       break;
     case Kind::Offscreen:
       if (auto backend = SdlRenderBackend::CreateOffscreen(_width, _height)) {

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <fmt/format.h>
 
 #if SCRUBIN_ZLIB_PNG
 #include <zlib.h>
@@ -591,20 +592,57 @@ bool Texture::LoadFileOnFirstUse(const std::string& path, float svgScale) {
   return true;
 }
 
-void Texture::DecodePending() {
-  const std::string path = std::move(_pendingPath);
-  _pendingPath.clear();
-  const int w = _width, h = _height;
+bool Texture::RasteriseSvg(const std::string& path, int width, int height, std::vector<std::uint8_t>& rgba,
+                           std::string& error) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
   if (rw != nullptr) SDL_RWclose(rw);
-  if (surface != nullptr && (surface->w != w || surface->h != h)) {
-    Log::Error("Texture: '{}' decoded at {} x {}, not the {} x {} its header says", path, surface->w, surface->h, w, h);
-    SDL_FreeSurface(surface);
-    surface = nullptr;
+  if (surface == nullptr) {
+    error = fmt::format("cannot decode '{}': {}", path, IMG_GetError());
+    return false;
   }
-  if (surface != nullptr && AdoptSurface(surface, "'" + path + "'")) return;
-  if (surface == nullptr) Log::Error("Texture: cannot decode '{}': {}", path, IMG_GetError());
+  if (surface->w != width || surface->h != height) {
+    error = fmt::format("'{}' decoded at {} x {}, not the {} x {} its header says", path, surface->w, surface->h, width,
+                        height);
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (converted == nullptr) {
+    error = fmt::format("cannot convert '{}': {}", path, SDL_GetError());
+    return false;
+  }
+  rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  SDL_LockSurface(converted);
+  for (int row = 0; row < height; ++row)
+    std::memcpy(&rgba[static_cast<std::size_t>(row) * width * 4],
+                static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::size_t>(row) * converted->pitch,
+                static_cast<std::size_t>(width) * 4);
+  SDL_UnlockSurface(converted);
+  SDL_FreeSurface(converted);
+  return true;
+}
+
+bool Texture::AdoptPendingPixels(const std::string& path, std::vector<std::uint8_t>&& rgba) {
+  if (_pendingPath.empty() || _pendingPath != path || rgba.size() != static_cast<std::size_t>(_width) * _height * 4)
+    return false;
+  _pixels = std::move(rgba);
+  _pendingPath.clear();
+  _placeholder = false;
+  _dirty = {};
+  MarkAllDirty();
+  return true;
+}
+
+void Texture::DecodePending() {
+  const std::string path = _pendingPath;
+  const int w = _width, h = _height;
+  std::vector<std::uint8_t> rgba;
+  std::string error;
+  if (RasteriseSvg(path, w, h, rgba, error) && AdoptPendingPixels(path, std::move(rgba))) return;
+  _pendingPath.clear();
+  Log::Error("Texture: {}", error);
   // Keep the size everything was laid out with; show that the picture is missing.
   _pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
   for (int y = 0; y < h; ++y)
