@@ -98,7 +98,11 @@ void ComputeDevice::WorkerLoop(int worker, std::uint64_t seen) {
     // job closed, or the caller sees it active and waits for it.
     _job.Active.fetch_add(1);
     if (_job.Open.load()) RunShare(worker);
-    _job.Active.fetch_sub(1);
+    if (_job.Active.fetch_sub(1) == 1) {
+      // The last one out wakes a caller that gave up spinning.
+      std::lock_guard lock(_doneMutex);
+      _doneWake.notify_all();
+    }
   }
 }
 
@@ -173,9 +177,14 @@ void ComputeDevice::RunJob(int count, JobFunction fn, void* context) {
   }
   RunShare(0);
   if (parallel) {
-    // Every chunk is taken; wait only for the workers still running one.
+    // Every chunk is taken; wait only for the workers still running one: a few turns of the
+    // scheduler (chunks are short), then asleep, so a long chunk costs the caller no CPU.
     _job.Open.store(false);
-    while (_job.Active.load() != 0) std::this_thread::yield();
+    for (int turn = 0; turn < 64 && _job.Active.load() != 0; ++turn) std::this_thread::yield();
+    if (_job.Active.load() != 0) {
+      std::unique_lock lock(_doneMutex);
+      _doneWake.wait(lock, [this] { return _job.Active.load() == 0; });
+    }
   }
   if (!_jobError.empty()) Log::Error("ComputeDevice: a kernel failed: {}", _jobError);
 }

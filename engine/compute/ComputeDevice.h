@@ -129,6 +129,8 @@ class ComputeDevice {
   Job _job;
   std::uint64_t _jobSerial = 0;
   bool _stopWorkers = false;
+  std::mutex _doneMutex;  // the caller asleep until the last worker leaves the job
+  std::condition_variable _doneWake;
   std::mutex _runMutex;  // one job at a time when several threads dispatch
   std::mutex _errorMutex;
   std::string _jobError;
