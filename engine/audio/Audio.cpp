@@ -74,6 +74,7 @@ void Audio::OpenMixerBackendInBackground() {
   if (HAS_THREADS) {
     opening->Worker = std::thread([opening] {
       opening->Result = MixerAudioBackend::Open();
+      MixerAudioBackend::ReleaseThreadState();
       opening->Done.store(true, std::memory_order_release);
     });
   }

@@ -30,6 +30,10 @@ int MixerAudioBackend::OpenAttempts() {
   return g_openAttempts.load();
 }
 
+void MixerAudioBackend::ReleaseThreadState() {
+  SDL_TLSCleanup();
+}
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
   g_openAttempts.fetch_add(1);
   if (std::string error; !MixerLibrary::Load(error)) {

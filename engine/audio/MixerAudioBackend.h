@@ -19,6 +19,9 @@ class MixerAudioBackend : public IAudioBackend {
   // How many times Open was called in this process: what tests of runs that must never open
   // the sound device count.
   [[nodiscard]] static int OpenAttempts();
+  // Frees what SDL keeps for the calling thread (its error text): the last call of a worker
+  // thread that called Open.
+  static void ReleaseThreadState();
   ~MixerAudioBackend() override;
 
   void Play(const std::shared_ptr<AudioClip>& clip, float volume, std::uint64_t frame, float masterVolume) override;

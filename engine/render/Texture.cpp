@@ -624,6 +624,10 @@ bool Texture::RasteriseSvg(const std::string& path, int width, int height, std::
   return true;
 }
 
+void Texture::ReleaseThreadState() {
+  SDL_TLSCleanup();
+}
+
 bool Texture::AdoptPendingPixels(const std::string& path, std::vector<std::uint8_t>&& rgba) {
   if (_pendingPath.empty() || _pendingPath != path || rgba.size() != static_cast<std::size_t>(_width) * _height * 4)
     return false;

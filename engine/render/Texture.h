@@ -95,6 +95,8 @@ class Texture : public Asset {
   static bool RasteriseSvg(const std::string& path, int width, int height, std::vector<std::uint8_t>& rgba,
                            std::string& error);
   bool AdoptPendingPixels(const std::string& path, std::vector<std::uint8_t>&& rgba);
+  // Frees what SDL keeps for the calling thread: the last call of a thread that rasterised.
+  static void ReleaseThreadState();
   bool SavePng(const std::string& path) const;
   // The same for a picture held as plain RGBA bytes (rows from the top), without a Texture.
   static bool EncodePng(std::span<const std::uint8_t> rgba, int width, int height, std::vector<std::uint8_t>& out);

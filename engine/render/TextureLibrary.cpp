@@ -60,6 +60,7 @@ void TextureLibrary::DecodeAheadStep() {
   job->Worker = std::thread([job] {
     std::string error;
     job->Ok = Texture::RasteriseSvg(job->Path, job->Width, job->Height, job->Pixels, error);
+    Texture::ReleaseThreadState();
     job->Done.store(true, std::memory_order_release);
   });
 }

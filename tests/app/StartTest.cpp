@@ -25,22 +25,23 @@ namespace {
 
 using Engine::Testing::TempDir;
 
-// Points SDL at its off-screen video driver (a window with no display) for the object's life.
-class OffscreenVideo {
+// Points SDL at its dummy video driver for the object's life: a window (a software framebuffer)
+// with no display, asked for by name, so the host takes it for a window.
+class DummyVideo {
  public:
-  OffscreenVideo() {
+  DummyVideo() {
     if (const char* value = std::getenv("SDL_VIDEODRIVER")) _saved = value;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
   }
-  ~OffscreenVideo() {
+  ~DummyVideo() {
     if (_saved) {
       setenv("SDL_VIDEODRIVER", _saved->c_str(), 1);
     } else {
       unsetenv("SDL_VIDEODRIVER");
     }
   }
-  OffscreenVideo(const OffscreenVideo&) = delete;
-  OffscreenVideo& operator=(const OffscreenVideo&) = delete;
+  DummyVideo(const DummyVideo&) = delete;
+  DummyVideo& operator=(const DummyVideo&) = delete;
 
  private:
   std::optional<std::string> _saved;
@@ -57,13 +58,13 @@ int RunGame(std::vector<std::string> args) {
 }
 
 TEST(StartTest, AWindowStartDecodesOnlyThePicturesItsFirstFramesShow) {
-  OffscreenVideo video;
+  DummyVideo video;
   TempDir data;
   App::RegisterAllTypes();
   Engine::Platform::WindowOptions options;
   options.VSync = false;
   auto host = Engine::Platform::Host::CreateWindowed(options);
-  ASSERT_TRUE(host) << "no window on SDL's off-screen driver";
+  ASSERT_TRUE(host) << "no window on SDL's dummy driver";
   {
     Engine::Runtime runtime;
     runtime.AssetsRoot = SCRUBIN_SOURCE_DIR "/assets";
@@ -107,7 +108,7 @@ TEST(StartTest, OnlyAWindowsRunOpensTheSoundDevice) {
   EXPECT_EQ(Engine::MixerAudioBackend::OpenAttempts(), before) << "a run without a window opened the sound device";
 
   // The same start in a window asks for it (opened beside its first frames).
-  OffscreenVideo video;
+  DummyVideo video;
   EXPECT_EQ(RunGame({"--frames", "3", "--data-dir", data.Path()}), 0);
   EXPECT_EQ(Engine::MixerAudioBackend::OpenAttempts(), before + 1);
 }

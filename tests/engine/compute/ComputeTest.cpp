@@ -33,7 +33,9 @@ class ComputeTest : public RuntimeTest {
 
 TEST_F(ComputeTest, AJobTooShortForTheWorkersRunsOnTheCallingThread) {
   Device().SetThreadCount(4);
-  Device().SetInlineBelow(ComputeDevice::DEFAULT_INLINE_BELOW_SECONDS);
+  // A limit far above this job's microseconds, so that neither a sanitizer's slowness nor a
+  // loaded machine can make it look long.
+  Device().SetInlineBelow(10e-3);
   std::vector<int> hits(1000);
   std::atomic<int> elsewhere{0};
   const std::thread::id caller = std::this_thread::get_id();
