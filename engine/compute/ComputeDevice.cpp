@@ -213,6 +213,7 @@ std::shared_ptr<ReadbackRequest> ComputeDevice::RequestReadback(const ComputeBuf
     return request;
   }
   storage->AddRead(read);
+  request->_storage = storage;
   {
     std::lock_guard lock(_copyMutex);
     _copies.push_back({storage, std::move(read)});
@@ -268,9 +269,18 @@ void ComputeDevice::FinishCopies() {
 
 void ComputeDevice::Poll() {
   std::uint64_t frame = _runtime.GetClock().FrameCount;
-  std::erase_if(_pending, [frame](const std::shared_ptr<ReadbackRequest>& r) {
+  std::erase_if(_pending, [this, frame](const std::shared_ptr<ReadbackRequest>& r) {
     if (frame < r->_readyFrame) return false;
-    if (r->_read && !r->_read->Ready.load(std::memory_order_acquire)) return false;
+    if (r->_read && !r->_read->Ready.load(std::memory_order_acquire)) {
+      if (_copiesHeld) return false;  // the test latch: a copy that is late
+      // Not copied yet: copied here, so the request is done in this frame whatever the copying
+      // thread's timing. The buffer has not been written since the request (a write makes the
+      // copy first), so this copy is the request's. When the copying thread is making it right
+      // now, the first to finish publishes it; the other waits the moment until it is.
+      r->_storage->CopyInto(*r->_read);
+      while (!r->_read->Ready.load(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    r->_storage.reset();
     r->_done = true;
     return true;
   });

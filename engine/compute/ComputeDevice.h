@@ -87,9 +87,10 @@ class ComputeDevice {
   void InjectReadbackError(std::string message);
   [[nodiscard]] std::size_t PendingReadbacks() const { return _pending.size(); }
 
-  // Test latches. While held, the copying thread starts no copy, so a test sees what happens
-  // when a copy is late. FinishCopies makes every queued copy on the calling thread and waits for
-  // one already running: it blocks, so it is for tests and tools, never the frame loop.
+  // Test latches. While held, the copying thread starts no copy and the start of a frame makes
+  // none either (see ReadbackRequest::Done), so a test sees what happens when a copy is late. FinishCopies makes every
+  // queued copy on the calling thread and waits for one already running: it blocks, so it is for tests and tools, never
+  // the frame loop.
   void HoldCopies(bool held);
   void FinishCopies();
 

@@ -402,6 +402,39 @@ TEST_F(ComputeTest, ReadbackOnWorkerThreadsIsNeverDoneInItsOwnFrame) {
   EXPECT_EQ(std::vector<std::int32_t>(data.begin(), data.end()), values);
 }
 
+TEST_F(ComputeTest, ReadbacksAreDoneInTheNextFrameHoweverBusyTheCopyingThreadIs) {
+  // Several large copies queued at once: the copying thread is still at them when the next frame
+  // starts, and that frame finishes them, so every request is done there, as with one thread.
+  ComputeBuffer buffer(1 << 21);
+  std::vector<std::int32_t> values(1 << 21);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int32_t>(i * 7);
+  buffer.SetData(values);
+  std::vector<std::shared_ptr<ReadbackRequest>> requests;
+  bool ask = false;
+  runtime->AddPhaseHandler(FramePhase::Tasks, [&] {
+    if (!ask) return;
+    ask = false;
+    for (int i = 0; i < 8; ++i) requests.push_back(Device().RequestReadback(buffer));
+  });
+  for (int threads : {4, 1}) {
+    SCOPED_TRACE(threads);
+    Device().SetThreadCount(threads);
+    requests.clear();
+    ask = true;
+    Frames(1);
+    ASSERT_EQ(requests.size(), 8u);
+    for (const auto& r : requests) EXPECT_FALSE(r->Done()) << "never in the frame it was asked";
+    Frames(1);
+    for (const auto& r : requests) {
+      ASSERT_TRUE(r->Done());
+      auto data = r->GetData();
+      ASSERT_EQ(data.size(), values.size());
+      EXPECT_TRUE(std::equal(data.begin(), data.end(), values.begin()));
+    }
+    EXPECT_EQ(Device().PendingReadbacks(), 0u);
+  }
+}
+
 TEST_F(ComputeTest, WritesAfterAReadbackNeverWaitForTheCopyingThread) {
   // The copying thread is held, so a write that waited for it would never return. Each write
   // that follows a request makes the request's copy itself, so the request keeps the old values.
