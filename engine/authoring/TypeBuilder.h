@@ -436,26 +436,17 @@ class TypeBuilder {
   template <class F, class C>
   TypeBuilder& Field(std::string name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>, "Field: the member must belong to T or one of its bases");
-    using Traits = FieldTraits<F>;
-    FieldInfo field;
-    field.Name = std::move(name);
-    field.Read = [member](void* instance, const nlohmann::json& value, LoadContext& context) {
-      Traits::Read(static_cast<T*>(instance)->*member, value, context);
-    };
-    field.Copy = [member](const void* from, void* to, CloneContext& context) {
-      Traits::Copy(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, context);
-    };
-    field.Write = [member](const void* instance, SaveContext& context) -> nlohmann::json {
-      return Traits::Write(static_cast<const T*>(instance)->*member, context);
-    };
-    for (auto& existing : _info->Fields) {
-      if (existing.Name == field.Name) {
-        existing = std::move(field);
-        return *this;
-      }
-    }
-    _info->Fields.push_back(std::move(field));
-    return *this;
+    return AddField<F>(
+        std::move(name), [member](auto& instance) -> auto& { return instance.*member; });
+  }
+
+  // A field of a member object, authored flat under the owner's own key: a helper several types
+  // hold (their idle hint, say) keeps the names each of them had authored before.
+  template <class F, class M, class C>
+  TypeBuilder& Field(std::string name, M C::*holder, F M::*member) {
+    static_assert(std::is_base_of_v<C, T>, "Field: the holder must belong to T or one of its bases");
+    return AddField<F>(
+        std::move(name), [ holder, member ](auto& instance) -> auto& { return (instance.*holder).*member; });
   }
 
   // The injection method: each parameter (std::shared_ptr<X>, X& or X*) is resolved as X, in
@@ -496,6 +487,31 @@ class TypeBuilder {
   [[nodiscard]] TypeInfo& Info() const { return *_info; }
 
  private:
+  // `access` maps a T (const or not) to the field inside it.
+  template <class F, class Access>
+  TypeBuilder& AddField(std::string name, Access access) {
+    using Traits = FieldTraits<F>;
+    FieldInfo field;
+    field.Name = std::move(name);
+    field.Read = [access](void* instance, const nlohmann::json& value, LoadContext& context) {
+      Traits::Read(access(*static_cast<T*>(instance)), value, context);
+    };
+    field.Copy = [access](const void* from, void* to, CloneContext& context) {
+      Traits::Copy(access(*static_cast<const T*>(from)), access(*static_cast<T*>(to)), context);
+    };
+    field.Write = [access](const void* instance, SaveContext& context) -> nlohmann::json {
+      return Traits::Write(access(*static_cast<const T*>(instance)), context);
+    };
+    for (auto& existing : _info->Fields) {
+      if (existing.Name == field.Name) {
+        existing = std::move(field);
+        return *this;
+      }
+    }
+    _info->Fields.push_back(std::move(field));
+    return *this;
+  }
+
   template <class P>
   struct Arg {
     static_assert(Detail::ALWAYS_FALSE<P>, "Inject parameters must be std::shared_ptr<X>, X& or X*");

@@ -18,6 +18,9 @@ InstrumentData* Operation::Target() const {
 void Operation::OnCreate() {
   // The container sits beside the operation; an unauthored reference finds it there.
   if (_container.IsEmpty()) _container = Engine::Ref<ItemsContainer>(GetComponent<ItemsContainer>());
+  // The hint belongs to the operation's own step: from the load on nothing of it shows before
+  // then (the level's start screen shows the patient alone).
+  if (IdleHint* hint = Hint()) hint->Hide();
 }
 
 void Operation::OnDestroy() {
@@ -30,6 +33,7 @@ void Operation::Init(Engine::Transform* spawnPoint, OperationsManager* operation
   _camera = Engine::Ref<Engine::Camera>(Engine::Camera::Main());
   Speed = std::make_unique<OperationInstrument::SpeedControll>(_instrumentMoveSpeed);
   _operationsManager = Engine::Ref<OperationsManager>(operationsManager);
+  if (IdleHint* hint = Hint()) hint->Hide();
 }
 
 void Operation::Subscribe() {

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tasks/Tasks.h"
 #include "game/inventory/UIInput.h"
+#include "game/operations/IdleHint.h"
 #include "game/operations/Instrument.h"
 #include "game/operations/ItemsContainer.h"
 #include "game/operations/OperationInstrument.h"
@@ -44,6 +45,8 @@ class Operation : public Engine::Component {
   virtual void StartOperation();
 
   [[nodiscard]] Instrument* CurrentInstrument() const { return _instrument.Get(); }
+  // The hint hand this operation shows while the player is idle, or null for an operation without.
+  [[nodiscard]] virtual IdleHint* Hint() { return nullptr; }
   [[nodiscard]] bool IsLogicRunning() const { return _logicCoroutine.IsRunning(); }
 
   static void Describe(Engine::TypeBuilder<Operation>& t);

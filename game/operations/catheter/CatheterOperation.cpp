@@ -2,9 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
-#include "game/operations/catheter/PathHint.h"
 #include "game/operations/stroke/GuideLine.h"
 
 namespace {
@@ -16,21 +14,14 @@ void SetObjectActive(T* part, bool active) {
 
 }  // namespace
 
-void CatheterOperation::OnStart() {
-  // Hidden on the first active frame, unless a start in the same frame already runs the hint.
-  if (!_started) SetObjectActive(_hand.Get(), false);
-}
-
 void CatheterOperation::OnDestroy() {
   _tween.Kill();
-  SwipeOperation::OnDestroy();
+  HintedSwipeOperation::OnDestroy();
 }
 
 void CatheterOperation::StartOperation() {
   if (_line.IsEmpty()) Engine::Log::Error("CatheterOperation '{}' has no guide line", Name());
-  if (_hand.IsEmpty()) Engine::Log::Error("CatheterOperation '{}' has no hint hand", Name());
-  _started = true;
-  SwipeOperation::StartOperation();  // measures the path; its own clip step does nothing
+  HintedSwipeOperation::StartOperation();  // measures the path; its own clip step does nothing
 
   _catheter = Engine::Ref<Catheter>(dynamic_cast<Catheter*>(_instrument.Get()));
   Instrument* rider = _instrument.Get();
@@ -56,35 +47,14 @@ void CatheterOperation::StartOperation() {
 
 void CatheterOperation::CompleteOperation() {
   if (!_disableCoroutine.IsEmpty()) return;  // already on its way
-  StopInactivityCoroutine();
+  _hint.Touch();
   _disableCoroutine = Engine::StartTask(*this, AwaitStop(), "Catheter completion");
 }
 
 Engine::FrameTask CatheterOperation::AwaitStop() {
   co_await Engine::Wait::Seconds(COMPLETE_DELAY);
   _tween.Kill();
-  StopInactivityCoroutine();
-  SwipeOperation::CompleteOperation();
-}
-
-void CatheterOperation::OnPointerDown() {
-  SetTargetPositionByProgress();
-  StopInactivityCoroutine();
-}
-
-void CatheterOperation::OnPointerUp() {
-  SwipeOperation::OnPointerUp();
-  _lastActivityTime = Engine::Time::TimeSinceStart();
-}
-
-void CatheterOperation::DoLogic() {
-  MoveInstrumentToTargetPosition();
-  SetAnimationTime(Progress());
-  if (Engine::Time::TimeSinceStart() - _lastActivityTime > _inactivityDuration && !_inactivityCoroutine.IsRunning() &&
-      !_hand.IsEmpty()) {
-    _inactivityCoroutine = Engine::StartTask(
-        *this, PathHint::Sweep(Engine::Ref<SwipeOperation>(this), _hand, _handSpeed, {}), "Catheter hint");
-  }
+  HintedSwipeOperation::CompleteOperation();  // hides the hint once more: none over the finished vessel
 }
 
 void CatheterOperation::SetAnimationTime(float progress) {
@@ -98,11 +68,4 @@ void CatheterOperation::SetAnimationTime(float progress) {
 void CatheterOperation::UpdateLine() {
   if (Engine::LineRenderer* line = _line.Get())
     GuideLine::Update(*line, StartPosition(), EndPosition(), Progress(), _lineSpeed, _lineOffsetY, _lineTextureOffset);
-}
-
-void CatheterOperation::StopInactivityCoroutine() {
-  _lastActivityTime = Engine::Time::TimeSinceStart();
-  _inactivityCoroutine.Stop();
-  _inactivityCoroutine.Reset();
-  PathHint::Park(_hand.Get(), StartPosition(), nullptr);
 }

@@ -2,10 +2,8 @@
 // Guiding a catheter along a vessel: a swipe operation whose instrument is not moved by the finger
 // but rides a paused, linear, one-second move tween from the path's start to its end, scrubbed to
 // the progress on every logic frame (so lifting the finger leaves the catheter where it is on the
-// path). A guide line covers the part of the path still ahead, and the hint hand sweeps the path
-// while the player is idle, as for the scalpel (pointer down and up are the activity; drags are
-// not). The hand is hidden on the operation's first active frame, unless the operation already
-// runs by then (a start in the same frame keeps its hint).
+// path). A guide line covers the part of the path still ahead, and the idle hint hand of a
+// HintedSwipeOperation sweeps the path.
 //
 // The completing drag does not end the operation at once: it stops the hint and the real
 // completion follows 0.5 s of game time later. Logic frames and pointer events go on meanwhile,
@@ -20,18 +18,15 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/operations/catheter/Catheter.h"
-#include "game/operations/stroke/SwipeOperation.h"
+#include "game/operations/stroke/HintedSwipeOperation.h"
 
-class CatheterOperation : public SwipeOperation {
+class CatheterOperation : public HintedSwipeOperation {
  public:
   void StartOperation() override;
 
-  [[nodiscard]] bool IsHintRunning() const { return _inactivityCoroutine.IsRunning(); }
   // True from the completing drag on (the 0.5 s wait included).
   [[nodiscard]] bool IsCompleting() const { return !_disableCoroutine.IsEmpty(); }
-  [[nodiscard]] float LastActivityTime() const { return _lastActivityTime; }
   [[nodiscard]] Engine::LineRenderer* Line() const { return _line.Get(); }
-  [[nodiscard]] Engine::Transform* Hand() const { return _hand.Get(); }
   [[nodiscard]] Catheter* CurrentCatheter() const { return _catheter.Get(); }
   [[nodiscard]] const Engine::TweenHandle& Tween() const { return _tween; }
 
@@ -41,32 +36,21 @@ class CatheterOperation : public SwipeOperation {
   static void Describe(Engine::TypeBuilder<CatheterOperation>& t);
 
  protected:
-  void OnStart() override;
   void OnDestroy() override;
   void CompleteOperation() override;
-  void OnPointerDown() override;
-  void OnPointerUp() override;
-  void DoLogic() override;
   void SetAnimationTime(float progress) override;
   void PlayAnimOnStartOperation() override {}
 
   void UpdateLine();
-  void StopInactivityCoroutine();
 
   Engine::Ref<Engine::LineRenderer> _line;
   float _lineSpeed = 2;
   float _lineOffsetY = 0.11f;
-  Engine::Ref<Engine::Transform> _hand;
-  float _handSpeed = 0.4f;
-  float _inactivityDuration = 3;
-  Engine::TaskHandle _inactivityCoroutine;
   Engine::TaskHandle _disableCoroutine;
-  float _lastActivityTime = 0;
   float _lineTextureOffset = 0;
   Engine::TweenHandle _tween;
   Engine::Ref<Catheter> _catheter;
 
  private:
   Engine::FrameTask AwaitStop();
-  bool _started = false;
 };

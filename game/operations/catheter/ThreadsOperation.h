@@ -1,23 +1,20 @@
 #pragma once
 // Stitching a thread along a cut: a swipe operation whose clip AnimationName follows the progress
 // (as for any swipe), with a thread object shown from the start of the operation and the idle hint
-// hand of the scalpel, whose trail is wiped before every new sweep and on every touch so it never
-// shows an earlier one.
+// hand of a HintedSwipeOperation, whose trail is wiped before every new sweep and on every touch
+// so it never shows an earlier one.
 //
-// The hint hand is hidden from Init on, the thread from the operation's first active frame (unless
+// The thread is hidden from the operation's first active frame (unless
 // the operation is already running by then) until the operation starts.
 
 #include "engine/render/LineRenderer.h"
-#include "game/operations/stroke/SwipeOperation.h"
+#include "game/operations/stroke/HintedSwipeOperation.h"
 
-class ThreadsOperation : public SwipeOperation {
+class ThreadsOperation : public HintedSwipeOperation {
  public:
   void Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) override;
   void StartOperation() override;
 
-  [[nodiscard]] bool IsHintRunning() const { return _inactivityCoroutine.IsRunning(); }
-  [[nodiscard]] float LastActivityTime() const { return _lastActivityTime; }
-  [[nodiscard]] Engine::Transform* Hand() const { return _hand.Get(); }
   [[nodiscard]] Engine::TrailRenderer* Trail() const { return _trail.Get(); }
   [[nodiscard]] Engine::Transform* Thread() const { return _thread.Get(); }
 
@@ -25,20 +22,9 @@ class ThreadsOperation : public SwipeOperation {
 
  protected:
   void OnStart() override;
-  void CompleteOperation() override;
-  void OnPointerDown() override;
-  void OnPointerUp() override;
-  void DoLogic() override;
-
-  void StopInactivityCoroutine();
 
   Engine::Ref<Engine::TrailRenderer> _trail;
-  Engine::Ref<Engine::Transform> _hand;
   Engine::Ref<Engine::Transform> _thread;
-  float _handSpeed = 0.4f;
-  float _inactivityDuration = 3;
-  Engine::TaskHandle _inactivityCoroutine;
-  float _lastActivityTime = 0;
 
  private:
   bool _started = false;

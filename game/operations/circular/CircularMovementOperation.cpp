@@ -5,7 +5,6 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/operations/heart/Defibrillator.h"
 #include "game/operations/heart/HeartView.h"
@@ -60,17 +59,14 @@ void CircularMovementOperation::StartOperation() {
 void CircularMovementOperation::DoLogic() {
   UpdateInstrumentPosition();
   MoveInstrumentToTargetPosition();
-}
-
-void CircularMovementOperation::OnUpdate() {
-  CheckHand();
+  _hint.Update();
 }
 
 void CircularMovementOperation::OnDrag(InputType type, float delta) {
   (void)type;  // rubbing counts in every direction
   if (_shocking) return;
   _traveled += std::max(delta, 0.0f);
-  DeactivateHand();
+  _hint.Touch();
   if (_needDistance > 0 && Progress() < 1) return;
   _shocking = true;
   UnsubscribeDrag();
@@ -128,6 +124,7 @@ void CircularMovementOperation::CompleteOperation() {
   if (_heartView && _windowManager) _windowManager->CloseWindow(_heartView);
   _view = nullptr;
   UnsubscribeDrag();
+  _hint.Hide();
   SetEnabled(false);
   Operation::CompleteOperation();
 }
@@ -136,21 +133,6 @@ void CircularMovementOperation::OnDestroy() {
   if (Defibrillator* def = _def.Get()) def->onShock.Remove(this, &CircularMovementOperation::HandleShock);
   UnsubscribeDrag();
   Operation::OnDestroy();
-}
-
-void CircularMovementOperation::CheckHand() {
-  const Engine::SceneObject* hand = _hand.Get();
-  if (hand == nullptr || hand->ActiveSelf()) return;
-  if (Engine::Time::TimeSinceStart() - _lastActivityTime > _inactivityDuration) ActivateHand();
-}
-
-void CircularMovementOperation::ActivateHand() {
-  if (Engine::SceneObject* hand = _hand.Get()) hand->SetActive(true);
-}
-
-void CircularMovementOperation::DeactivateHand() {
-  _lastActivityTime = Engine::Time::TimeSinceStart();
-  if (Engine::SceneObject* hand = _hand.Get()) hand->SetActive(false);
 }
 
 void CircularMovementOperation::SubscribeDrag() {
@@ -166,12 +148,11 @@ void CircularMovementOperation::Describe(Engine::TypeBuilder<CircularMovementOpe
   t.Field("_initPosition", &CircularMovementOperation::_initPosition)
       .Field("_maxDistance", &CircularMovementOperation::_maxDistance)
       .Field("_needDistance", &CircularMovementOperation::_needDistance)
-      .Field("_hand", &CircularMovementOperation::_hand)
-      .Field("_inactivityDuration", &CircularMovementOperation::_inactivityDuration)
       .Field("_plate", &CircularMovementOperation::_plate)
       .Field("_plateTween", &CircularMovementOperation::_plateTween)
       .Field("_heartView", &CircularMovementOperation::_heartView)
       .Inject(&CircularMovementOperation::Construct);
+  IdleHint::Describe(t, &CircularMovementOperation::_hint, false);
 }
 
 void RegisterCircularTypes(Engine::TypeRegistry& registry) {

@@ -4,8 +4,8 @@
 // is, the plate plays its tween back and hides, the shock sequence plays (flash, thump, shake,
 // haptic pulses) and the operation completes when it ends, about a second after the last drag.
 // The instrument is created at _initPosition and follows the finger within a sphere of
-// _maxDistance around it. While the component is enabled, the hint hand shows (where it is
-// authored) after _inactivityDuration seconds without a drag.
+// _maxDistance around it. While it runs, the idle hint (IdleHint, at the hand's authored place)
+// counts drags as the activity; a press alone does not.
 //
 // With a _heartView set, the heart monitor window opens over the window below when the rubbing
 // starts, sweeping the flat trace; at the shock's flash it jumps to the heartbeat, and it closes
@@ -47,30 +47,24 @@ class CircularMovementOperation : public Operation {
   [[nodiscard]] Defibrillator* CurrentDefibrillator() const { return _def.Get(); }
   // The monitor's view while the monitor is open, or null.
   [[nodiscard]] HeartView* View() const { return _view.Get(); }
+  [[nodiscard]] IdleHint* Hint() override { return &_hint; }
 
   static void Describe(Engine::TypeBuilder<CircularMovementOperation>& t);
 
  protected:
-  void OnUpdate() override;
   void OnDestroy() override;
   void CompleteOperation() override;
   void OnDrag(InputType type, float delta) override;
   void DoLogic() override;
 
-  void CheckHand();
-  void ActivateHand();
-  void DeactivateHand();
-
   Engine::Ref<Engine::Transform> _initPosition;
   float _maxDistance = 3;
   float _needDistance = 100;
-  Engine::Ref<Engine::SceneObject> _hand;
-  float _inactivityDuration = 2;
+  IdleHint _hint{2};
   Engine::Ref<Engine::SceneObject> _plate;
   Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> _plateTween;
   float _traveled = 0;
   Engine::Ref<Defibrillator> _def;
-  float _lastActivityTime = 0;
   std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::WindowData> _heartView;
   std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> _windowManager;
   Engine::Ref<HeartView> _view;

@@ -3,7 +3,6 @@
 #include "engine/authoring/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/operations/heart/HeartView.h"
 #include "game/operations/heart/ScanTarget.h"
@@ -11,6 +10,13 @@
 #include "game/ui/windows/Window.h"
 
 using DarirUreDuvideder::UserInterfaceManager::IWindowsManager;
+
+HeartRhythmOperation::HeartRhythmOperation() {
+  _hint.PointAt([this]() -> std::optional<Engine::Vec3> {
+    if (_hashTargets.empty() || !_hashTargets.front()) return std::nullopt;  // nothing left to point at
+    return _hashTargets.front()->GetTransform().Position();
+  });
+}
 
 void HeartRhythmOperation::Construct(std::shared_ptr<IWindowsManager> windowManager) {
   _windowManager = std::move(windowManager);
@@ -78,11 +84,11 @@ void HeartRhythmOperation::StartOperation() {
 }
 
 void HeartRhythmOperation::DoLogic() {
-  if (IsInput()) DeactivateHand();
+  if (IsInput()) _hint.Touch();
   if (_canMove) {
     UpdateInstrumentPosition();
     MoveInstrumentToTargetPosition();
-    CheckPickHand();
+    _hint.Update();
   }
   CheckTargets();
   // The first pass runs inside StartOperation: nothing completes before the caller subscribed.
@@ -94,6 +100,7 @@ void HeartRhythmOperation::CompleteOperation() {
   _completed = true;
   if (HeartView* view = _view.Get()) view->Stop();
   Unsubscribe();
+  _hint.Hide();
   if (_windowManager && _heartView) _windowManager->CloseWindow(_heartView);
   if (Engine::SceneObject* parent = _parentTargets.Get()) parent->SetActive(false);
   Operation::CompleteOperation();
@@ -117,31 +124,10 @@ void HeartRhythmOperation::CheckTargets() {
   }
 }
 
-void HeartRhythmOperation::CheckPickHand() {
-  const Engine::SceneObject* hand = _hand.Get();
-  if (hand == nullptr || hand->ActiveSelf()) return;
-  if (Engine::Time::TimeSinceStart() - _lastActivityTime <= _inactivityDuration) return;
-  if (_hashTargets.empty() || !_hashTargets.front()) return;  // nothing left to point at
-  ActivateHand(_hashTargets.front()->GetTransform().Position());
-}
-
-void HeartRhythmOperation::ActivateHand(const Engine::Vec3& position) {
-  Engine::SceneObject* hand = _hand.Get();
-  if (hand == nullptr) return;
-  hand->GetTransform().SetPosition(position);
-  hand->SetActive(true);
-}
-
-void HeartRhythmOperation::DeactivateHand() {
-  _lastActivityTime = Engine::Time::TimeSinceStart();
-  if (Engine::SceneObject* hand = _hand.Get()) hand->SetActive(false);
-}
-
 void HeartRhythmOperation::Describe(Engine::TypeBuilder<HeartRhythmOperation>& t) {
   t.Field("_heartView", &HeartRhythmOperation::_heartView)
       .Field("_timeToCompleteTarget", &HeartRhythmOperation::_timeToCompleteTarget)
       .Field("_parentTargets", &HeartRhythmOperation::_parentTargets)
-      .Field("_hand", &HeartRhythmOperation::_hand)
-      .Field("_inactivityDuration", &HeartRhythmOperation::_inactivityDuration)
       .Inject(&HeartRhythmOperation::Construct);
+  IdleHint::Describe(t, &HeartRhythmOperation::_hint, false);
 }

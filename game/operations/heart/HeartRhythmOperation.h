@@ -4,8 +4,8 @@
 // while the scanner is over nothing and a beating one while it reads a spot. The scanner follows
 // the finger until its ray finds a spot; then it stands still, ignoring the finger, until the
 // spot is read and hidden. The operation completes in the frame in which the last spot is read.
-// After _inactivityDuration seconds without a held pointer the hint hand shows over the first
-// spot not yet read.
+// The idle hint (IdleHint) counts every frame with a held pointer as activity and points at the
+// first spot not yet read; it does not fall due while the scanner reads a spot.
 //
 // The spots are the ScanTarget components under this operation's object (inactive ones too);
 // their parent _parentTargets is hidden except while the operation runs. An operation with no
@@ -26,6 +26,7 @@ class Scanner;
 
 class HeartRhythmOperation : public Operation {
  public:
+  HeartRhythmOperation();
   void Construct(std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowManager);
 
   [[nodiscard]] float Progress() const override;
@@ -39,6 +40,7 @@ class HeartRhythmOperation : public Operation {
   [[nodiscard]] bool CanMove() const { return _canMove; }
   [[nodiscard]] HeartView* View() const { return _view.Get(); }
   [[nodiscard]] Scanner* CurrentScanner() const { return _scanner.Get(); }
+  [[nodiscard]] IdleHint* Hint() override { return &_hint; }
 
   static void Describe(Engine::TypeBuilder<HeartRhythmOperation>& t);
 
@@ -50,21 +52,16 @@ class HeartRhythmOperation : public Operation {
 
   void HandleView(ScanTarget* target);
   void CheckTargets();
-  void CheckPickHand();
-  void ActivateHand(const Engine::Vec3& position);
-  void DeactivateHand();
 
   std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::WindowData> _heartView;
   float _timeToCompleteTarget = 1;
   Engine::Ref<Engine::SceneObject> _parentTargets;
-  Engine::Ref<Engine::SceneObject> _hand;
-  float _inactivityDuration = 3;
+  IdleHint _hint;
   std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> _windowManager;
   std::vector<Engine::Ref<ScanTarget>> _targets;
   std::vector<Engine::Ref<ScanTarget>> _hashTargets;
   Engine::Ref<HeartView> _view;
   Engine::Ref<Scanner> _scanner;
-  float _lastActivityTime = 0;
   bool _canMove = true;
 
  private:

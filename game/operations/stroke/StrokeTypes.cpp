@@ -1,6 +1,7 @@
 // Authored fields of the stroke operations.
 #include "engine/authoring/TypeBuilder.h"
 #include "engine/authoring/TypeRegistry.h"
+#include "game/operations/stroke/HintedSwipeOperation.h"
 #include "game/operations/stroke/ScalpelOperation.h"
 #include "game/operations/stroke/SwipeOperation.h"
 
@@ -12,13 +13,14 @@ void SwipeOperation::Describe(Engine::TypeBuilder<SwipeOperation>& t) {
       .Field("_inputTypes", &SwipeOperation::_inputTypes);
 }
 
+void HintedSwipeOperation::Describe(Engine::TypeBuilder<HintedSwipeOperation>& t) {
+  IdleHint::Describe(t, &HintedSwipeOperation::_hint, true);
+}
+
 void ScalpelOperation::Describe(Engine::TypeBuilder<ScalpelOperation>& t) {
   t.Field("_line", &ScalpelOperation::_line)
       .Field("_lineSpeed", &ScalpelOperation::_lineSpeed)
-      .Field("_lineOffsetY", &ScalpelOperation::_lineOffsetY)
-      .Field("_hand", &ScalpelOperation::_hand)
-      .Field("_handSpeed", &ScalpelOperation::_handSpeed)
-      .Field("_inactivityDuration", &ScalpelOperation::_inactivityDuration);
+      .Field("_lineOffsetY", &ScalpelOperation::_lineOffsetY);
 }
 
 void ShaderScalpelOperation::Describe(Engine::TypeBuilder<ShaderScalpelOperation>& t) {
@@ -30,6 +32,7 @@ void ShaderScalpelOperation::Describe(Engine::TypeBuilder<ShaderScalpelOperation
 
 void RegisterStrokeTypes(Engine::TypeRegistry& registry) {
   registry.Register<SwipeOperation>("SwipeOperation").Base<Operation>();
-  registry.Register<ScalpelOperation>("ScalpelOperation").Base<SwipeOperation>();
+  registry.Register<HintedSwipeOperation>("HintedSwipeOperation").Base<SwipeOperation>();
+  registry.Register<ScalpelOperation>("ScalpelOperation").Base<HintedSwipeOperation>();
   registry.Register<ShaderScalpelOperation>("ShaderScalpelOperation").Base<SwipeOperation>();
 }

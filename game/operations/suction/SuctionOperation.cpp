@@ -43,8 +43,8 @@ void SuctionOperation::DoLogic() {
   UpdateInstrumentPosition();
   MoveInstrumentToTargetPosition();
   const bool isActive = IsInput();
-  if (isActive) DeactivateHand();
-  CheckPickHand();
+  if (isActive) _hint.Touch();
+  _hint.Update();
   SetBloodflowActivity(isActive);
   const SuctionTube* tube = _tube();
   const bool overArea = tube != nullptr && tube->TryFindTarget(_mask);
@@ -57,21 +57,6 @@ void SuctionOperation::DoLogic() {
       blood->Stop(true, Engine::ParticleStopBehavior::StopEmittingAndClear);
     CompleteOperation();
   }
-}
-
-void SuctionOperation::CheckPickHand() {
-  if (Engine::Time::TimeSinceStart() - _lastActivityTime <= _inactivityDuration) return;
-  const Engine::SceneObject* hand = _hand.Get();
-  if (hand != nullptr && !hand->ActiveSelf()) ActivateHand();
-}
-
-void SuctionOperation::ActivateHand() {
-  if (Engine::SceneObject* hand = _hand.Get()) hand->SetActive(true);
-}
-
-void SuctionOperation::DeactivateHand() {
-  _lastActivityTime = Engine::Time::TimeSinceStart();
-  if (Engine::SceneObject* hand = _hand.Get()) hand->SetActive(false);
 }
 
 void SuctionOperation::SetBloodflowActivity(bool isActive) {

@@ -9,8 +9,9 @@
 // suction time reaches _suctionDuration the blood is stopped and cleared at once and the
 // operation completes (Progress may pass 1 slightly on that frame). Suction time never goes back.
 //
-// The hint shows after _inactivityDuration seconds of game time without a held pointer (the
-// clock starts at 0, so it shows at the first logic frame unless a finger is already down).
+// The idle hint (IdleHint, at the hand's authored place) counts every frame with a held pointer
+// as activity (its clock starts at 0, so it shows at the first logic frame unless a finger is
+// already down).
 //
 // The force field (_force) rides on the tube's tip from the start and is destroyed with the tube.
 // _targetsParent is shown by Init and hidden on the operation's first active frame.
@@ -37,7 +38,7 @@ class SuctionOperation : public Operation {
   [[nodiscard]] float SuctionDuration() const { return _suctionDuration; }
   [[nodiscard]] bool IsFlowActive() const { return isFlowActive; }
   [[nodiscard]] Engine::LayerMask Mask() const { return _mask; }
-  [[nodiscard]] Engine::SceneObject* Hand() const { return _hand.Get(); }
+  [[nodiscard]] IdleHint* Hint() override { return &_hint; }
   [[nodiscard]] Engine::ParticleEffect* Blood() const { return _blood.Get(); }
   [[nodiscard]] Engine::TweenHandle PlaneTween() const { return _planeTween; }
   // The spawned tube, or null.
@@ -49,9 +50,6 @@ class SuctionOperation : public Operation {
   void OnStart() override;
   void DoLogic() override;
 
-  void CheckPickHand();
-  void ActivateHand();
-  void DeactivateHand();
   void SetBloodflowActivity(bool isActive);
   [[nodiscard]] SuctionTube* _tube() const;  // NOLINT(readability-identifier-naming)
 
@@ -62,11 +60,9 @@ class SuctionOperation : public Operation {
   Engine::Ref<Engine::ParticleEffect> _blood;
   Engine::LayerMask _mask;
   Engine::Ref<DarirUreDuvideder::Tweens::MoveTween> _tween;
-  Engine::Ref<Engine::SceneObject> _hand;
-  float _inactivityDuration = 3;
+  IdleHint _hint;
   float _progress = 0;
   Engine::TweenHandle _planeTween;
-  float _lastActivityTime = 0;
   bool isFlowActive = false;  // NOLINT(readability-identifier-naming): the game's own name
 
  private:

@@ -13,9 +13,8 @@ void SuctionOperation::Describe(Engine::TypeBuilder<SuctionOperation>& t) {
       .Field("_field", &SuctionOperation::_field)
       .Field("_blood", &SuctionOperation::_blood)
       .Field("_mask", &SuctionOperation::_mask)
-      .Field("_tween", &SuctionOperation::_tween)
-      .Field("_hand", &SuctionOperation::_hand)
-      .Field("_inactivityDuration", &SuctionOperation::_inactivityDuration);
+      .Field("_tween", &SuctionOperation::_tween);
+  IdleHint::Describe(t, &SuctionOperation::_hint, false);
 }
 
 void SuctionTube::Describe(Engine::TypeBuilder<SuctionTube>& t) {

@@ -8,7 +8,8 @@
 
 IncisionStaplerOperation::IncisionStaplerOperation() {
   _delayBeforeCoroutine = 1.5f;
-  _inactivityDuration = 3;
+  // The hand points at the next staple position; none once the last step is under way.
+  _hint.PointAt([this] { return TapPoint(); });
 }
 
 void IncisionStaplerOperation::StartOperation() {
@@ -75,13 +76,6 @@ void IncisionStaplerOperation::FinishPendingStaple() {
   // Complete() runs the arrival (and so PutStaple) of a glide still under way.
   if (_moveDownTween.IsActive()) _moveDownTween.Complete();
   _moveUpTween.Kill();
-}
-
-void IncisionStaplerOperation::ActivateHand() {
-  Engine::Transform* staple = StapleAt(_tapCounter);
-  if (staple == nullptr) return;
-  TapOperation::ActivateHand();
-  if (Engine::SceneObject* hand = _hand.Get()) hand->GetTransform().SetPosition(staple->Position());
 }
 
 void IncisionStaplerOperation::CompleteOperation() {

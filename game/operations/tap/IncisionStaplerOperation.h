@@ -47,7 +47,6 @@ class IncisionStaplerOperation : public TapOperation {
     return static_cast<int>(_clamps.size());
   }  // NOLINT(readability-identifier-naming)
   void DoBeforeCoroutine() override;
-  void ActivateHand() override;
 
   std::vector<Engine::Ref<Engine::Transform>> _clamps;
   float _moveDown = 0.3f;

@@ -13,14 +13,11 @@ float TapOperation::Progress() const {
   return _tapCounter > 0 ? 1.0f : 0.0f;
 }
 
-void TapOperation::Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) {
-  Operation::Init(spawnPoint, operationsManager);
-  SetHandActive(false);
-}
-
 void TapOperation::StartOperation() {
   Operation::StartOperation();
   if (Engine::Animation* anim = _anim.Get()) {
+    // What the steps animate shows from now on (a swipe's drawing stays hidden until it is used).
+    anim->Owner().SetActive(true);
     if (const Engine::AnimationState* state = ClipState()) {
       const int steps = _stepsCount();
       _stepDuration = steps > 0 ? state->Length() / static_cast<float>(steps) : 0.0f;
@@ -30,19 +27,17 @@ void TapOperation::StartOperation() {
                          _animationName);
     }
   }
-  _lastActivityTime = Engine::Time::TimeSinceStart();
 }
 
 void TapOperation::CompleteOperation() {
   // The logic stops here, so the last slice's final frame is written now.
   if (Engine::AnimationState* state = ClipState()) state->SetTime(_currTime);
   Operation::CompleteOperation();
-  SetHandActive(false);
+  _hint.Hide();
 }
 
 void TapOperation::OnPointerUp() {
-  _lastActivityTime = Engine::Time::TimeSinceStart();
-  SetHandActive(false);
+  _hint.Touch();
   if (_tapCoroutine.IsRunning()) return;
 
   const Engine::Camera* camera = _camera ? _camera.Get() : Engine::Camera::Main();
@@ -59,22 +54,11 @@ void TapOperation::OnPointerUp() {
 
 void TapOperation::DoLogic() {
   if (Engine::AnimationState* state = ClipState()) state->SetTime(_currTime);
-  if (Engine::Time::TimeSinceStart() - _lastActivityTime > _inactivityDuration) {
-    const Engine::SceneObject* hand = _hand.Get();
-    if (hand != nullptr && !hand->ActiveSelf()) ActivateHand();
-  }
-}
-
-void TapOperation::ActivateHand() {
-  SetHandActive(true);
-}
-
-void TapOperation::SetHandActive(bool active) {
-  if (Engine::SceneObject* hand = _hand.Get()) hand->SetActive(active);
+  _hint.Update();
 }
 
 std::optional<Engine::Vec3> TapOperation::TapPoint() const {
-  if (const Engine::SceneObject* hand = _hand.Get()) return hand->GetTransform().Position();
+  if (const Engine::Transform* hand = _hint.Hand()) return hand->Position();
   return GetTransform().Position();
 }
 

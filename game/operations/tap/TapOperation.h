@@ -10,9 +10,8 @@
 // step the whole clip has played once. The step that brings the count to the number of steps
 // completes the operation; completion never comes from inside StartOperation.
 //
-// The hint (_hand) shows when more than _inactivityDuration seconds of game time have passed
-// since the start or the last pointer up (the clock starts at 0, so it normally shows at once),
-// and hides at every pointer up and at completion.
+// The idle hint (IdleHint, at the hand's authored place) counts every pointer up as activity and
+// hides then and at completion; idle since the game began, it shows from the first logic pass.
 //
 // Without a clip (no _anim, or no state of that name) the steps have no clip slice: they count
 // and complete all the same. With no steps at all the first accepted tap completes the operation
@@ -31,7 +30,6 @@ class TapOperation : public Operation {
   // Steps counted over the number of steps; 1 once the last step is counted (and for an
   // operation without steps once its tap counted).
   [[nodiscard]] float Progress() const override;
-  void Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) override;
   void StartOperation() override;
 
   [[nodiscard]] int TapCounter() const { return _tapCounter; }
@@ -40,8 +38,7 @@ class TapOperation : public Operation {
   [[nodiscard]] float CurrentTime() const { return _currTime; }
   [[nodiscard]] float StepDuration() const { return _stepDuration; }
   [[nodiscard]] bool IsStepRunning() const { return _tapCoroutine.IsRunning(); }
-  [[nodiscard]] float LastActivityTime() const { return _lastActivityTime; }
-  [[nodiscard]] Engine::SceneObject* Hand() const { return _hand.Get(); }
+  [[nodiscard]] IdleHint* Hint() override { return &_hint; }
   [[nodiscard]] Engine::Animation* Anim() const { return _anim.Get(); }
   [[nodiscard]] const std::string& AnimationName() const { return _animationName; }
   [[nodiscard]] Engine::LayerMask TapLayers() const { return _layerMask; }
@@ -59,21 +56,16 @@ class TapOperation : public Operation {
   [[nodiscard]] virtual int _stepsCount() const = 0;  // NOLINT(readability-identifier-naming)
   // Runs at the beginning of each accepted tap's step task.
   virtual void DoBeforeCoroutine() {}
-  virtual void ActivateHand();
-
-  void SetHandActive(bool active);
 
   Engine::Ref<Engine::Animation> _anim;
   std::string _animationName;
   Engine::LayerMask _layerMask;
   float _delayBeforeCoroutine = 1.5f;
-  Engine::Ref<Engine::SceneObject> _hand;
-  float _inactivityDuration = 3;
+  IdleHint _hint;
   float _stepDuration = 0;
   float _currTime = 0;
   int _tapCounter = 0;
   Engine::TaskHandle _tapCoroutine;
-  float _lastActivityTime = 0;
 
  private:
   Engine::FrameTask ClampCoroutine();

@@ -10,9 +10,8 @@ void TapOperation::Describe(Engine::TypeBuilder<TapOperation>& t) {
   t.Field("_anim", &TapOperation::_anim)
       .Field("_animationName", &TapOperation::_animationName)
       .Field("_layerMask", &TapOperation::_layerMask)
-      .Field("_delayBeforeCoroutine", &TapOperation::_delayBeforeCoroutine)
-      .Field("_hand", &TapOperation::_hand)
-      .Field("_inactivityDuration", &TapOperation::_inactivityDuration);
+      .Field("_delayBeforeCoroutine", &TapOperation::_delayBeforeCoroutine);
+  IdleHint::Describe(t, &TapOperation::_hint, false);
 }
 
 void SimpleTapOperation::Describe(Engine::TypeBuilder<SimpleTapOperation>& t) {

@@ -3,10 +3,13 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+
+TweezersOperation::TweezersOperation() {
+  _hint.PointAt([this] { return _state ? _state->HintSpot() : std::nullopt; });
+}
 
 float TweezersOperation::Progress() const {
   // A level without bodies is an authoring fault; report no progress rather than 0 / 0.
@@ -53,6 +56,7 @@ void TweezersOperation::DoLogic() {
   const std::shared_ptr<Tweezers::IState> state = _state;
   if (!state) return;
   state->Evaluate();
+  _hint.Update();
   if (state->CheckSwitchState()) ChangeState(state->Exit());
 }
 
@@ -95,38 +99,9 @@ Engine::Collider* TweezersOperation::FirstRemainingTarget() const {
   return nullptr;
 }
 
-bool TweezersOperation::IsIdle() const {
-  const Engine::Transform* hand = _hand.Get();
-  return hand != nullptr && !hand->Owner().ActiveSelf() &&
-         Engine::Time::TimeSinceStart() - _lastActivityTime > _inactivityDuration;
-}
-
-void TweezersOperation::CheckPickHand() {
-  if (!IsIdle()) return;
-  // No body left to point at: no hint.
-  if (const Engine::Collider* body = FirstRemainingTarget()) ActivateHand(body->GetTransform().Position());
-}
-
-void TweezersOperation::CheckPlaceHand() {
-  if (!IsIdle()) return;
-  if (const TweezersTable* table = _table.Get()) ActivateHand(table->GetPoint());
-}
-
 void TweezersOperation::GrabTarget() {
   if (Tweezer* tweezer = GetTweezer()) tweezer->SetTarget(_currTarget.Get());
-  DeactivateHand();
-}
-
-void TweezersOperation::ActivateHand(const Engine::Vec3& pos) {
-  Engine::Transform* hand = _hand.Get();
-  if (hand == nullptr) return;
-  hand->Owner().SetActive(true);
-  hand->SetPosition(pos);
-}
-
-void TweezersOperation::DeactivateHand() {
-  _lastActivityTime = static_cast<float>(Engine::Time::TimeSinceStart());
-  if (Engine::Transform* hand = _hand.Get()) hand->Owner().SetActive(false);
+  _hint.Touch();
 }
 
 float TweezersOperation::ReleaseOnTable(TweezersTable& table) {
@@ -147,7 +122,7 @@ float TweezersOperation::ReleaseOnTable(TweezersTable& table) {
           if (TweezersOperation* operation = self.Get()) operation->OnReleased(oldPosition, tray);
         });
   }
-  DeactivateHand();
+  _hint.Touch();
   return MoveDown + MoveUp;
 }
 
@@ -185,9 +160,8 @@ void TweezersStats::Describe(Engine::TypeBuilder<TweezersStats>& t) {
 void TweezersOperation::Describe(Engine::TypeBuilder<TweezersOperation>& t) {
   t.Field("_table", &TweezersOperation::_table)
       .Field("_targets", &TweezersOperation::_targets)
-      .Field("_hand", &TweezersOperation::_hand)
-      .Field("_inactivityDuration", &TweezersOperation::_inactivityDuration)
       .Field("MoveDown", &TweezersOperation::MoveDown)
       .Field("MoveUp", &TweezersOperation::MoveUp)
       .Field("TweezersStats", &TweezersOperation::TweezersStats);
+  IdleHint::Describe(t, &TweezersOperation::_hint, false);
 }

@@ -13,10 +13,9 @@
 // Targets, for the clamps of the tweezers stapler, and disables the bodies' colliders until the
 // operation starts; a body laid on the tray keeps its collider disabled.
 //
-// Hint: in the picking and carrying steps, when more than _inactivityDuration seconds of game time
-// have passed since the last grab or release (the clock starts at 0), the hand shows over the
-// first remaining body or over the next tray point, and stays there until the next grab or
-// release. With no body left the picking hint does nothing.
+// Hint (IdleHint): in the picking and carrying steps, once idle since the last grab or release
+// (the clock starts at 0), the hand shows over the first remaining body or over the next tray
+// point, and stays there until the next grab or release. With no body left there is no hint.
 //
 // Completion happens inside the callback of the last release's dip, never during StartOperation.
 // A level needs at least one body: with none Progress is 0 and the operation never completes.
@@ -44,6 +43,8 @@ struct TweezersStats {
 
 class TweezersOperation : public Operation {
  public:
+  TweezersOperation();
+
   float MoveDown = 0.3f;  // seconds of each dip, and of the wait before closing
   float MoveUp = 0.3f;    // added to MoveDown for the length of the release
   ::TweezersStats TweezersStats;
@@ -63,8 +64,7 @@ class TweezersOperation : public Operation {
   // The first body still to be removed, or null.
   [[nodiscard]] Engine::Collider* FirstRemainingTarget() const;
   [[nodiscard]] Tweezers::IState* State() const { return _state.get(); }
-  [[nodiscard]] Engine::Transform* Hand() const { return _hand.Get(); }
-  [[nodiscard]] float LastActivityTime() const { return _lastActivityTime; }
+  [[nodiscard]] IdleHint* Hint() override { return &_hint; }
   [[nodiscard]] TweezersTable* Table() const { return _table.Get(); }
 
   // ---- used by the states ----
@@ -76,8 +76,6 @@ class TweezersOperation : public Operation {
   // Takes the found body out of later searches.
   void ReserveTarget();
   [[nodiscard]] Engine::Vec3 GetTargetPosition() const;
-  void CheckPickHand();
-  void CheckPlaceHand();
   void GrabTarget();
   // Starts laying the held body on the tray's next point; returns the length of the release.
   float ReleaseOnTable(TweezersTable& table);
@@ -92,19 +90,14 @@ class TweezersOperation : public Operation {
 
  private:
   [[nodiscard]] std::vector<Engine::Ref<Engine::Transform>> CollectTargetHoles() const;
-  void ActivateHand(const Engine::Vec3& pos);
-  void DeactivateHand();
-  [[nodiscard]] bool IsIdle() const;
   void OnReleased(Engine::Vec3 oldPosition, const Engine::Ref<TweezersTable>& table);
   Engine::FrameTask GrabDip(std::weak_ptr<Tweezers::Grab> grab, Engine::Vec3 targetPosition);
 
   std::vector<Engine::Ref<Engine::Transform>> _targetHoles;
   Engine::Ref<TweezersTable> _table;
   std::vector<Engine::Ref<Engine::Collider>> _targets;
-  Engine::Ref<Engine::Transform> _hand;
-  float _inactivityDuration = 5;
+  IdleHint _hint{5};
   Engine::Ref<Engine::Collider> _currTarget;
   std::shared_ptr<Tweezers::IState> _state;
   int _targetsCount = 0;
-  float _lastActivityTime = 0;
 };

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/tween/Tween.h"
@@ -27,14 +26,18 @@ std::ptrdiff_t IndexOf(const std::vector<Engine::Ref<T>>& list, const T* item) {
 
 }  // namespace
 
+TweezersStaplerOperation::TweezersStaplerOperation() {
+  _hint.PointAt([this]() -> std::optional<Engine::Vec3> {
+    // No clamp waiting: nothing to point at.
+    const Engine::Transform* clamp = _clamps.empty() ? nullptr : _clamps.front().Get();
+    if (clamp == nullptr) return std::nullopt;
+    return clamp->Position();
+  });
+}
+
 float TweezersStaplerOperation::Progress() const {
   if (_stepsCount <= 0) return _nothingToClamp ? 1.0f : 0.0f;
   return static_cast<float>(_tapCounter) / static_cast<float>(_stepsCount);
-}
-
-void TweezersStaplerOperation::Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) {
-  Operation::Init(spawnPoint, operationsManager);
-  if (Engine::Transform* hand = _hand.Get()) hand->Owner().SetActive(false);
 }
 
 TweezersOperation* TweezersStaplerOperation::FindTweezersOperation() const {
@@ -94,25 +97,11 @@ void TweezersStaplerOperation::DoLogic() {
     CompleteOperation();
     return;
   }
-  Engine::Transform* hand = _hand.Get();
-  if (hand != nullptr && !hand->Owner().ActiveSelf() &&
-      Engine::Time::TimeSinceStart() - _lastActivityTime > _inactivityDuration)
-    ActivateHand();
-}
-
-void TweezersStaplerOperation::ActivateHand() {
-  // No clamp waiting: nothing to point at.
-  if (_clamps.empty()) return;
-  const Engine::Transform* clamp = _clamps.front().Get();
-  Engine::Transform* hand = _hand.Get();
-  if (clamp == nullptr || hand == nullptr) return;
-  hand->Owner().SetActive(true);
-  hand->SetPosition(clamp->Position());
+  _hint.Update();
 }
 
 void TweezersStaplerOperation::OnPointerDown() {
-  _lastActivityTime = static_cast<float>(Engine::Time::TimeSinceStart());
-  if (Engine::Transform* hand = _hand.Get()) hand->Owner().SetActive(false);
+  _hint.Touch();
   if (_tapCoroutine.IsRunning()) return;
   const Engine::Camera* camera = _camera.Get();
   if (camera == nullptr || !IsInput()) return;
@@ -180,9 +169,8 @@ void TweezersStaplerOperation::OnDestroy() {
 
 void TweezersStaplerOperation::Describe(Engine::TypeBuilder<TweezersStaplerOperation>& t) {
   t.Field("_clampPrefab", &TweezersStaplerOperation::_clampPrefab)
-      .Field("_hand", &TweezersStaplerOperation::_hand)
       .Field("_layerMask", &TweezersStaplerOperation::_layerMask)
-      .Field("_inactivityDuration", &TweezersStaplerOperation::_inactivityDuration)
       .Field("_moveDownDuration", &TweezersStaplerOperation::_moveDownDuration)
       .Field("_moveUpDuration", &TweezersStaplerOperation::_moveUpDuration);
+  IdleHint::Describe(t, &TweezersStaplerOperation::_hint, false);
 }

@@ -10,10 +10,9 @@
 // move up), and a tap before then only counts as activity. The operation completes at the end of
 // the last step.
 //
-// A tap whose ray meets a collider of _layerMask that is not an open hole is a miss. The hint
-// shows at the first clamp still waiting, in the tweezers' order, once more than
-// _inactivityDuration seconds of game time passed since the last tap (the clock starts at 0); with
-// no clamp waiting there is no hint.
+// A tap whose ray meets a collider of _layerMask that is not an open hole is a miss. The idle hint
+// (IdleHint; every press is activity, the clock starts at 0) points at the first clamp still
+// waiting, in the tweezers' order; with no clamp waiting there is no hint.
 //
 // Without an earlier tweezers operation there is nothing to clamp: an error is logged and the
 // operation completes on its first logic frame after the start, with Progress 1. (Outside a level,
@@ -36,8 +35,8 @@ class TweezersOperation;
 
 class TweezersStaplerOperation : public Operation {
  public:
+  TweezersStaplerOperation();
   [[nodiscard]] float Progress() const override;
-  void Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) override;
   void StartOperation() override;
 
   [[nodiscard]] int StepsCount() const { return _stepsCount; }
@@ -45,7 +44,7 @@ class TweezersStaplerOperation : public Operation {
   [[nodiscard]] bool IsClamping() const { return _tapCoroutine.IsRunning(); }
   [[nodiscard]] const std::vector<Engine::Ref<Engine::Transform>>& OpenHoles() const { return _targets; }
   [[nodiscard]] const std::vector<Engine::Ref<Engine::Transform>>& WaitingClamps() const { return _clamps; }
-  [[nodiscard]] Engine::Transform* Hand() const { return _hand.Get(); }
+  [[nodiscard]] IdleHint* Hint() override { return &_hint; }
   [[nodiscard]] Stapler* GetStapler() const { return _stapler.Get(); }
 
   static void Describe(Engine::TypeBuilder<TweezersStaplerOperation>& t);
@@ -61,14 +60,12 @@ class TweezersStaplerOperation : public Operation {
   // False when the collider is not an open hole (nothing happens then).
   bool PlaceClamp(Engine::Collider& collider);
   void OnStaplerDown(const Engine::Ref<Engine::Transform>& hole);
-  void ActivateHand();
   void KillTweens();
   Engine::FrameTask ClampCoroutine();
 
   std::shared_ptr<Engine::Prefab> _clampPrefab;
-  Engine::Ref<Engine::Transform> _hand;
+  IdleHint _hint;
   Engine::LayerMask _layerMask;
-  float _inactivityDuration = 3;
   float _moveDownDuration = 0.4f;
   float _moveUpDuration = 0.3f;
   int _stepsCount = 0;
@@ -76,7 +73,6 @@ class TweezersStaplerOperation : public Operation {
   Engine::Ref<Stapler> _stapler;
   Engine::TaskHandle _tapCoroutine;
   int _tapCounter = 0;
-  float _lastActivityTime = 0;
   std::vector<Engine::Ref<Engine::Transform>> _targets;
   std::vector<Engine::Ref<Engine::Transform>> _clamps;
   bool _nothingToClamp = false;

@@ -14,15 +14,21 @@ Engine::Vec3 TweezerPosition(const TweezersOperation& operation) {
 
 }  // namespace
 
+// ---- FollowState ----
+
+void FollowState::Evaluate() {
+  _tweezersOperation->Move();
+}
+
 // ---- PickMove ----
 
 bool PickMove::CheckSwitchState() {
   return _tweezersOperation->IsTargetFound();
 }
 
-void PickMove::Evaluate() {
-  _tweezersOperation->Move();
-  _tweezersOperation->CheckPickHand();
+std::optional<Engine::Vec3> PickMove::HintSpot() const {
+  if (const Engine::Collider* body = _tweezersOperation->FirstRemainingTarget()) return body->GetTransform().Position();
+  return std::nullopt;
 }
 
 std::shared_ptr<IState> PickMove::Exit() {
@@ -45,7 +51,7 @@ std::shared_ptr<IState> Grab::Exit() {
 // ---- PullState ----
 
 PullState::PullState(TweezersOperation& tweezersOperation)
-    : _tweezersOperation(&tweezersOperation),
+    : IState(tweezersOperation),
       _delta(tweezersOperation.TweezersStats.pillDeltaProgress),
       _maxDist(tweezersOperation.TweezersStats.pullDistance) {
   if (Tweezer* tweezer = tweezersOperation.GetTweezer())
@@ -92,9 +98,9 @@ bool MoveToTable::CheckSwitchState() {
   return !_table.IsEmpty();
 }
 
-void MoveToTable::Evaluate() {
-  _tweezersOperation->Move();
-  _tweezersOperation->CheckPlaceHand();
+std::optional<Engine::Vec3> MoveToTable::HintSpot() const {
+  if (const TweezersTable* table = _tweezersOperation->Table()) return table->GetPoint();
+  return std::nullopt;
 }
 
 std::shared_ptr<IState> MoveToTable::Exit() {

@@ -7,7 +7,8 @@
 //   ReleaseOnTable  wait while it is laid on the tray and the tweezers open
 // and back to PickMove. TweezersOperation::DoLogic evaluates the current state once per frame
 // and, when the state says it is finished, switches: old Exit(), old Dispose(), new Enter().
-// A new object is made at every switch; none is reused.
+// A new object is made at every switch; none is reused. The idle hint asks the current state
+// where to point (PickMove: the first body left; MoveToTable: the tray's next point).
 //
 // The pull counts frames, not seconds: each frame in which the tweezers stand at least
 // pullDistance from the grab point adds pillDeltaProgress; frames nearer only pause it.
@@ -17,42 +18,51 @@
 #include "engine/core/Transform.h"
 
 #include <memory>
+#include <optional>
 
 class TweezersOperation;
 class TweezersTable;
 
 namespace Tweezers {
 
+// One step. Every hook but the two that decide does nothing unless the step needs it.
 class IState {
  public:
+  explicit IState(TweezersOperation& tweezersOperation) : _tweezersOperation(&tweezersOperation) {}
   virtual ~IState() = default;
   [[nodiscard]] virtual bool CheckSwitchState() = 0;
-  virtual void Dispose() = 0;
-  virtual void Evaluate() = 0;
-  virtual void Enter() = 0;
+  virtual void Dispose() {}
+  virtual void Evaluate() {}
+  virtual void Enter() {}
   // Leave actions; returns the next state.
   virtual std::shared_ptr<IState> Exit() = 0;
+  // Where the idle hint points during this step; none: no hint in this step.
+  [[nodiscard]] virtual std::optional<Engine::Vec3> HintSpot() const { return std::nullopt; }
+
+ protected:
+  TweezersOperation* const _tweezersOperation;
 };
 
-class PickMove : public IState {
+// A step in which the tweezers follow the finger until something is found under them.
+class FollowState : public IState {
  public:
-  explicit PickMove(TweezersOperation& tweezersOperation) : _tweezersOperation(&tweezersOperation) {}
-  bool CheckSwitchState() override;
-  void Dispose() override {}
+  using IState::IState;
   void Evaluate() override;
-  void Enter() override {}
-  std::shared_ptr<IState> Exit() override;
+};
 
- private:
-  TweezersOperation* const _tweezersOperation;
+class PickMove : public FollowState {
+ public:
+  using FollowState::FollowState;
+  bool CheckSwitchState() override;
+  std::shared_ptr<IState> Exit() override;
+  // The first body still to be removed.
+  [[nodiscard]] std::optional<Engine::Vec3> HintSpot() const override;
 };
 
 class Grab : public IState, public std::enable_shared_from_this<Grab> {
  public:
-  explicit Grab(TweezersOperation& tweezersOperation) : _tweezersOperation(&tweezersOperation) {}
+  using IState::IState;
   bool CheckSwitchState() override { return _progress >= 1; }
-  void Dispose() override {}
-  void Evaluate() override {}
   void Enter() override;
   std::shared_ptr<IState> Exit() override;
 
@@ -62,7 +72,6 @@ class Grab : public IState, public std::enable_shared_from_this<Grab> {
   [[nodiscard]] const Engine::Vec3& TargetPosition() const { return _targetPosition; }
 
  private:
-  TweezersOperation* const _tweezersOperation;
   float _progress = 0;
   Engine::Vec3 _targetPosition{0};
 };
@@ -81,7 +90,6 @@ class PullState : public IState {
   [[nodiscard]] bool IsMaxPull() const;
 
  private:
-  TweezersOperation* const _tweezersOperation;
   float _progress = 0;
   float _delta = 0.1f;
   Engine::Vec3 _startPosition{0};
@@ -90,26 +98,23 @@ class PullState : public IState {
   Engine::Vec3 _position{0};
 };
 
-class MoveToTable : public IState {
+class MoveToTable : public FollowState {
  public:
-  explicit MoveToTable(TweezersOperation& tweezersOperation) : _tweezersOperation(&tweezersOperation) {}
+  using FollowState::FollowState;
   bool CheckSwitchState() override;
-  void Dispose() override {}
-  void Evaluate() override;
-  void Enter() override {}
   std::shared_ptr<IState> Exit() override;
+  // The tray's next free point.
+  [[nodiscard]] std::optional<Engine::Vec3> HintSpot() const override;
 
  private:
-  TweezersOperation* const _tweezersOperation;
   Engine::Ref<TweezersTable> _table;
 };
 
 class ReleaseOnTable : public IState {
  public:
   ReleaseOnTable(TweezersOperation& tweezersOperation, float moveDuration)
-      : _tweezersOperation(&tweezersOperation), _moveDuration(moveDuration) {}
+      : IState(tweezersOperation), _moveDuration(moveDuration) {}
   bool CheckSwitchState() override { return _moveDuration <= _time; }
-  void Dispose() override {}
   void Evaluate() override;
   void Enter() override { _time = 0; }
   std::shared_ptr<IState> Exit() override;
@@ -117,7 +122,6 @@ class ReleaseOnTable : public IState {
   [[nodiscard]] float MoveDuration() const { return _moveDuration; }
 
  private:
-  TweezersOperation* const _tweezersOperation;
   const float _moveDuration;
   float _time = 0;
 };

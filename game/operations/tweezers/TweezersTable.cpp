@@ -9,6 +9,8 @@ void TweezersTable::Construct(std::shared_ptr<LevelNotifier> levelChangesNotifie
 }
 
 void TweezersTable::OnStart() {
+  ShowChildren(false);
+  if (auto* tween = _tween.Get()) tween->onComplete.Add(this, &TweezersTable::OnTweenCompleted);
   if (!_levelChangesNotifier) return;
   _levelChangesNotifier->OnOperationStarted.Add(this, &TweezersTable::OnOperationStarted);
   _levelChangesNotifier->OnOperationCompleted.Add(this, &TweezersTable::OnOperationCompleted);
@@ -16,6 +18,7 @@ void TweezersTable::OnStart() {
 }
 
 void TweezersTable::OnDestroy() {
+  if (auto* tween = _tween.Get()) tween->onComplete.Remove(this, &TweezersTable::OnTweenCompleted);
   if (!_subscribed || !_levelChangesNotifier) return;
   _levelChangesNotifier->OnOperationStarted.Remove(this, &TweezersTable::OnOperationStarted);
   _levelChangesNotifier->OnOperationCompleted.Remove(this, &TweezersTable::OnOperationCompleted);
@@ -23,12 +26,25 @@ void TweezersTable::OnDestroy() {
 }
 
 void TweezersTable::OnOperationStarted(Operation& operation) {
-  if (dynamic_cast<TweezersOperation*>(&operation) != nullptr) PlayTween(true);
+  if (dynamic_cast<TweezersOperation*>(&operation) == nullptr) return;
+  _out = true;
+  ShowChildren(true);
+  PlayTween(true);
 }
 
 void TweezersTable::OnOperationCompleted(Operation& prev) {
   (void)prev;
+  _out = false;
   PlayTween(false);
+}
+
+void TweezersTable::OnTweenCompleted() {
+  if (!_out) ShowChildren(false);
+}
+
+void TweezersTable::ShowChildren(bool shown) {
+  Engine::Transform& tray = GetTransform();
+  for (std::size_t i = 0; i < tray.ChildCount(); ++i) tray.GetChild(i).Owner().SetActive(shown);
 }
 
 void TweezersTable::PlayTween(bool straight) {

@@ -3,7 +3,10 @@
 // carries the collider that the tweezers' downward search finds.
 //
 // The tray shows (its tween played forwards) when a tweezers operation starts and hides (played
-// backwards) when any operation completes, so it is gone once the bodies are out. Points are used
+// backwards) when any operation completes, so it is gone once the bodies are out. Parked off the
+// table it draws nothing: its children (the art, the points) are hidden from its first frame
+// until it slides in and again once it has slid out, so no edge of it peeks in on a wide screen
+// or on the level's start screen. Points are used
 // from the front of the list and never handed out twice; with none left a body goes to the world
 // origin.
 
@@ -38,9 +41,12 @@ class TweezersTable : public Engine::Component {
   void OnOperationStarted(Operation& operation);
   void OnOperationCompleted(Operation& prev);
   void PlayTween(bool straight);
+  void OnTweenCompleted();
+  void ShowChildren(bool shown);
 
   Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> _tween;
   std::vector<Engine::Ref<Engine::Transform>> _points;
   std::shared_ptr<LevelNotifier> _levelChangesNotifier;
   bool _subscribed = false;
+  bool _out = false;  // slid in, or sliding in
 };

@@ -35,7 +35,7 @@ TEST_F(CatheterAutoplayTest, TheScriptedPlayerGuidesTheCatheterThenStitchesTheCu
   auto* vessel = Engine::SceneManager::FindFirst<CatheterOperation>();
   ASSERT_NE(vessel, nullptr);
   EXPECT_FALSE(vessel->Tween().IsActive()) << "no tween left on the destroyed catheter";
-  EXPECT_FALSE(vessel->IsHintRunning());
+  EXPECT_FALSE(vessel->Hint()->IsShowing());
   auto* sandbox = Engine::SceneManager::FindFirst<OperationSandbox>();
   ASSERT_NE(sandbox, nullptr);
   EXPECT_EQ(sandbox->CompletedCount(), 2);

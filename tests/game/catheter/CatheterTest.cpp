@@ -183,14 +183,14 @@ TEST_F(CatheterTest, AHintStartedDuringTheWaitIsStoppedAtTheCompletion) {
   auto* quick = Object("Quick").GetComponent<CatheterOperation>();
   int* completions = Start(*quick);
   Step(0.2);
-  ASSERT_TRUE(quick->IsHintRunning()) << "idle longer than 0.1 s";
+  ASSERT_TRUE(quick->Hint()->IsShowing()) << "idle longer than 0.1 s";
   Drag(InputType::Right, 250);
-  EXPECT_FALSE(quick->IsHintRunning()) << "the completing drag stops it";
+  EXPECT_FALSE(quick->Hint()->IsShowing()) << "the completing drag stops it";
   Step(0.3);
-  ASSERT_TRUE(quick->IsHintRunning()) << "and the idle check starts it again during the wait";
+  ASSERT_TRUE(quick->Hint()->IsShowing()) << "and the idle check starts it again during the wait";
   Step(0.3);
   ASSERT_EQ(*completions, 1);
-  EXPECT_FALSE(quick->IsHintRunning());
+  EXPECT_FALSE(quick->Hint()->IsShowing());
   EXPECT_FALSE(Object("Quick Hand").ActiveSelf()) << "no hint over the finished vessel";
   Step(1);
   EXPECT_FALSE(Object("Quick Hand").ActiveSelf());
@@ -220,14 +220,14 @@ TEST_F(CatheterTest, TheCatheterHintSweepsWhileIdleAndHidesOnTouch) {
   EXPECT_FALSE(Object("Hand").ActiveSelf()) << "hidden on the first frame";
   Start(*vessel);
   while (Engine::Time::TimeSinceStart() <= 3.05f) Step(0.1);
-  ASSERT_TRUE(vessel->IsHintRunning());
+  ASSERT_TRUE(vessel->Hint()->IsShowing());
   EXPECT_TRUE(Object("Hand").ActiveSelf());
   Step(0.5);
-  EXPECT_GT(vessel->Hand()->Position().x, -1) << "on its way along the vessel";
+  EXPECT_GT(vessel->Hint()->Hand()->Position().x, -1) << "on its way along the vessel";
   Down();
-  EXPECT_FALSE(vessel->IsHintRunning());
+  EXPECT_FALSE(vessel->Hint()->IsShowing());
   EXPECT_FALSE(Object("Hand").ActiveSelf());
-  ExpectNear(vessel->Hand()->Position(), {-1, 0, 0}, "parked at the start point");
+  ExpectNear(vessel->Hint()->Hand()->Position(), {-1, 0, 0}, "parked at the start point");
 }
 
 TEST_F(CatheterTest, TheThreadShowsAtStartAndItsClipFollowsTheProgress) {
@@ -256,15 +256,15 @@ TEST_F(CatheterTest, TheThreadHintTrailNeverShowsAnEarlierSweep) {
   Start(*stitch);
   Engine::TrailRenderer& trail = *stitch->Trail();
   while (Engine::Time::TimeSinceStart() <= 3.05f) Step(0.1);
-  ASSERT_TRUE(stitch->IsHintRunning());
+  ASSERT_TRUE(stitch->Hint()->IsShowing());
   for (int i = 0; i < 20; ++i) Step(0.1);
   EXPECT_GT(trail.PositionCount(), 3) << "the sweep draws a trail";
   // The sweep takes 2.5 s, the rest 1 s; just after the jump back the trail holds only new points.
   for (int i = 0; i < 20; ++i) Step(0.1);
-  ASSERT_LT(stitch->Hand()->Position().z, 0.9f) << "a new sweep is under way";
-  ASSERT_GT(stitch->Hand()->Position().z, -0.5f) << "no longer resting at the end";
+  ASSERT_LT(stitch->Hint()->Hand()->Position().z, 0.9f) << "a new sweep is under way";
+  ASSERT_GT(stitch->Hint()->Hand()->Position().z, -0.5f) << "no longer resting at the end";
   for (int i = 0; i < trail.PositionCount(); ++i)
-    EXPECT_GT(trail.GetPosition(i).z, stitch->Hand()->Position().z - 1e-3f) << "no point of the previous sweep";
+    EXPECT_GT(trail.GetPosition(i).z, stitch->Hint()->Hand()->Position().z - 1e-3f) << "no point of the previous sweep";
   Down();
   EXPECT_EQ(trail.PositionCount(), 0) << "wiped on touch";
   EXPECT_FALSE(Object("Stitch Hand").ActiveSelf());

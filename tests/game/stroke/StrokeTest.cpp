@@ -89,7 +89,7 @@ class StrokeTest : public Engine::Testing::RuntimeTest {
   Vec3 Target(Operation& op) { return op.TargetPositionController->Value(); }
   Engine::AnimationState* Clip() { return Object("Cut/Anim").GetComponent<Engine::Animation>()->State("IncisionA"); }
   Engine::Transform& Hand() { return Object("Hand").GetTransform(); }
-  [[nodiscard]] float LastActivity() const { return cut->LastActivityTime(); }
+  [[nodiscard]] float LastActivity() const { return cut->Hint()->LastActivityTime(); }
 
   void Start(Operation& op) {
     op.Init(spawn, nullptr);
@@ -218,18 +218,16 @@ TEST_F(StrokeTest, TheScalpelClipIsHiddenUntilStartAndRunsBackwardsWithTheCut) {
 }
 
 TEST_F(StrokeTest, TheHintHandSweepsAfterThreeIdleSecondsAndRestsAtTheEnd) {
-  EXPECT_TRUE(Object("Hand").ActiveSelf());
-  Frames(1);
-  EXPECT_FALSE(Object("Hand").ActiveSelf()) << "hidden on the operation's first frame";
+  EXPECT_FALSE(Object("Hand").ActiveSelf()) << "hidden from the load on";
   Start(*cut);
   const auto step = [this] { Step(0.1); };
   // The idle clock starts at 0, so the hint waits for the game clock to pass 3 s.
   while (Engine::Time::TimeSinceStart() <= 2.95f) {
-    EXPECT_FALSE(cut->IsHintRunning()) << Engine::Time::TimeSinceStart();
+    EXPECT_FALSE(cut->Hint()->IsShowing()) << Engine::Time::TimeSinceStart();
     step();
   }
-  for (int i = 0; i < 2 && !cut->IsHintRunning(); ++i) step();
-  ASSERT_TRUE(cut->IsHintRunning());
+  for (int i = 0; i < 2 && !cut->Hint()->IsShowing(); ++i) step();
+  ASSERT_TRUE(cut->Hint()->IsShowing());
   EXPECT_TRUE(Object("Hand").ActiveSelf());
   // 0.4 of the path per second: a sweep takes 2.5 s, then the hand rests 1 s at the end point.
   for (int i = 0; i < 15; ++i) step();
@@ -244,7 +242,7 @@ TEST_F(StrokeTest, TheHintHandSweepsAfterThreeIdleSecondsAndRestsAtTheEnd) {
 
   // A touch stops and hides it; holding the finger down longer than 3 s starts it again.
   Down();
-  EXPECT_FALSE(cut->IsHintRunning());
+  EXPECT_FALSE(cut->Hint()->IsShowing());
   EXPECT_FALSE(Object("Hand").ActiveSelf());
   ExpectNear(Hand().Position(), {-1, 0, 0}, "parked at the start point");
   EXPECT_FLOAT_EQ(LastActivity(), Engine::Time::TimeSinceStart());
@@ -252,25 +250,25 @@ TEST_F(StrokeTest, TheHintHandSweepsAfterThreeIdleSecondsAndRestsAtTheEnd) {
     Drag(InputType::Right, 1);  // drags are not activity
     step();
   }
-  EXPECT_FALSE(cut->IsHintRunning());
+  EXPECT_FALSE(cut->Hint()->IsShowing());
   for (int i = 0; i < 22; ++i) step();
-  EXPECT_TRUE(cut->IsHintRunning()) << "held for more than 3 s";
+  EXPECT_TRUE(cut->Hint()->IsShowing()) << "held for more than 3 s";
   // Lifting restamps the idle clock; the next touch stops the hint again.
   Up();
   EXPECT_FLOAT_EQ(LastActivity(), Engine::Time::TimeSinceStart());
   Down();
-  EXPECT_FALSE(cut->IsHintRunning());
+  EXPECT_FALSE(cut->Hint()->IsShowing());
 }
 
 TEST_F(StrokeTest, CompletingWhileTheHintRunsLeavesNoHint) {
   Start(*cut);
-  for (int i = 0; i < 40 && !cut->IsHintRunning(); ++i) Step(0.1);
-  ASSERT_TRUE(cut->IsHintRunning());
+  for (int i = 0; i < 40 && !cut->Hint()->IsShowing(); ++i) Step(0.1);
+  ASSERT_TRUE(cut->Hint()->IsShowing());
   Drag(InputType::Right, 250);
-  EXPECT_FALSE(cut->IsHintRunning());
+  EXPECT_FALSE(cut->Hint()->IsShowing());
   EXPECT_FALSE(Object("Hand").ActiveSelf());
   for (int i = 0; i < 50; ++i) Step(0.1);
-  EXPECT_FALSE(cut->IsHintRunning()) << "no hint over a finished cut";
+  EXPECT_FALSE(cut->Hint()->IsShowing()) << "no hint over a finished cut";
   EXPECT_FALSE(Object("Hand").ActiveSelf());
 }
 

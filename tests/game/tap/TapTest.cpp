@@ -201,7 +201,7 @@ TEST_F(TapTest, TapsDuringAStepAndMissesAddNoStep) {
   TapAt({2.5f, 0, 0});
   EXPECT_FALSE(taps->IsStepRunning()) << "a miss starts no step";
   EXPECT_FALSE(hand.ActiveSelf()) << "but hides the hint";
-  EXPECT_FLOAT_EQ(taps->LastActivityTime(), Engine::Time::TimeSinceStart()) << "and stamps the idle clock";
+  EXPECT_FLOAT_EQ(taps->Hint()->LastActivityTime(), Engine::Time::TimeSinceStart()) << "and stamps the idle clock";
 
   Tap();
   Frames(10);
@@ -216,7 +216,7 @@ TEST_F(TapTest, TheHintShowsWhenIdleAndHidesOnEveryPointerUp) {
   Frames(FramesFor(4));
   Start(*taps);
   Engine::SceneObject& hand = Object("TapsHand");
-  EXPECT_TRUE(hand.ActiveSelf()) << "the first logic pass runs before the idle clock is stamped";
+  EXPECT_TRUE(hand.ActiveSelf()) << "idle since the game began: shown from the first logic pass";
   Tap();
   EXPECT_FALSE(hand.ActiveSelf());
   Frames(FramesFor(2.9f));

@@ -311,7 +311,9 @@ TEST_F(TweezersTest, AfterThePullTheTweezersRiseStraightToTheCarryingHeight) {
 }
 
 TEST_F(TweezersTest, BodiesLandOnSuccessiveTrayPointsAndTheTrayHidesAfterTheLast) {
+  EXPECT_FALSE(Object("Tray/P1").ActiveSelf()) << "parked off the table, the tray shows nothing";
   StartTweezers();
+  EXPECT_TRUE(Object("Tray/P1").ActiveSelf()) << "shown as it slides in";
   Frames(20);
   ExpectNear(table->GetTransform().Position(), {1.5f, 0.12f, -1.5f}, "the tray shows with the operation");
   const std::vector<Vec3> points = {Object("Tray/P1").GetTransform().Position(),
@@ -333,8 +335,11 @@ TEST_F(TweezersTest, BodiesLandOnSuccessiveTrayPointsAndTheTrayHidesAfterTheLast
   EXPECT_FALSE(tweezers->IsLogicRunning());
   EXPECT_EQ(tweezers->CurrentInstrument(), nullptr);
   EXPECT_EQ(tweezers->Targets()[0].Get(), &Object("Patient/HoleA").GetTransform()) << "the holes stay in order";
+  EXPECT_TRUE(Object("Tray/P1").ActiveSelf()) << "still shown while it slides out";
   Frames(20);
   ExpectNear(table->GetTransform().Position(), {6, 0.12f, -1.5f}, "the tray hid after the last body");
+  EXPECT_FALSE(Object("Tray/P1").ActiveSelf()) << "and shows nothing once parked";
+  EXPECT_FALSE(Body("HoleA")->Owner().ActiveInHierarchy()) << "the bodies laid on it went with it";
 }
 
 TEST_F(TweezersTest, ATrayWithoutPointsLaysAtTheOrigin) {
@@ -347,21 +352,21 @@ TEST_F(TweezersTest, ATrayWithoutPointsLaysAtTheOrigin) {
 
 TEST_F(TweezersTest, ThePickHintPointsAtTheFirstBodyAndDoesNothingWithNoneLeft) {
   StartTweezers();
-  Engine::Transform* hand = tweezers->Hand();
+  Engine::Transform* hand = tweezers->Hint()->Hand();
   ASSERT_TRUE(RunUntil([&] { return hand->Owner().ActiveSelf(); }, 400)) << "idle for 5 s shows the hint";
   ExpectNear(hand->Position(), Body("HoleA")->GetTransform().Position(), "over the first body");
   RemoveAllBodies();
   ASSERT_EQ(tweezersCompletions, 1);
   EXPECT_FALSE(hand->Owner().ActiveSelf()) << "the last release hid it";
   Wait(6);
-  tweezers->CheckPickHand();
+  tweezers->Hint()->Update();
   EXPECT_FALSE(hand->Owner().ActiveSelf()) << "no body left: no hint";
 }
 
 TEST_F(TweezersTest, TheCarryHintPointsAtTheNextTrayPointAndStaysPut) {
   StartTweezers();
   GrabBody("HoleA");
-  Engine::Transform* hand = tweezers->Hand();
+  Engine::Transform* hand = tweezers->Hint()->Hand();
   EXPECT_FALSE(hand->Owner().ActiveSelf()) << "the grab hid it";
   Point(TweezerPosition() + Vec3(0, 0, -1));
   ASSERT_TRUE(RunUntil([&] { return StateIs<Tweezers::MoveToTable>() != nullptr; }));
@@ -480,7 +485,7 @@ TEST_F(TweezersStaplerTest, TheHintPointsAtTheFirstWaitingClampAndNeverAtNone) {
   StartTweezers();
   RemoveAllBodies();
   StartClamps();
-  Engine::Transform* hand = clamps->Hand();
+  Engine::Transform* hand = clamps->Hint()->Hand();
   EXPECT_TRUE(hand->Owner().ActiveSelf()) << "idle since the game began: shown at once";
   ExpectNear(hand->Position(), clamps->WaitingClamps().front()->Position(), "at the first clamp");
   Tap(Object("Patient/HoleA").GetTransform().Position());
