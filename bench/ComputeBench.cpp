@@ -21,6 +21,16 @@ using namespace Engine::Compute;
 
 constexpr int SIZE = 1024;
 
+// The same runtime's work on a device of one thread and on one of four.
+struct OneAndFourThreads {
+  ComputeDevice One;
+  ComputeDevice Four;
+  explicit OneAndFourThreads(Engine::Runtime& runtime) : One(runtime), Four(runtime) {
+    One.SetThreadCount(1);
+    Four.SetThreadCount(4);
+  }
+};
+
 void EnsureKernels() {
   if (!KernelRegistry::Global().Find(SAMPLE_KERNEL_SET)) (void)RegisterSampleKernels(KernelRegistry::Global());
 }
@@ -113,10 +123,9 @@ BENCHMARK(BM_CountAboveDispatchAgainstPlainLoop)->UseManualTime()->Unit(benchmar
 void BM_FillOn4ThreadsAgainst1(benchmark::State& state) {
   EnsureKernels();
   Engine::Runtime runtime;
-  ComputeDevice one(runtime);
-  one.SetThreadCount(1);
-  ComputeDevice four(runtime);
-  four.SetThreadCount(4);
+  OneAndFourThreads devices(runtime);
+  ComputeDevice& one = devices.One;
+  ComputeDevice& four = devices.Four;
   FillSetup fill;
   Bench::RunRatio(
       state, [&] { fill.Run(one); }, [&] { fill.Run(four); });
@@ -126,10 +135,9 @@ BENCHMARK(BM_FillOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_CountAboveOn4ThreadsAgainst1(benchmark::State& state) {
   EnsureKernels();
   Engine::Runtime runtime;
-  ComputeDevice one(runtime);
-  one.SetThreadCount(1);
-  ComputeDevice four(runtime);
-  four.SetThreadCount(4);
+  OneAndFourThreads devices(runtime);
+  ComputeDevice& one = devices.One;
+  ComputeDevice& four = devices.Four;
   CountSetup count;
   Bench::RunRatio(
       state, [&] { count.Run(one); }, [&] { count.Run(four); });
@@ -146,10 +154,9 @@ namespace {
 // millisecond and more should gain about 2.5 times or more on 4 idle cores.
 void BM_ArithmeticJobOn4ThreadsAgainst1(benchmark::State& state) {
   Engine::Runtime runtime;
-  Engine::Compute::ComputeDevice one(runtime);
-  one.SetThreadCount(1);
-  Engine::Compute::ComputeDevice four(runtime);
-  four.SetThreadCount(4);
+  OneAndFourThreads devices(runtime);
+  ComputeDevice& one = devices.One;
+  ComputeDevice& four = devices.Four;
   std::vector<std::uint32_t> results(static_cast<std::size_t>(state.range(0)));
   auto job = [&](Engine::Compute::ComputeDevice& device) {
     device.ParallelFor(static_cast<int>(results.size()), [&](int, int i) {
@@ -182,10 +189,9 @@ BENCHMARK(BM_ArithmeticJobOn4ThreadsAgainst1)
 void BM_FillSizeOn4ThreadsAgainst1(benchmark::State& state) {
   EnsureKernels();
   Engine::Runtime runtime;
-  ComputeDevice one(runtime);
-  one.SetThreadCount(1);
-  ComputeDevice four(runtime);
-  four.SetThreadCount(4);
+  OneAndFourThreads devices(runtime);
+  ComputeDevice& one = devices.One;
+  ComputeDevice& four = devices.Four;
   const int side = static_cast<int>(state.range(0));
   ComputeShader shader{SAMPLE_KERNEL_SET};
   const int kernel = shader.FindKernel("Fill");

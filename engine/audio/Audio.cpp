@@ -2,6 +2,7 @@
 
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,14 +11,6 @@
 #include <thread>
 
 namespace Engine {
-
-namespace {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool HAS_THREADS = false;
-#else
-constexpr bool HAS_THREADS = true;
-#endif
-}  // namespace
 
 // A device being opened off the frame loop, and the frame handler that takes it when ready.
 struct Audio::Opening {
@@ -71,7 +64,7 @@ void Audio::OpenMixerBackendInBackground() {
   if (_usesMixer || _opening) return;
   _opening = std::make_unique<Opening>();
   Opening* opening = _opening.get();
-  if (HAS_THREADS) {
+  if (BUILD_HAS_THREADS) {
     opening->Worker = std::thread([opening] {
       opening->Result = MixerAudioBackend::Open();
       MixerAudioBackend::ReleaseThreadState();
@@ -85,7 +78,7 @@ void Audio::OpenMixerBackendInBackground() {
 
 void Audio::PollOpening() {
   if (!_opening) return;
-  if (!HAS_THREADS) {
+  if (!BUILD_HAS_THREADS) {
     // No worker: open here once the first frame has been shown (the second poll).
     if (++_opening->Polls < 2) return;
     _opening->Result = MixerAudioBackend::Open();

@@ -1,6 +1,7 @@
 #include "engine/compute/ComputeDevice.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,12 +9,6 @@
 
 namespace Engine::Compute {
 namespace {
-
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool HAS_THREADS = false;
-#else
-constexpr bool HAS_THREADS = true;
-#endif
 
 // The device and worker whose share this thread is running, for reentrant calls.
 struct RunningShare {
@@ -50,7 +45,7 @@ ComputeDevice* ComputeDevice::ForCurrentRuntime() {
 }
 
 int ComputeDevice::DefaultThreadCount() {
-  if (!HAS_THREADS) return 1;
+  if (!BUILD_HAS_THREADS) return 1;
   unsigned hardware = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(hardware, 1u, 8u));
 }
@@ -60,7 +55,7 @@ void ComputeDevice::SetThreadCount(int count) {
     Log::Error("ComputeDevice::SetThreadCount: {} outside [1, {}]", count, MAX_THREADS);
     return;
   }
-  if (!HAS_THREADS) count = 1;
+  if (!BUILD_HAS_THREADS) count = 1;
   if (count == _threadCount) return;
   StopWorkers();
   _threadCount = count;

@@ -275,6 +275,20 @@ TextureRect Texture::TakeDirtyRect() {
   return r;
 }
 
+namespace {
+// The pixels of a 32-bit surface, row after row without the surface's padding.
+void CopyRows(SDL_Surface* surface, std::vector<std::uint8_t>& out) {
+  const auto rowBytes = static_cast<std::size_t>(surface->w) * 4;
+  out.resize(rowBytes * static_cast<std::size_t>(surface->h));
+  SDL_LockSurface(surface);
+  for (int row = 0; row < surface->h; ++row)
+    std::memcpy(&out[static_cast<std::size_t>(row) * rowBytes],
+                static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
+                rowBytes);
+  SDL_UnlockSurface(surface);
+}
+}  // namespace
+
 bool Texture::AdoptSurface(void* surfacePtr, const std::string& what) {
   auto* surface = static_cast<SDL_Surface*>(surfacePtr);
   if (surface == nullptr) {
@@ -293,13 +307,7 @@ bool Texture::AdoptSurface(void* surfacePtr, const std::string& what) {
   } else {
     _width = rgba->w;
     _height = rgba->h;
-    _pixels.resize(static_cast<std::size_t>(_width) * _height * 4);
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < _height; ++row)
-      std::memcpy(&_pixels[static_cast<std::size_t>(row) * _width * 4],
-                  static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
-                  static_cast<std::size_t>(_width) * 4);
-    SDL_UnlockSurface(rgba);
+    CopyRows(rgba, _pixels);
     _placeholder = false;
     _pendingPath.clear();
     _dirty = {};
@@ -613,13 +621,7 @@ bool Texture::RasteriseSvg(const std::string& path, int width, int height, std::
     error = fmt::format("cannot convert '{}': {}", path, SDL_GetError());
     return false;
   }
-  rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  SDL_LockSurface(converted);
-  for (int row = 0; row < height; ++row)
-    std::memcpy(&rgba[static_cast<std::size_t>(row) * width * 4],
-                static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::size_t>(row) * converted->pitch,
-                static_cast<std::size_t>(width) * 4);
-  SDL_UnlockSurface(converted);
+  CopyRows(converted, rgba);
   SDL_FreeSurface(converted);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace Engine {
 
@@ -14,21 +15,13 @@ std::string NameOf(const std::string& path) {
 }
 }  // namespace
 
-namespace {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool CAN_DECODE_AHEAD = false;
-#else
-constexpr bool CAN_DECODE_AHEAD = true;
-#endif
-}  // namespace
-
 TextureLibrary::~TextureLibrary() {
   if (_aheadHandler.Value != 0) _runtime.RemovePhaseHandler(_aheadHandler);
   if (_ahead && _ahead->Worker.joinable()) _ahead->Worker.join();
 }
 
 void TextureLibrary::DecodeAheadInBackground() {
-  if (!CAN_DECODE_AHEAD || _aheadHandler.Value != 0) return;
+  if (!BUILD_HAS_THREADS || _aheadHandler.Value != 0) return;
   _aheadHandler = _runtime.AddPhaseHandler(FramePhase::Input, [this] { DecodeAheadStep(); });
 }
 
