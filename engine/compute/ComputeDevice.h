@@ -43,10 +43,12 @@ class ComputeDevice {
 
   // How a job picks its threads: the calling thread first runs a small slice of it (1/64th, at
   // least one index) and times it. When the rest would take less than this, the workers are
-  // not woken and the caller runs the whole job: waking them and handing out chunks costs about
-  // what a job this short saves (bench/ComputeBench.cpp sweeps job sizes against one thread).
-  // Larger jobs go to every thread. Zero hands every job of more than one index to the workers.
-  static constexpr double DEFAULT_INLINE_BELOW_SECONDS = 150e-6;
+  // not woken and the caller runs the whole job: for shorter jobs waking them and handing out
+  // chunks costs about what they save, and a memory-bound pass (a Fill over 2048 x 2048 texels,
+  // about 0.4 ms) gains nothing from them on a busy machine (bench/ComputeBench.cpp sweeps job
+  // sizes against one thread). Larger jobs go to every thread. Zero hands every job of more than
+  // one index to the workers.
+  static constexpr double DEFAULT_INLINE_BELOW_SECONDS = 500e-6;
   void SetInlineBelow(double seconds) { _inlineBelowSeconds = seconds > 0 ? seconds : 0; }
   [[nodiscard]] double InlineBelow() const { return _inlineBelowSeconds; }
   // Whether the last job (ParallelFor, a dispatch) was handed to the workers.
