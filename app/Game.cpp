@@ -4,7 +4,6 @@
 #include "app/Registration.h"
 #include "engine/audio/Audio.h"
 #include "engine/authoring/SceneLoader.h"
-#include "engine/compute/ComputeDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -155,11 +154,6 @@ void Session::BuildRuntime(const std::string& assetsRoot) {
   _runtime->AssetsRoot = assetsRoot;
   _runtime->DataDir = _options.DataDir ? *_options.DataDir : Engine::Files::DefaultDataDir();
   if (_options.Seed) _runtime->GetRandom().Seed(*_options.Seed);
-  // A read-back copied on the compute device's own thread turns done on the first frame that
-  // finds the copy finished, which depends on how fast that thread ran; copied inline it is done
-  // on the next frame, always. Dispatches give the same results on any number of threads, so a
-  // recorded or replayed run computes on one and plays every frame as the recording did.
-  if (_deterministic) _runtime->Service<Engine::Compute::ComputeDevice>().SetThreadCount(1);
   _host->Install(*_runtime);
   // Saves of this run reach browser storage (the data folder mounted before the run).
   Engine::Platform::WebHost::WatchDataWrites(*_runtime);
@@ -168,8 +162,9 @@ void Session::BuildRuntime(const std::string& assetsRoot) {
     _runtime->Service<Engine::Sdk::Haptics>().SetBackend(std::make_shared<Engine::Sdk::WebVibration>());
   if (_windowed) {
     Engine::Platform::QuietSystemAudioMessages();
-    // Without a sound device the mixer has logged one warning; the game plays silently.
-    (void)_runtime->Service<Engine::Audio>().UseMixerBackend();
+    // Opened beside the first frames, not before them. Without a sound device the mixer logs one
+    // warning and the game plays silently.
+    _runtime->Service<Engine::Audio>().OpenMixerBackendInBackground();
   }
   Engine::InstallSceneLoader(*_runtime);
 }

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <fmt/format.h>
 
 #if SCRUBIN_ZLIB_PNG
 #include <zlib.h>
@@ -295,6 +296,20 @@ TextureRect Texture::TakeDirtyRect() {
   return r;
 }
 
+namespace {
+// The pixels of a 32-bit surface, row after row without the surface's padding.
+void CopyRows(SDL_Surface* surface, std::vector<std::uint8_t>& out) {
+  const auto rowBytes = static_cast<std::size_t>(surface->w) * 4;
+  out.resize(rowBytes * static_cast<std::size_t>(surface->h));
+  SDL_LockSurface(surface);
+  for (int row = 0; row < surface->h; ++row)
+    std::memcpy(&out[static_cast<std::size_t>(row) * rowBytes],
+                static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
+                rowBytes);
+  SDL_UnlockSurface(surface);
+}
+}  // namespace
+
 bool Texture::AdoptSurface(void* surfacePtr, const std::string& what) {
   auto* surface = static_cast<SDL_Surface*>(surfacePtr);
   if (surface == nullptr) {
@@ -313,13 +328,7 @@ bool Texture::AdoptSurface(void* surfacePtr, const std::string& what) {
   } else {
     _width = rgba->w;
     _height = rgba->h;
-    _pixels.resize(static_cast<std::size_t>(_width) * _height * 4);
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < _height; ++row)
-      std::memcpy(&_pixels[static_cast<std::size_t>(row) * _width * 4],
-                  static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
-                  static_cast<std::size_t>(_width) * 4);
-    SDL_UnlockSurface(rgba);
+    CopyRows(rgba, _pixels);
     _placeholder = false;
     _pendingPath.clear();
     _dirty = {};
@@ -387,10 +396,12 @@ bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::
   header[12] = 0;  // not interlaced
   out.assign(SIGNATURE, SIGNATURE + 8);
   PutChunk(out, "IHDR", header, sizeof header);
-  // The IDAT chunk is deflated in place after its length and type, which are filled in after.
+  // The IDAT chunk is deflated into a buffer of its own (left uninitialised: zeroing a frame's
+  // worth of bytes costs about what deflating a screenshot does), then copied after its length
+  // and type.
   const std::size_t idat = out.size();
-  out.resize(idat + 8 + bound);
-  z.next_out = out.data() + idat + 8;
+  const std::unique_ptr<std::uint8_t[]> deflatedBytes(new std::uint8_t[bound]);
+  z.next_out = deflatedBytes.get();
   z.avail_out = static_cast<uInt>(bound);
   std::uint8_t filter = 0;  // none
   bool ok = true;
@@ -406,7 +417,8 @@ bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::
   const std::size_t deflated = z.total_out;
   deflateEnd(&z);
   if (!ok) return false;
-  out.resize(idat + 8 + deflated);
+  out.resize(idat + 8);
+  out.insert(out.end(), deflatedBytes.get(), deflatedBytes.get() + deflated);
   for (int i = 0; i < 4; ++i)
     out[idat + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(deflated) >> (24 - 8 * i));
   std::memcpy(&out[idat + 4], "IDAT", 4);
@@ -621,20 +633,55 @@ bool Texture::LoadFileOnFirstUse(const std::string& path, float svgScale) {
   return true;
 }
 
-void Texture::DecodePending() {
-  const std::string path = std::move(_pendingPath);
-  _pendingPath.clear();
-  const int w = _width, h = _height;
+bool Texture::RasteriseSvg(const std::string& path, int width, int height, std::vector<std::uint8_t>& rgba,
+                           std::string& error) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
   if (rw != nullptr) SDL_RWclose(rw);
-  if (surface != nullptr && (surface->w != w || surface->h != h)) {
-    Log::Error("Texture: '{}' decoded at {} x {}, not the {} x {} its header says", path, surface->w, surface->h, w, h);
-    SDL_FreeSurface(surface);
-    surface = nullptr;
+  if (surface == nullptr) {
+    error = fmt::format("cannot decode '{}': {}", path, IMG_GetError());
+    return false;
   }
-  if (surface != nullptr && AdoptSurface(surface, "'" + path + "'")) return;
-  if (surface == nullptr) Log::Error("Texture: cannot decode '{}': {}", path, IMG_GetError());
+  if (surface->w != width || surface->h != height) {
+    error = fmt::format("'{}' decoded at {} x {}, not the {} x {} its header says", path, surface->w, surface->h, width,
+                        height);
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (converted == nullptr) {
+    error = fmt::format("cannot convert '{}': {}", path, SDL_GetError());
+    return false;
+  }
+  CopyRows(converted, rgba);
+  SDL_FreeSurface(converted);
+  return true;
+}
+
+void Texture::ReleaseThreadState() {
+  SDL_TLSCleanup();
+}
+
+bool Texture::AdoptPendingPixels(const std::string& path, std::vector<std::uint8_t>&& rgba) {
+  if (_pendingPath.empty() || _pendingPath != path || rgba.size() != static_cast<std::size_t>(_width) * _height * 4)
+    return false;
+  _pixels = std::move(rgba);
+  _pendingPath.clear();
+  _placeholder = false;
+  _dirty = {};
+  MarkAllDirty();
+  return true;
+}
+
+void Texture::DecodePending() {
+  const std::string path = _pendingPath;
+  const int w = _width, h = _height;
+  std::vector<std::uint8_t> rgba;
+  std::string error;
+  if (RasteriseSvg(path, w, h, rgba, error) && AdoptPendingPixels(path, std::move(rgba))) return;
+  _pendingPath.clear();
+  Log::Error("Texture: {}", error);
   // Keep the size everything was laid out with; show that the picture is missing.
   _pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
   for (int y = 0; y < h; ++y)
