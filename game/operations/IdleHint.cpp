@@ -31,6 +31,14 @@ void IdleHint::Touch() {
   Hide();
 }
 
+void IdleHint::Hold(bool held) {
+  if (!held) {
+    _carriedPress = false;
+  } else if (!_carriedPress) {
+    Touch();
+  }
+}
+
 void IdleHint::Hide() {
   _showing = false;
   _along = 0;

@@ -55,6 +55,10 @@ class IdleHint {
   void Update();
   // The player did something: the idle clock restarts now and the hand hides.
   void Touch();
+  // Whether a pointer is held this frame, for holders to whom holding is the activity: a held
+  // pointer touches, except the press already held at the first call (the press on the button
+  // that started the operation), until it is released.
+  void Hold(bool held);
   // Hides the hand (a sweeping one parked at its start, the trail wiped); the idle clock stays.
   void Hide();
   // Shows the hint at once, as if the player had been idle long enough (a prompt pointing at
@@ -90,6 +94,7 @@ class IdleHint {
   Engine::Ref<Engine::TrailRenderer> _trail;
   float _lastActivityTime = 0;
   bool _showing = false;
-  float _along = 0;  // path fraction travelled in this pass (0..2 for a ping-pong)
-  float _rest = 0;   // seconds of rest left at the end of a sweep
+  bool _carriedPress = true;  // a press held since before the first Hold
+  float _along = 0;           // path fraction travelled in this pass (0..2 for a ping-pong)
+  float _rest = 0;            // seconds of rest left at the end of a sweep
 };

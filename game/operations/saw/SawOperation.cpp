@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
+SawOperation::SawOperation() {
+  // Fractions 0..1 of a sawing second are one stroke; the ping-pong brings the hand back.
+  _hint.Sweep([this](float t) { return StrokePoint(t); }, IdleHint::Motion::PingPong);
+}
+
 Engine::Vec3 SawOperation::StartPosition() const {
   if (const Engine::Transform* t = _startPoint.Get()) return t->Position();
   return GetTransform().Position();
@@ -42,9 +47,11 @@ void SawOperation::StartOperation() {
 
 void SawOperation::OnPointerDown() {
   SetTargetPositionByProgress();
+  _hint.Touch();
 }
 
 void SawOperation::OnPointerUp() {
+  if (!_completed) _hint.Touch();
   if (!TargetPositionController) return;
   const Engine::Transform* spawn = _spawnPoint.Get();
   TargetPositionController->SetValue(spawn != nullptr ? spawn->Position() : GetTransform().Position());
@@ -54,6 +61,7 @@ void SawOperation::OnDrag(InputType type, float delta) {
   (void)delta;  // sawing counts time spent dragging, not distance
   if (_completed || std::find(_inputTypes.begin(), _inputTypes.end(), type) == _inputTypes.end()) return;
   _time += Engine::Time::DeltaTime();
+  _hint.Touch();
   SetTargetPositionByProgress();
   if (_duration > 0 ? _time / _duration >= 1 : true) {
     _completed = true;
@@ -63,6 +71,7 @@ void SawOperation::OnDrag(InputType type, float delta) {
 
 void SawOperation::DoLogic() {
   MoveInstrumentToTargetPosition();
+  if (!_completed) _hint.Update();
 }
 
 void SawOperation::SetTargetPositionByProgress() {
@@ -87,6 +96,7 @@ void SawOperation::Describe(Engine::TypeBuilder<SawOperation>& t) {
       .Field("_duration", &SawOperation::_duration)
       .Field("_delayAfterComplete", &SawOperation::_delayAfterComplete)
       .Field("_inputTypes", &SawOperation::_inputTypes);
+  IdleHint::Describe(t, &SawOperation::_hint, true);
 }
 
 void RegisterSawTypes(Engine::TypeRegistry& registry) {
