@@ -34,9 +34,15 @@ void IdleHint::Touch() {
 void IdleHint::Hold(bool held) {
   if (!held) {
     _carriedPress = false;
-  } else if (!_carriedPress) {
-    Touch();
+    return;
   }
+  if (_carriedPress) {
+    const float now = Engine::Time::TimeSinceStart();
+    if (_carriedSince < 0) _carriedSince = now;
+    if (now - _carriedSince < CARRIED_PRESS_GRACE) return;
+    _carriedPress = false;
+  }
+  Touch();
 }
 
 void IdleHint::Hide() {

@@ -196,6 +196,12 @@ TEST_F(IdleHintTest, AHeldPointerIsActivityButNotThePressThatStartedTheStep) {
   hint->Hold(true);
   hint->Update();
   EXPECT_TRUE(hint->IsShowing()) << "the carried press is not the player's activity";
+  Frames(2);
+  hint->Hold(true);
+  EXPECT_TRUE(hint->IsShowing()) << "within its grace";
+  Frames(2);
+  hint->Hold(true);
+  EXPECT_FALSE(hint->IsShowing()) << "held on past it (dragged on from the button), it is";
   hint->Hold(false);
   hint->Hold(true);
   EXPECT_FALSE(hint->IsShowing()) << "a new press is";
