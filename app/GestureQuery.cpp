@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <string>
 
 namespace App {
 
@@ -34,17 +35,19 @@ std::string DescribeGesture(const Autoplay::Gesture& gesture, const CanvasView& 
   nlohmann::json out;
   out["kind"] = Autoplay::NameOf(gesture.Kind);
   out["reason"] = Autoplay::NameOf(gesture.Reason);
-  if (gesture.Kind == GestureKind::Tap || gesture.Kind == GestureKind::Drag || gesture.Kind == GestureKind::Stroke) {
+  const bool operationGesture = gesture.Kind == GestureKind::Stroke || gesture.Kind == GestureKind::Hold ||
+                                gesture.Kind == GestureKind::Unsupported;
+  if (gesture.Kind != GestureKind::Wait && gesture.Kind != GestureKind::Unsupported) {
     out["from"] = Point(ToCss(view, gesture.From));
     out["to"] = Point(ToCss(view, gesture.To));
   }
-  if (gesture.Kind == GestureKind::Stroke || gesture.Kind == GestureKind::Unsupported) {
+  if (operationGesture) {
     // Along either axis: the smaller scale, so a step of this size never exceeds the cap.
     const float scale = HasArea(view) ? std::min(view.Css.x / view.Window.x, view.Css.y / view.Window.y) : 1.0f;
     out["stepCap"] = gesture.StepCap * scale;
     out["progress"] = gesture.Progress;
-    out["operation"] = gesture.OperationType;
-    out["object"] = gesture.ObjectName;
+    out["operation"] = std::string(gesture.OperationType);
+    out["object"] = std::string(gesture.ObjectName);
   }
   out["level"] = level ? nlohmann::json(level->LevelIndex) : nlohmann::json();
   out["levelComplete"] = level ? nlohmann::json(level->Complete) : nlohmann::json();
@@ -54,8 +57,9 @@ std::string DescribeGesture(const Autoplay::Gesture& gesture, const CanvasView& 
 
 std::string NextGestureJson(const CanvasView& view) {
   if (!Engine::Runtime::HasCurrent()) return "null";
-  Autoplay::GesturePlanner planner(Engine::Runtime::Current());
-  const Autoplay::Gesture gesture = planner.Next();
+  // One planner for the page's questions, so it remembers between them what a person would (how
+  // long a tutorial window has been up, where a routine is in its pattern).
+  const Autoplay::Gesture gesture = Engine::Runtime::Current().Service<Autoplay::GesturePlanner>().Next();
   std::optional<LevelState> level;
   // The game scene has read the save by the time its flow manager exists.
   if (const FlowManager* flow = Engine::SceneManager::FindFirst<FlowManager>())

@@ -6,10 +6,12 @@
 //   {"kind":"stroke","reason":"operation","from":[x,y],"to":[x,y],"stepCap":c,"progress":p,
 //    "operation":"ScalpelOperation","object":"Appendix Incision","level":0,"levelComplete":false}
 //
-// "kind" is wait, tap, drag, stroke or unsupported; "reason" says what the gesture is for (start,
-// next-level, target, merge, operation, busy). "from"/"to" are left out for wait; "stepCap" (the
-// largest movement per frame that counts in full, CSS pixels), "progress", "operation" and
-// "object" come with a stroke or an unsupported operation. "level" is the save's zero-based level
+// "kind" is wait, tap, drag, stroke, hold (keep the finger down: press at "from" when it is up,
+// else move it to "to"; ask again next frame) or unsupported; "reason" says what the gesture is
+// for (start, next-level, target, merge, operation, busy, tutorial). "from"/"to" are left out for
+// wait and unsupported; "stepCap" (the largest movement per frame that counts in full, CSS
+// pixels), "progress", "operation" and "object" come with a stroke, a hold or an unsupported
+// operation. "level" is the save's zero-based level
 // index and "levelComplete" the running level's state, both null outside the game scene.
 
 #include "engine/core/Math.h"

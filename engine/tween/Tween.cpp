@@ -1,8 +1,25 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
 namespace Engine::Tween {
+
+Runtime& RuntimeOf(const SceneObject& target) {
+  const Scene* scene = target.GetScene();
+  return scene != nullptr ? scene->GetRuntime() : Runtime::Current();
+}
+
+Runtime& RuntimeOf(const Transform& target) {
+  return RuntimeOf(target.Owner());
+}
+
+Runtime& RuntimeOf(const Component& target) {
+  Runtime* runtime = target.FindRuntime();
+  return runtime != nullptr ? *runtime : Runtime::Current();
+}
 
 namespace {
 
@@ -76,7 +93,7 @@ TweenHandle Start(Transform& target, Detail::TweenGetter get, Detail::TweenSette
   definition.End = goal;
   definition.Duration = duration;
   definition.Rotate = mode;
-  return TweenManager::Of(Runtime::Current()).Create(std::move(definition));
+  return TweenManager::Of(RuntimeOf(target)).Create(std::move(definition));
 }
 
 TweenHandle Punch(Transform& target, Detail::TweenGetter get, Detail::TweenSetter set, const Vec3& punch,
@@ -91,7 +108,7 @@ TweenHandle Punch(Transform& target, Detail::TweenGetter get, Detail::TweenSette
   definition.Duration = duration;
   definition.Vibrato = vibrato;
   definition.Elasticity = elasticity;
-  return TweenManager::Of(Runtime::Current()).Create(std::move(definition));
+  return TweenManager::Of(RuntimeOf(target)).Create(std::move(definition));
 }
 
 }  // namespace
@@ -140,7 +157,7 @@ TweenHandle PathTo(Transform& target, std::vector<Vec3> waypoints, float duratio
   definition.Path = type;
   definition.Mode = mode;
   definition.Resolution = resolution;
-  return TweenManager::Of(Runtime::Current()).Create(std::move(definition));
+  return TweenManager::Of(RuntimeOf(target)).Create(std::move(definition));
 }
 
 TweenHandle PunchPosition(Transform& target, const Vec3& punch, float duration, int vibrato, float elasticity) {

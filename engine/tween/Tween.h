@@ -1,6 +1,7 @@
 #pragma once
-// Starting tweens. Each function starts a playing tween on the current runtime's TweenManager and
-// returns its handle; chain the settings on it:
+// Starting tweens. Each function starts a playing tween on the TweenManager of its target's runtime
+// (the runtime of the scene the target is in, whichever runtime is current; the current one only
+// for a target in no scene) and returns its handle; chain the settings on it:
 //
 //   Engine::Tween::MoveTo(transform, {0, 1, 0}, 0.5f).SetEase(Engine::Ease::Linear).SetLoops(2,
 //   Engine::LoopType::Yoyo);
@@ -19,9 +20,17 @@
 
 namespace Engine {
 
+class Component;
+class SceneObject;
 class Transform;
 
 namespace Tween {
+
+// The runtime whose TweenManager animates `target`: the one of the scene it is in; the current
+// runtime for a target in no scene (a detached object).
+[[nodiscard]] Runtime& RuntimeOf(const SceneObject& target);
+[[nodiscard]] Runtime& RuntimeOf(const Transform& target);
+[[nodiscard]] Runtime& RuntimeOf(const Component& target);
 
 [[nodiscard]] TweenHandle MoveTo(Transform& target, const Vec3& position, float duration);
 [[nodiscard]] TweenHandle LocalMoveTo(Transform& target, const Vec3& localPosition, float duration);
@@ -108,7 +117,7 @@ requires Referable<U>
   definition.Interp = ValueTraits<T>::INTERP;
   definition.End = ValueTraits<T>::Pack(goal);
   definition.Duration = duration;
-  return TweenManager::Of(Runtime::Current()).Create(std::move(definition));
+  return TweenManager::Of(RuntimeOf(owner)).Create(std::move(definition));
 }
 
 }  // namespace Tween

@@ -1,22 +1,16 @@
 #pragma once
-// How the scripted player rubs with the defibrillator: it presses beside the rubbing point and
-// circles it, a small arc per frame, until the shock; every frame is one drag step. After each
-// full circle it lifts the finger and presses again, as a player does, so a press that landed on
-// something else (a button still fading out) does not hold the rubbing up. It acts only through
-// synthetic pointer input, one event per frame.
+// How the defibrillator is rubbed: the finger presses beside the rubbing point and circles it, a
+// small arc per frame, until the shock. After each full circle it lifts and presses again, as a
+// player does, so a press that landed on something else (a button still fading out) does not
+// hold the rubbing up.
 
-#include "engine/core/Math.h"
+#include "game/autoplay/OperationRoutine.h"
 
 class CircularMovementOperation;
 
-namespace Engine {
-class Camera;
-class PointerInput;
-}  // namespace Engine
-
 namespace Autoplay {
 
-class CircularRoutine {
+class CircularRoutine : public OperationRoutine<CircularMovementOperation> {
  public:
   // Radius of the circle in screen pixels and the arc of one frame in radians (a chord of about
   // 4 px, above the input surface's default cap, so every step counts in full).
@@ -25,17 +19,17 @@ class CircularRoutine {
   // Drag frames of one circle before the finger lifts.
   static constexpr int LOOP_FRAMES = 63;
 
-  // Queues this frame's pointer event around the operation's rubbing point.
-  void Step(Engine::PointerInput& input, const Engine::Camera& camera, const CircularMovementOperation& operation);
-  void Release(Engine::PointerInput& input);
-  [[nodiscard]] bool IsPressed() const { return _pressed; }
-  [[nodiscard]] Engine::Vec2 Position() const { return _position; }
+  void Reset() override {
+    _angle = 0;
+    _frames = 0;
+  }
+
+ protected:
+  [[nodiscard]] Gesture PlanFor(CircularMovementOperation& operation, const PlanContext& context) override;
 
  private:
-  bool _pressed = false;
   float _angle = 0;
   int _frames = 0;
-  Engine::Vec2 _position{0};
 };
 
 }  // namespace Autoplay

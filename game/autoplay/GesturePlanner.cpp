@@ -1,14 +1,13 @@
 #include "game/autoplay/GesturePlanner.h"
 
 #include "engine/authoring/TypeRegistry.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/autoplay/SwipeRoutine.h"
 #include "game/boot/StartButton.h"
 #include "game/flow/EndLevelListener.h"
 #include "game/flow/FlowManager.h"
@@ -19,73 +18,30 @@
 #include "game/inventory/UIInput.h"
 #include "game/operations/Operation.h"
 #include "game/operations/OperationsManager.h"
-#include "game/operations/stroke/SwipeOperation.h"
+#include "game/ui/windows/Window.h"
+#include "game/ui/windows/WindowData.h"
 
-#include <algorithm>
-#include <cmath>
+#include <string_view>
 
 namespace Autoplay {
 
 namespace {
 
-std::string TypeNameOf(const Operation& operation) {
+using DarirUreDuvideder::UserInterfaceManager::Window;
+
+bool IsTutorial(const Window& window) {
+  if (!window.Data || window.IsClosing()) return false;
+  constexpr std::string_view SUFFIX = "Tutorial";
+  const std::string_view name = window.Data->AssetName();
+  return name.size() >= SUFFIX.size() && name.substr(name.size() - SUFFIX.size()) == SUFFIX;
+}
+
+std::string_view TypeNameOf(const Operation& operation) {
   if (const Engine::TypeInfo* type = Engine::TypeRegistry::Global().TypeOf(operation)) return type->Name;
   return "Operation";
 }
 
-Gesture Waiting(GestureReason reason) {
-  Gesture g;
-  g.Kind = GestureKind::Wait;
-  g.Reason = reason;
-  return g;
-}
-
-Gesture TapAt(GestureReason reason, Engine::Vec2 at) {
-  Gesture g;
-  g.Kind = GestureKind::Tap;
-  g.Reason = reason;
-  g.From = at;
-  g.To = at;
-  return g;
-}
-
 }  // namespace
-
-const char* NameOf(GestureKind kind) {
-  switch (kind) {
-    case GestureKind::Wait:
-      return "wait";
-    case GestureKind::Tap:
-      return "tap";
-    case GestureKind::Drag:
-      return "drag";
-    case GestureKind::Stroke:
-      return "stroke";
-    case GestureKind::Unsupported:
-      return "unsupported";
-  }
-  return "wait";
-}
-
-const char* NameOf(GestureReason reason) {
-  switch (reason) {
-    case GestureReason::None:
-      return "none";
-    case GestureReason::Start:
-      return "start";
-    case GestureReason::NextLevel:
-      return "next-level";
-    case GestureReason::Target:
-      return "target";
-    case GestureReason::Merge:
-      return "merge";
-    case GestureReason::Operation:
-      return "operation";
-    case GestureReason::Busy:
-      return "busy";
-  }
-  return "none";
-}
 
 bool GesturePlanner::FindCentre(const Engine::Component* component, Engine::Vec2& centre) {
   if (component == nullptr || !component->IsActiveAndEnabled()) return false;
@@ -98,118 +54,105 @@ bool GesturePlanner::FindCentre(const Engine::Component* component, Engine::Vec2
 }
 
 Gesture GesturePlanner::Next() {
-  if (Operation* running = FindRunningOperation()) return PlanOperation(*running);
+  if (Gesture g; PlanTutorial(g)) return g;
+  if (Operation* running = RunningOperation()) return PlanOperation(*running);
   Engine::Vec2 from;
   Engine::Vec2 to;
   if (FindLitTarget(from)) return TapAt(GestureReason::Target, from);
-  const InventoryManager* inventory = Engine::SceneManager::FindFirst<InventoryManager>();
-  if (inventory != nullptr && inventory->ChosenSlot() != nullptr) return Waiting(GestureReason::Busy);
-  if (FindMerge(from, to)) {
-    Gesture g;
-    g.Kind = GestureKind::Drag;
-    g.Reason = GestureReason::Merge;
-    g.From = from;
-    g.To = to;
-    return g;
+  if (const InventoryManager* inventory = _inventory.First(*_runtime)) {
+    if (inventory->ChosenSlot() != nullptr) return Waiting(GestureReason::Busy);
+    if (FindMerge(*inventory, from, to)) return DragBetween(GestureReason::Merge, from, to);
   }
-  const auto* endOfLevel = Engine::SceneManager::FindFirst<EndLevelListener>();
+  const EndLevelListener* endOfLevel = _endOfLevel.First(*_runtime);
   if (endOfLevel != nullptr && endOfLevel->IsWindowPending()) return Waiting(GestureReason::Busy);
-  if (FindCentre(Engine::SceneManager::FindFirst<StartButton>(), from)) return TapAt(GestureReason::Start, from);
+  if (FindCentre(_startButton.First(*_runtime), from)) return TapAt(GestureReason::Start, from);
   if (FindCentre(TopNextLevelButton(), from)) return TapAt(GestureReason::NextLevel, from);
   return Waiting(GestureReason::Busy);
 }
 
-Operation* GesturePlanner::FindRunningOperation() {
-  _operations.clear();
-  Engine::SceneManager::FindAll(_operations);
-  for (Operation* operation : _operations)
-    if (operation->IsLogicRunning()) return operation;
-  return nullptr;
+Operation* GesturePlanner::RunningOperation() {
+  return _operations.FindIf(*_runtime, [](const Operation& operation) { return operation.IsLogicRunning(); });
 }
 
-UIInput* GesturePlanner::FindInputSurface(Engine::PixelRect& rect) {
-  _surfaces.clear();
-  Engine::SceneManager::FindAll(_surfaces);
-  for (UIInput* surface : _surfaces) {
-    if (!surface->IsActiveAndEnabled()) continue;
-    const auto* rectTransform = surface->GetComponent<Engine::Ui::RectTransform>();
-    if (rectTransform == nullptr) continue;
-    rect = rectTransform->ScreenRect();
-    if (rect.W > 0 && rect.H > 0) return surface;
+FlowManager* GesturePlanner::Flow() {
+  return _flow.First(*_runtime);
+}
+
+bool GesturePlanner::PlanTutorial(Gesture& gesture) {
+  Window* window = _windows.FindIf(*_runtime, [](const Window& w) { return IsTutorial(w); });
+  if (window == nullptr) {
+    _tutorial = nullptr;
+    return false;
   }
-  return nullptr;
+  const double now = _runtime->GetClock().Time;
+  if (_tutorial.Get() != window || _tutorialOpenings != window->Openings()) {
+    _tutorial = window;
+    _tutorialOpenings = window->Openings();
+    _tutorialSeenAt = now;
+  }
+  if (now - _tutorialSeenAt < READ_SECONDS) {
+    gesture = Waiting(GestureReason::Tutorial);
+    return true;
+  }
+  Engine::Vec2 centre;
+  if (!FindCentre(window, centre)) {
+    centre =
+        Engine::Vec2(static_cast<float>(_runtime->Screen.Width), static_cast<float>(_runtime->Screen.Height)) * 0.5f;
+  }
+  gesture = TapAt(GestureReason::Tutorial, centre);
+  return true;
 }
 
 Gesture GesturePlanner::PlanOperation(Operation& operation) {
-  if (auto* swipe = dynamic_cast<SwipeOperation*>(&operation)) {
-    Gesture g = PlanStroke(*swipe);
-    if (g.Kind == GestureKind::Stroke) return g;
+  if (_planned.Get() != &operation) {
+    _routines.Reset();
+    _planned = &operation;
+  }
+  PlanContext context;
+  context.Camera = Engine::Camera::Main();
+  const UIInput* surface = FindInputSurface(context.Surface);
+  if (surface == nullptr) context.Surface = {};
+  context.Now = _runtime->GetClock().Time;
+  if (const Engine::PointerState* pointer = _runtime->Service<Engine::PointerInput>().Find(0)) {
+    context.Finger.Held = pointer->Held;
+    context.Finger.Position = pointer->Position;
   }
   Gesture g;
   g.Kind = GestureKind::Unsupported;
+  if (IOperationRoutine* routine = _routines.For(operation)) g = routine->Plan(operation, context);
   g.Reason = GestureReason::Operation;
+  if (surface != nullptr) g.StepCap = surface->CapInWindowPixels();
   g.Progress = operation.Progress();
   g.OperationType = TypeNameOf(operation);
   g.ObjectName = operation.Owner().Name();
   return g;
 }
 
-Gesture GesturePlanner::PlanStroke(SwipeOperation& operation) {
-  Gesture g;
-  Engine::PixelRect surface;
-  const UIInput* input = FindInputSurface(surface);
-  const Engine::Camera* camera = Engine::Camera::Main();
-  const std::vector<InputType>& accepted = operation.InputTypes();
-  if (input == nullptr || camera == nullptr || accepted.empty()) return g;
-
-  g.Kind = GestureKind::Stroke;
-  g.Reason = GestureReason::Operation;
-  g.StepCap = input->CapInWindowPixels();
-  g.Progress = operation.Progress();
-  g.OperationType = TypeNameOf(operation);
-  g.ObjectName = operation.Owner().Name();
-  // Along the incision line, as a player follows it, when the line runs a way that counts and
-  // both of its ends are on the input surface.
-  const Engine::Vec3 a = camera->WorldToScreenPoint(operation.StartPosition());
-  const Engine::Vec3 b = camera->WorldToScreenPoint(operation.EndPosition());
-  const Engine::Vec2 start(a.x, a.y);
-  const Engine::Vec2 end(b.x, b.y);
-  const bool onScreen = a.z > 0 && b.z > 0 && surface.Contains(start) && surface.Contains(end);
-  const bool counts =
-      start != end && std::find(accepted.begin(), accepted.end(), UIInput::GetInputType(end - start)) != accepted.end();
-  if (onScreen && counts) {
-    g.From = start;
-    g.To = end;
-    return g;
-  }
-  // Else straight across the middle of the surface in the first direction that counts.
-  const Engine::Vec2 d = SwipeRoutine::DirectionOf(accepted.front());
-  const Engine::Vec2 centre(surface.X + surface.W * 0.5f, surface.Y + surface.H * 0.5f);
-  const Engine::Vec2 reach(surface.W * 0.4f, surface.H * 0.4f);
-  g.From = centre - d * reach;
-  g.To = centre + d * reach;
-  return g;
+const UIInput* GesturePlanner::FindInputSurface(Engine::PixelRect& rect) {
+  return _surfaces.FindIf(*_runtime, [&rect](const UIInput& surface) {
+    if (!surface.IsActiveAndEnabled()) return false;
+    const auto* rectTransform = surface.GetComponent<Engine::Ui::RectTransform>();
+    if (rectTransform == nullptr) return false;
+    rect = rectTransform->ScreenRect();
+    return rect.W > 0 && rect.H > 0;
+  });
 }
 
 bool GesturePlanner::FindLitTarget(Engine::Vec2& centre) {
-  _targetButtons.clear();
-  Engine::SceneManager::FindAll(_targetButtons);
   auto& events = _runtime->Service<Engine::Ui::EventSystem>();
-  for (TargetButton* button : _targetButtons) {
-    if (!button->IsLit() || !FindCentre(button, centre)) continue;
+  return _targetButtons.FindIf(*_runtime, [&events, &centre](const TargetButton& button) {
+    if (!button.IsLit() || !FindCentre(&button, centre)) return false;
     // Only where a finger reaches it: nothing else on top at its centre.
     const Engine::Ui::Graphic* hit = events.RaycastTopmost(centre);
-    if (hit != nullptr && hit->GetComponentInParent<TargetButton>() == button) return true;
-  }
-  return false;
+    return hit != nullptr && hit->GetComponentInParent<TargetButton>() == &button;
+  }) != nullptr;
 }
 
-bool GesturePlanner::FindMerge(Engine::Vec2& from, Engine::Vec2& to) {
-  const InventoryManager* inventory = Engine::SceneManager::FindFirst<InventoryManager>();
-  const FlowManager* flow = Engine::SceneManager::FindFirst<FlowManager>();
+bool GesturePlanner::FindMerge(const InventoryManager& inventory, Engine::Vec2& from, Engine::Vec2& to) {
+  const FlowManager* flow = Flow();
   const OperationsManager* level = flow != nullptr ? flow->CurrentOperations() : nullptr;
-  if (inventory == nullptr || level == nullptr) return false;
-  const auto& slots = inventory->Slots();
+  if (level == nullptr) return false;
+  const auto& slots = inventory.Slots();
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const ItemSlot* a = slots[i].Get();
     if (a == nullptr || !a->Data() || a->IsTargetData() || !level->GetNextItem(a->Data().get())) continue;
@@ -225,18 +168,16 @@ bool GesturePlanner::FindMerge(Engine::Vec2& from, Engine::Vec2& to) {
 const Engine::Component* GesturePlanner::TopNextLevelButton() {
   // Several may show at once (the game's own and one in the end-of-level window over it): the one
   // on the highest canvas takes the tap.
-  _nextButtons.clear();
-  Engine::SceneManager::FindAll(_nextButtons);
   const Engine::Component* top = nullptr;
   int topOrder = 0;
-  for (const LoadNextLevelButton* button : _nextButtons) {
-    const auto* canvas = button->Owner().GetComponentInParent<Engine::Ui::Canvas>();
+  _nextButtons.ForEach(*_runtime, [&top, &topOrder](const LoadNextLevelButton& button) {
+    const auto* canvas = button.Owner().GetComponentInParent<Engine::Ui::Canvas>();
     const int order = canvas != nullptr ? canvas->SortOrder() : 0;
     if (top == nullptr || order > topOrder) {
-      top = button;
+      top = &button;
       topOrder = order;
     }
-  }
+  });
   return top;
 }
 

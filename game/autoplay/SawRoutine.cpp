@@ -1,7 +1,7 @@
 #include "game/autoplay/SawRoutine.h"
 
-#include "engine/input/PointerInput.h"
 #include "game/autoplay/SwipeRoutine.h"
+#include "game/operations/saw/SawOperation.h"
 
 #include <algorithm>
 
@@ -29,9 +29,17 @@ InputType SawRoutine::Opposite(InputType type) {
   return InputType::Up;
 }
 
-void SawRoutine::Step(Engine::PointerInput& input, const Engine::PixelRect& surface,
-                      const std::vector<InputType>& accepted) {
-  if (accepted.empty()) return;
+Gesture SawRoutine::PlanFor(SawOperation& operation, const PlanContext& context) {
+  return Plan(operation.InputTypes(), context);
+}
+
+Gesture SawRoutine::Plan(const std::vector<InputType>& accepted, const PlanContext& context) {
+  if (!context.HasSurface() || accepted.empty()) {
+    Gesture g;
+    g.Kind = GestureKind::Unsupported;
+    return g;
+  }
+  const Engine::PixelRect& surface = context.Surface;
   const InputType forward = accepted.front();
   const bool pingPong = std::find(accepted.begin(), accepted.end(), Opposite(forward)) != accepted.end();
   const Engine::Vec2 d = SwipeRoutine::DirectionOf(forward);
@@ -40,34 +48,20 @@ void SawRoutine::Step(Engine::PointerInput& input, const Engine::PixelRect& surf
   // its middle 80 % on a small surface.
   const float room = 0.8f * std::min(surface.W, surface.H);
   const int strokeFrames = std::clamp(static_cast<int>(room / STEP), 1, STROKE_FRAMES);
-  const Engine::Vec2 half = d * (STEP * static_cast<float>(strokeFrames) * 0.5f);
-  if (!_pressed) {
-    _position = centre - half;
+  const Engine::Vec2 start = centre - d * (STEP * static_cast<float>(strokeFrames) * 0.5f);
+  const FingerState& finger = context.Finger;
+  if (!finger.Held) {
     _backwards = false;
     _strokeFrames = 0;
-    input.PointerDown(0, _position);
-    _pressed = true;
-    return;
+    return HoldAt(start, start);
   }
   if (_strokeFrames >= strokeFrames) {
     _strokeFrames = 0;
-    if (!pingPong) {
-      input.PointerUp(0, _position);
-      _pressed = false;
-      return;
-    }
+    if (!pingPong) return Waiting(GestureReason::Operation);  // lift, and press again further back
     _backwards = !_backwards;
   }
-  const Engine::Vec2 next = _position + (_backwards ? -d : d) * STEP;
-  input.PointerMove(0, next);
-  _position = next;
   ++_strokeFrames;
-}
-
-void SawRoutine::Release(Engine::PointerInput& input) {
-  if (!_pressed) return;
-  input.PointerUp(0, _position);
-  _pressed = false;
+  return HoldAt(start, finger.Position + (_backwards ? -d : d) * STEP);
 }
 
 }  // namespace Autoplay

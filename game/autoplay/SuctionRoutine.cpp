@@ -1,16 +1,12 @@
 #include "game/autoplay/SuctionRoutine.h"
 
-#include "engine/core/Log.h"
-#include "engine/input/PointerInput.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
 #include "game/operations/suction/SuctionOperation.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace Autoplay {
 
@@ -33,31 +29,16 @@ std::optional<Engine::Vec3> SuctionRoutine::AimPoint(const SuctionOperation& ope
                       centre.z - offset.z + radius * std::sin(angle));
 }
 
-bool SuctionRoutine::Step(Engine::PointerInput& input, const SuctionOperation& operation) {
-  const Engine::Camera* camera = Engine::Camera::Main();
+Gesture SuctionRoutine::PlanFor(SuctionOperation& operation, const PlanContext& context) {
   const std::optional<Engine::Vec3> aim = AimPoint(operation, _angle);
-  if (!aim || camera == nullptr) {
-    if (!std::exchange(_warned, true))
-      Engine::Log::Error("Autoplay: '{}' shows no area to suck", operation.Owner().Name());
-    return false;
-  }
-  const Engine::Vec3 screen = camera->WorldToScreenPoint(*aim);
-  if (screen.z < 0) return false;
-  _position = Engine::Vec2(screen.x, screen.y);
-  if (_pressed) {
-    input.PointerMove(0, _position);
-  } else {
-    input.PointerDown(0, _position);
-    _pressed = true;
+  Engine::Vec2 at;
+  if (!aim || !context.ToScreen(*aim, at)) {
+    Gesture g;
+    g.Kind = GestureKind::Unsupported;  // no area to aim at
+    return g;
   }
   _angle += TURN;
-  return true;
-}
-
-void SuctionRoutine::Release(Engine::PointerInput& input) {
-  if (!_pressed) return;
-  input.PointerUp(0, _position);
-  _pressed = false;
+  return HoldAt(at, at);
 }
 
 }  // namespace Autoplay

@@ -1,6 +1,8 @@
 #include "game/autoplay/SwipeRoutine.h"
 
-#include "engine/input/PointerInput.h"
+#include "game/operations/stroke/SwipeOperation.h"
+
+#include <algorithm>
 
 namespace Autoplay {
 
@@ -26,32 +28,29 @@ Engine::Vec2 SwipeRoutine::DirectionOf(InputType type) {
   return {0, -1};
 }
 
-void SwipeRoutine::Step(Engine::PointerInput& input, const Engine::PixelRect& surface, InputType direction) {
-  const Engine::Vec2 d = DirectionOf(direction);
+Gesture SwipeRoutine::PlanFor(SwipeOperation& operation, const PlanContext& context) {
+  const std::vector<InputType>& accepted = operation.InputTypes();
+  if (!context.HasSurface() || accepted.empty()) {
+    Gesture g;
+    g.Kind = GestureKind::Unsupported;
+    return g;
+  }
+  const Engine::PixelRect& surface = context.Surface;
+  // Along the incision line, as a player follows it, when the line runs a way that counts and
+  // both of its ends are on the input surface.
+  Engine::Vec2 start;
+  Engine::Vec2 end;
+  const bool onScreen = context.ToScreen(operation.StartPosition(), start) &&
+                        context.ToScreen(operation.EndPosition(), end) && surface.Contains(start) &&
+                        surface.Contains(end);
+  if (onScreen && start != end &&
+      std::find(accepted.begin(), accepted.end(), UIInput::GetInputType(end - start)) != accepted.end())
+    return StrokeAlong(start, end, STROKE_FRAMES);
+  // Else straight across the middle 80 % of the surface in the first direction that counts.
+  const Engine::Vec2 d = DirectionOf(accepted.front());
   const Engine::Vec2 centre(surface.X + surface.W * 0.5f, surface.Y + surface.H * 0.5f);
-  // Strokes stay inside the middle 80 % of the surface, so the press always lands on it.
   const Engine::Vec2 reach(surface.W * 0.4f, surface.H * 0.4f);
-  if (!_pressed) {
-    _position = centre - d * reach;
-    input.PointerDown(0, _position);
-    _pressed = true;
-    return;
-  }
-  const Engine::Vec2 next = _position + d * STEP;
-  const Engine::Vec2 offset = next - centre;
-  if (std::abs(offset.x) > reach.x || std::abs(offset.y) > reach.y) {
-    input.PointerUp(0, _position);
-    _pressed = false;
-    return;
-  }
-  input.PointerMove(0, next);
-  _position = next;
-}
-
-void SwipeRoutine::Release(Engine::PointerInput& input) {
-  if (!_pressed) return;
-  input.PointerUp(0, _position);
-  _pressed = false;
+  return StrokeAlong(centre - d * reach, centre + d * reach, STROKE_FRAMES);
 }
 
 }  // namespace Autoplay

@@ -1,37 +1,28 @@
 #pragma once
-// How the scripted player performs a swipe operation: press on the input surface, drag in the
-// operation's first accepted direction a few pixels per frame, lift before leaving the surface and
-// press again further back, until the operation completes. It acts only through synthetic pointer
-// input, one event per frame.
+// How a swipe operation (a cut, a stitch row, a catheter push) is played: a stroke along the
+// incision line from its start to its end on screen, at a hand's pace (STROKE_FRAMES frames from
+// end to end), when that line runs a way the operation accepts and both of its ends are on the
+// input surface; else a stroke in its first accepted direction across the middle of the surface.
+// Strokes repeat until the operation completes: how much one stroke cuts is the input values'
+// business (each frame counts up to the surface's cap).
 
-#include "engine/core/Math.h"
-#include "engine/render/DrawList.h"
+#include "game/autoplay/OperationRoutine.h"
 #include "game/inventory/UIInput.h"
 
-namespace Engine {
-class PointerInput;
-}
+class SwipeOperation;
 
 namespace Autoplay {
 
-class SwipeRoutine {
+class SwipeRoutine : public OperationRoutine<SwipeOperation> {
  public:
-  // Screen pixels per frame along each moving axis; the input surface caps a step's magnitude at
-  // its sensitivity (3 by default), so larger steps would not cut faster.
-  static constexpr float STEP = 3;
-
-  // Queues this frame's pointer event for dragging `direction` across `surface` (window pixels).
-  void Step(Engine::PointerInput& input, const Engine::PixelRect& surface, InputType direction);
-  // Lifts the finger when it is down (the operation ended).
-  void Release(Engine::PointerInput& input);
-  [[nodiscard]] bool IsPressed() const { return _pressed; }
+  // Frames of one stroke: about half a second at 60 fps.
+  static constexpr int STROKE_FRAMES = 30;
 
   // The screen direction of a drag class (components -1, 0 or 1; Down for no movement is (0, -1)).
   [[nodiscard]] static Engine::Vec2 DirectionOf(InputType type);
 
- private:
-  bool _pressed = false;
-  Engine::Vec2 _position{0};
+ protected:
+  [[nodiscard]] Gesture PlanFor(SwipeOperation& operation, const PlanContext& context) override;
 };
 
 }  // namespace Autoplay

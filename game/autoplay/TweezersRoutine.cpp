@@ -1,79 +1,38 @@
 #include "game/autoplay/TweezersRoutine.h"
 
-#include "engine/input/PointerInput.h"
-#include "engine/render/Camera.h"
 #include "game/operations/tweezers/TweezersOperation.h"
 #include "game/operations/tweezers/TweezersStaplerOperation.h"
 
 namespace Autoplay {
 
-namespace {
-
-bool ToScreen(const Engine::Vec3& world, Engine::Vec2& out) {
-  const Engine::Camera* camera = Engine::Camera::Main();
-  if (camera == nullptr) return false;
-  const Engine::Vec3 screen = camera->WorldToScreenPoint(world);
-  out = {screen.x, screen.y};
-  return true;
-}
-
-}  // namespace
-
-void TweezersRoutine::SlideTowards(Engine::PointerInput& input, Engine::Vec2 aim) {
-  const Engine::Vec2 d = aim - _position;
-  const float distance = glm::length(d);
-  _position = distance <= STEP ? aim : _position + d / distance * STEP;
-  input.PointerMove(0, _position);
-}
-
-void TweezersRoutine::Step(Engine::PointerInput& input, TweezersOperation& operation) {
+Gesture TweezersRoutine::PlanFor(TweezersOperation& operation, const PlanContext& context) {
+  const FingerState& finger = context.Finger;
   const Tweezer* tweezer = operation.GetTweezer();
-  if (tweezer == nullptr) return;
-  if (!_pressed) {
-    if (!ToScreen(tweezer->GetTransform().Position(), _position)) return;
-    input.PointerDown(0, _position);
-    _pressed = true;
-    return;
-  }
+  Engine::Vec2 press;
+  if (tweezer == nullptr || !context.ToScreen(tweezer->GetTransform().Position(), press))
+    return finger.Held ? HoldAt(finger.Position, finger.Position) : Waiting(GestureReason::Operation);
+  if (!finger.Held) return HoldAt(press, press);
   Tweezers::IState* state = operation.State();
-  Engine::Vec2 aim = _position;
   const Engine::Collider* body = operation.FirstRemainingTarget();
   const TweezersTable* table = operation.Table();
+  Engine::Vec2 aim = finger.Position;
   if (dynamic_cast<Tweezers::PickMove*>(state) != nullptr && body != nullptr) {
-    ToScreen(body->GetTransform().Position(), aim);
+    (void)context.ToScreen(body->GetTransform().Position(), aim);
   } else if ((dynamic_cast<Tweezers::PullState*>(state) != nullptr ||
               dynamic_cast<Tweezers::MoveToTable*>(state) != nullptr) &&
              table != nullptr) {
-    ToScreen(table->GetPoint(), aim);
-  } else {
-    return;  // dipping or laying down: the finger rests
+    (void)context.ToScreen(table->GetPoint(), aim);
   }
-  SlideTowards(input, aim);
+  // Otherwise dipping or laying down: the finger rests where it is.
+  return HoldTowards(finger, press, aim, STEP);
 }
 
-void TweezersRoutine::Step(Engine::PointerInput& input, TweezersStaplerOperation& operation) {
-  if (_pressed) {
-    input.PointerUp(0, _position);
-    _pressed = false;
-    _pause = TAP_PAUSE;
-    return;
-  }
-  if (_pause > 0) {
-    --_pause;
-    return;
-  }
-  if (operation.IsClamping() || operation.OpenHoles().empty()) return;
+Gesture TweezersStaplerRoutine::PlanFor(TweezersStaplerOperation& operation, const PlanContext& context) {
+  if (operation.IsClamping() || operation.OpenHoles().empty()) return Waiting(GestureReason::Operation);
   const Engine::Transform* hole = operation.OpenHoles().front().Get();
-  if (hole == nullptr || !ToScreen(hole->Position(), _position)) return;
-  input.PointerDown(0, _position);
-  _pressed = true;
-}
-
-void TweezersRoutine::Release(Engine::PointerInput& input) {
-  _pause = 0;
-  if (!_pressed) return;
-  input.PointerUp(0, _position);
-  _pressed = false;
+  Engine::Vec2 at;
+  if (hole == nullptr || !context.ToScreen(hole->Position(), at)) return Waiting(GestureReason::Operation);
+  return TapAt(GestureReason::Operation, at);
 }
 
 }  // namespace Autoplay

@@ -9,10 +9,10 @@
 
 namespace {
 
-void Report(const char* eventName, int levelNumber, Engine::Sdk::ProgressionStatus status) {
+void Report(Engine::Sdk::Analytics& analytics, const char* eventName, int levelNumber,
+            Engine::Sdk::ProgressionStatus status) {
   const std::string coloured = fmt::format(fmt::runtime(AnalyticsEventSender::COLOR), eventName);
   Engine::Log::Info(fmt::format("{0}:{1}", coloured, levelNumber));
-  auto& analytics = Engine::Runtime::Current().Service<Engine::Sdk::Analytics>();
   const std::string name = std::to_string(levelNumber);
   if (status == Engine::Sdk::ProgressionStatus::Start) {
     analytics.ProgressionStart(name);
@@ -24,10 +24,10 @@ void Report(const char* eventName, int levelNumber, Engine::Sdk::ProgressionStat
 
 }  // namespace
 
-void AnalyticsEventSender::LevelStarted(int levelNumber) {
-  Report(LEVEL_STARTED, levelNumber, Engine::Sdk::ProgressionStatus::Start);
+void AnalyticsEventSender::LevelStarted(Engine::Sdk::Analytics& analytics, int levelNumber) {
+  Report(analytics, LEVEL_STARTED, levelNumber, Engine::Sdk::ProgressionStatus::Start);
 }
 
-void AnalyticsEventSender::LevelCompleted(int levelNumber) {
-  Report(LEVEL_COMPLETED, levelNumber, Engine::Sdk::ProgressionStatus::Complete);
+void AnalyticsEventSender::LevelCompleted(Engine::Sdk::Analytics& analytics, int levelNumber) {
+  Report(analytics, LEVEL_COMPLETED, levelNumber, Engine::Sdk::ProgressionStatus::Complete);
 }

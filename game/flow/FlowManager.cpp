@@ -3,6 +3,7 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/sdk/Analytics.h"
 #include "engine/sdk/Publisher.h"
 #include "game/flow/AnalyticsEventSender.h"
 #include "game/save/GameSaver.h"
@@ -73,7 +74,7 @@ Engine::FrameTask FlowManager::HandleNextLevel(Engine::CancellationToken token) 
 void FlowManager::HandleLevelComplete() {
   _levelComplete = true;
   const int number = GameSaver::CompleteLevel();
-  AnalyticsEventSender::LevelCompleted(number);
+  AnalyticsEventSender::LevelCompleted(GetRuntime().Service<Engine::Sdk::Analytics>(), number);
   GetRuntime().Service<Engine::Sdk::Publisher>().LevelCompleted(Engine::Sdk::LevelType::Regular, number, std::nullopt,
                                                                 "");
 }
@@ -90,7 +91,7 @@ void FlowManager::Refresh() {
   // Past its last level the campaign starts over; the level numbers go on counting.
   if (const int played = _levelChanger->ConvertToLevel(number - 1) + 1; played != number)
     Engine::Log::Info("FlowManager: level {} is the campaign's level {} again", number, played);
-  AnalyticsEventSender::LevelStarted(number);
+  AnalyticsEventSender::LevelStarted(GetRuntime().Service<Engine::Sdk::Analytics>(), number);
   GetRuntime().Service<Engine::Sdk::Publisher>().LevelStarted(Engine::Sdk::LevelType::Regular, number, std::nullopt,
                                                               "");
   level->InitLevel();

@@ -102,10 +102,10 @@ std::vector<LevelProblem> LevelValidator::Validate(const OperationsManager& leve
   return problems;
 }
 
-std::vector<LevelProblem> LevelValidator::Validate(const Levels& levels, const std::string& file, int slotCount) {
+std::vector<LevelProblem> LevelValidator::Validate(const Levels& levels, const Engine::AssetCache& cache,
+                                                   const std::string& file, int slotCount) {
   std::vector<LevelProblem> problems;
   if (levels.Patiens.empty()) problems.push_back({file, "Patiens", "level list", "the level list is empty"});
-  const auto& cache = Engine::Runtime::Current().Service<Engine::AssetCache>();
   for (std::size_t i = 0; i < levels.Patiens.size(); ++i) {
     const OperationsManager* level = levels.Patiens[i].Get();
     if (level == nullptr) {

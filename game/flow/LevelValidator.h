@@ -13,6 +13,10 @@
 
 #include "game/flow/Levels.h"
 
+namespace Engine {
+class AssetCache;
+}
+
 #include <string>
 #include <vector>
 
@@ -31,7 +35,8 @@ class LevelValidator {
 
   [[nodiscard]] static std::vector<LevelProblem> Validate(const OperationsManager& level, const std::string& file,
                                                           int slotCount = DEFAULT_SLOTS);
-  // Every template of the list, in play order; an empty list is a problem of its own.
-  [[nodiscard]] static std::vector<LevelProblem> Validate(const Levels& levels, const std::string& file,
-                                                          int slotCount = DEFAULT_SLOTS);
+  // Every template of the list, in play order; an empty list is a problem of its own. `cache` is
+  // the one the list was loaded through: it names each template's file.
+  [[nodiscard]] static std::vector<LevelProblem> Validate(const Levels& levels, const Engine::AssetCache& cache,
+                                                          const std::string& file, int slotCount = DEFAULT_SLOTS);
 };

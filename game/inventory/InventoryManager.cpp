@@ -136,7 +136,7 @@ void InventoryManager::OnUpdate() {
 }
 
 Engine::Vec2 InventoryManager::GetInputPosition() const {
-  const Engine::PointerInput& input = Engine::Runtime::Current().Service<Engine::PointerInput>();
+  const Engine::PointerInput& input = GetRuntime().Service<Engine::PointerInput>();
   const Engine::PointerState* pointer = input.Find(0);
   const Engine::Vec2 position = pointer != nullptr ? pointer->Position : Engine::Vec2(0);
   const Engine::Ui::Canvas* canvas = _canvas.Get();
@@ -153,7 +153,7 @@ void InventoryManager::OnSlotDown(ItemSlot& slot) {
     dragged->Owner().SetActive(true);
     if (auto* rect = dragged->GetComponent<Engine::Ui::RectTransform>()) rect->SetAnchoredPosition(GetInputPosition());
   }
-  HapticsManager::Activate(Engine::Sdk::HapticPattern::LightImpact);
+  HapticsManager::Activate(GetRuntime(), Engine::Sdk::HapticPattern::LightImpact);
 }
 
 void InventoryManager::OnSlotUp(ItemSlot& slot, Engine::Vec2 position) {
@@ -172,7 +172,7 @@ void InventoryManager::OnSlotUp(ItemSlot& slot, Engine::Vec2 position) {
   }
   chosen->SetActive(true);
   _choosenSlot = nullptr;
-  HapticsManager::Activate(Engine::Sdk::HapticPattern::LightImpact);
+  HapticsManager::Activate(GetRuntime(), Engine::Sdk::HapticPattern::LightImpact);
 }
 
 void InventoryManager::InteractWithSlot(ItemSlot& interactable) {

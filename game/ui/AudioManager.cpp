@@ -22,7 +22,7 @@ void AudioManager::OnStart() {
 }
 
 void AudioManager::SetVolume(bool on, bool needSave) {
-  Engine::Runtime::Current().Service<Engine::Audio>().SetMasterVolume(on ? 1.0f : 0.0f);
+  GetRuntime().Service<Engine::Audio>().SetMasterVolume(on ? 1.0f : 0.0f);
   if (!needSave) return;
   GameSaver::Save().Settings.SoundsOn = on;
   GameSaver::SaveChanged();

@@ -10,7 +10,7 @@ void HapticButton::Describe(Engine::TypeBuilder<HapticButton>& t) {
 }
 
 void HapticButton::OnButtonClick() {
-  HapticsManager::Activate(_type);
+  HapticsManager::Activate(GetRuntime(), _type);
 }
 
 void TapSoundButton::Describe(Engine::TypeBuilder<TapSoundButton>& t) {

@@ -3,11 +3,11 @@
 #include "engine/core/Runtime.h"
 #include "game/save/GameSaver.h"
 
-void HapticsManager::Activate(Engine::Sdk::HapticPattern type) {
+void HapticsManager::Activate(Engine::Runtime& runtime, Engine::Sdk::HapticPattern type) {
   if (!GameSaver::Save().Settings.HapticsOn) return;
-  Engine::Runtime::Current().Service<Engine::Sdk::Haptics>().Play(type);
+  runtime.Service<Engine::Sdk::Haptics>().Play(type);
 }
 
-void HapticsManager::MainfestPermissionHolder() {
-  Engine::Runtime::Current().Service<Engine::Sdk::Haptics>().Vibrate();
+void HapticsManager::MainfestPermissionHolder(Engine::Runtime& runtime) {
+  runtime.Service<Engine::Sdk::Haptics>().Vibrate();
 }

@@ -47,15 +47,12 @@ foreach(pair "Prog/SData.json;campaign-seed1.SData.json" "analytics.jsonl;campai
 endforeach()
 
 if(NOT problems STREQUAL "")
-  string(LENGTH "${out}" length)
-  set(tail "${out}")
-  if(length GREATER 4000)
-    math(EXPR from "${length} - 4000")
-    string(SUBSTRING "${out}" ${from} -1 tail)
-  endif()
+  include("${CMAKE_CURRENT_LIST_DIR}/TextTail.cmake")
+  text_tail(tail "${out}")
+  text_tail(errTail "${err}")
   message(FATAL_ERROR "The recorded campaign does not replay to the same end:\n${problems}"
                       "(the replay's data is kept in ${WORK_DIR}/data)\n"
-                      "--- end of standard output ---\n${tail}\n--- standard error ---\n${err}")
+                      "--- end of standard output ---\n${tail}\n--- end of standard error ---\n${errTail}")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 message(STATUS "the recorded campaign replays to the same save and analytics trace")

@@ -87,6 +87,9 @@ class CheckLayersTest(unittest.TestCase):
              "game/widgets/ is not in the folder order"),
             ("a waiting file is ranked where it goes", "game/inventory/UIInput.cpp", '#include "game/operations/OperationsManager.h"\n',
              1, "game/input/ includes game/operations/OperationsManager.h, a folder above it"),
+            ("the game asks the current runtime", "game/ui/Screen.cpp",
+             '#include "game/ui/Button.h"\nvoid F() { Engine::Runtime::Current().Service<Audio>().Mute(); }\n', 2,
+             "the game asks Runtime::Current(): take the service from the DI container"),
             ("tests include fuzz", "tests/game/SaveTest.cpp", '#include "fuzz/SaveFuzz.h"\n', 1, "tests/ includes fuzz/"),
             ("bench includes a test folder", "bench/Bench.cpp", '#include "tests/game/Fixture.h"\n', 1,
              "benchmarks share only tests/common"),
@@ -155,6 +158,15 @@ class CheckLayersTest(unittest.TestCase):
         code, errors = run(tree)
         self.assertEqual(code, 1, errors)
         self.assertIn("game/inventory/UIInput has moved to game/input/: drop its PENDING_MOVES entry", errors)
+
+    def test_the_composition_root_and_the_waiting_files_may_ask_the_current_runtime(self):
+        tree = dict(CLEAN)
+        ask = "auto& runtime = Engine::Runtime::Current();\n"
+        tree["game/boot/GameInstaller.cpp"] = ask
+        tree["game/operations/tap/Stapler.cpp"] = ask
+        tree["game/ui/Screen.cpp"] = "// not Runtime::Current(), which components must not ask\nint x = Runtime::HasCurrent();\n"
+        code, errors = run(tree)
+        self.assertEqual(code, 0, errors)
 
     def test_the_game_may_include_only_the_modules_it_links(self):
         tree = dict(CLEAN)

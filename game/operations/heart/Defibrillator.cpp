@@ -20,8 +20,10 @@ Engine::Task<void> Defibrillator::Shake(Engine::Ref<Defibrillator> self) {
     co_return;
   }
   self->Blast();
+  // The pulses go on should the defibrillator go meanwhile; its runtime outlives this task.
+  Engine::Runtime& runtime = self->GetRuntime();
   for (int i = 0; i < PULSE_COUNT; ++i) {
-    HapticsManager::Activate(Engine::Sdk::HapticPattern::LightImpact);
+    HapticsManager::Activate(runtime, Engine::Sdk::HapticPattern::LightImpact);
     co_await Engine::Wait::Seconds(PULSE_INTERVAL);
   }
 }

@@ -60,10 +60,10 @@ void HeartView::ResetTween() {
 
 Engine::FrameTask HeartView::HeartBeat() {
   co_await Engine::Wait::Seconds(FIRST_BEAT_DELAY);
-  HapticsManager::Activate(Engine::Sdk::HapticPattern::LightImpact);
+  HapticsManager::Activate(GetRuntime(), Engine::Sdk::HapticPattern::LightImpact);
   PlaySound(_beepSound);
   co_await Engine::Wait::Seconds(SECOND_BEAT_DELAY);
-  HapticsManager::Activate(Engine::Sdk::HapticPattern::LightImpact);
+  HapticsManager::Activate(GetRuntime(), Engine::Sdk::HapticPattern::LightImpact);
 }
 
 void HeartView::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {

@@ -86,8 +86,12 @@ Window* WindowsManager::CreateWindow(const std::shared_ptr<WindowData>& data) {
   clone->SetActive(false);
   clone->SetName(data->AssetName());
   Engine::Ui::Canvas* canvas = _canvas.Get();
-  Engine::SceneObject& object = canvas != nullptr ? canvas->Owner().AddChild(std::move(clone))
-                                                  : Engine::Runtime::Current().ActiveScene().AddRoot(std::move(clone));
+  // Without a canvas (its template is missing) the container's instantiator puts the window where
+  // it puts the canvas: at the root of the scene being played.
+  Engine::SceneObject* made = canvas != nullptr ? &canvas->Owner().AddChild(std::move(clone))
+                                                : _container->GetInstantiator().Instantiate(*clone);
+  if (made == nullptr) return nullptr;
+  Engine::SceneObject& object = *made;
   Window* window = object.GetComponent<Window>();
   if (window == nullptr) {
     Engine::Log::Error("WindowsManager: the template of '{}' has no Window on its root", data->AssetName());

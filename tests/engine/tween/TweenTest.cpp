@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace Engine;
 
@@ -405,4 +406,24 @@ TEST_F(TweenTest, HandlesOutliveTheirManager) {
   runtime.reset();
   EXPECT_FALSE(h.IsActive());
   h.Kill();
+}
+
+TEST_F(TweenTest, ATweenRunsOnItsTargetsRuntimeWhileAnotherIsCurrent) {
+  Transform& t = MakeTarget();
+  auto& tinted = t.Owner().AddComponent<Tinted>();
+  auto other = std::make_unique<Runtime>();  // the current runtime from now on
+  ASSERT_EQ(&Runtime::Current(), other.get());
+  TweenHandle move = Tween::MoveTo(t, {1, 0, 0}, 0.5f);
+  TweenHandle tint = Tween::To<Color>(
+      tinted, [&] { return tinted.Tint; }, [&](const Color& c) { tinted.Tint = c; }, Color::Black(), 0.5f);
+  EXPECT_EQ(Manager().ActiveCount(), 2u);
+  EXPECT_EQ(TweenManager::Of(*other).ActiveCount(), 0u) << "nothing went to the current runtime";
+  EXPECT_EQ(&Tween::RuntimeOf(t.Owner()), runtime.get());
+  other->StepFrames(40);  // the other runtime's frames move nothing of ours
+  EXPECT_EQ(t.Position(), Vec3(0, 0, 0));
+  Frames(40);
+  EXPECT_EQ(t.Position(), Vec3(1, 0, 0));
+  EXPECT_EQ(tinted.Tint, Color::Black());
+  EXPECT_FALSE(move.IsActive());
+  EXPECT_FALSE(tint.IsActive());
 }

@@ -4,13 +4,19 @@
 #include "engine/core/Files.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/PointerInput.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
+#include "game/autoplay/SwipeRoutine.h"
+#include "game/boot/ProjectSetup.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/sandbox/OperationSandbox.h"
 #include "game/save/GameSaver.h"
+#include "game/ui/windows/Window.h"
+#include "game/ui/windows/WindowData.h"
 #include "tests/common/TestRuntime.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,45 +50,110 @@ class AutoplayTest : public Engine::Testing::RuntimeTest {
   std::vector<std::string> lines;
 };
 
-TEST_F(AutoplayTest, CutsBothIncisionsOfTheSandboxThroughPointerInput) {
+TEST_F(AutoplayTest, CutsBothIncisionsOfTheSandboxThroughPointerInputAtAHandsPace) {
   ASSERT_TRUE(runtime->LoadSceneNow("sandbox/Scalpel"));
   auto& player = Player();
+  auto* sandbox = Engine::SceneManager::FindFirst<OperationSandbox>();
+  ASSERT_NE(sandbox, nullptr);
   // Watch what the player does: it must only ever press, drag and lift.
   int downs = 0, ups = 0;
-  UIInput::onPointerDown.Add([&] { ++downs; });
+  std::vector<int> strokeMoves;  // drag frames of each press
+  UIInput::onPointerDown.Add([&] {
+    ++downs;
+    strokeMoves.push_back(0);
+  });
   UIInput::onPointerUp.Add([&] { ++ups; });
-  std::vector<InputType> directions;
+  int drags = 0;
   UIInput::onDrag.Add([&](InputType type, float magnitude) {
-    directions.push_back(type);
-    EXPECT_LE(magnitude, 3);
+    ++drags;
+    if (!strokeMoves.empty()) ++strokeMoves.back();
+    // The surface caps what one frame counts; a hand's stroke may move faster than that.
+    const UIInput* surface = Engine::SceneManager::FindFirst<UIInput>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_LE(magnitude, surface->CapInWindowPixels() + 1e-4f);
+    // Every stroke runs a way the running cut accepts.
+    const auto* cut = dynamic_cast<const SwipeOperation*>(sandbox->Current());
+    ASSERT_NE(cut, nullptr);
+    EXPECT_NE(std::find(cut->InputTypes().begin(), cut->InputTypes().end(), type), cut->InputTypes().end())
+        << cut->Owner().Name();
   });
 
-  const int frames = RunUntilDone(player);
-  ASSERT_TRUE(player.AllDone()) << "gave up after " << frames << " frames";
+  auto& input = runtime->Service<Engine::PointerInput>();
+  while (!player.AllDone() && !player.OutOfFrames()) {
+    Frames(1);
+    // A held finger stays on the input surface.
+    const Engine::PointerState* p = input.Find(0);
+    const UIInput* surface = Engine::SceneManager::FindFirst<UIInput>();
+    ASSERT_NE(surface, nullptr);
+    if (p != nullptr && p->Held) {
+      EXPECT_TRUE(surface->GetComponent<Engine::Ui::RectTransform>()->ScreenRect().Contains(p->Position))
+          << p->Position.x << "," << p->Position.y;
+    }
+  }
+  ASSERT_TRUE(player.AllDone()) << "gave up after " << player.Frames() << " frames";
   EXPECT_EQ(player.Completed(), (std::vector<std::string>{"ScalpelOperation", "ShaderScalpelOperation"}));
   EXPECT_EQ(lines, (std::vector<std::string>{"completed ScalpelOperation 'Incision A'",
                                              "completed ShaderScalpelOperation 'Incision B'"}));
-  auto* sandbox = Engine::SceneManager::FindFirst<OperationSandbox>();
-  ASSERT_NE(sandbox, nullptr);
   EXPECT_TRUE(sandbox->Finished());
   EXPECT_EQ(sandbox->CompletedCount(), 2);
-  // Each cut was made with its own first accepted direction.
-  ASSERT_FALSE(directions.empty());
-  EXPECT_EQ(directions.front(), InputType::Right);
-  EXPECT_EQ(directions.back(), InputType::Down);
+  // Strokes of about half a second from end to end, repeated until each cut was done.
+  ASSERT_GE(strokeMoves.size(), 2u);
+  EXPECT_EQ(*std::max_element(strokeMoves.begin(), strokeMoves.end()), Autoplay::SwipeRoutine::STROKE_FRAMES);
+  EXPECT_GE(std::count(strokeMoves.begin(), strokeMoves.end(), Autoplay::SwipeRoutine::STROKE_FRAMES), 2);
 
   // The last lift lands on the next frame; after that it plays no more.
   Frames(1);
-  EXPECT_GE(downs, 2);
   EXPECT_EQ(downs, ups) << "every press is lifted again";
-  const std::size_t drags = directions.size();
+  const int dragsAtEnd = drags;
   for (int i = 0; i < 10; ++i) {
     Frames(1);
-    EXPECT_EQ(runtime->Service<Engine::PointerInput>().PendingEventCount(), 0u);
+    EXPECT_EQ(input.PendingEventCount(), 0u);
   }
-  EXPECT_EQ(directions.size(), drags);
+  EXPECT_EQ(drags, dragsAtEnd);
   EXPECT_EQ(downs, ups);
 }
+
+// A person reads a tutorial window before tapping it away: the first press while it is up comes
+// at least 0.8 s of game time after it opened, and that press closes it.
+class TutorialAutoplayTest : public AutoplayTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TutorialAutoplayTest, ReadsTheTutorialWindowBeforeTappingItAway) {
+  using DarirUreDuvideder::UserInterfaceManager::Window;
+  {
+    // The project's services, the windows manager among them, as the executable installs them.
+    ASSERT_TRUE(CodeBase::Infrastructure::InstallProjectContext(*runtime));
+    ASSERT_TRUE(runtime->LoadSceneNow(GetParam()));
+    auto& player = Player();
+    auto& input = runtime->Service<Engine::PointerInput>();
+    double openedAt = -1;
+    double pressedAt = -1;
+    bool closed = false;
+    bool wasOpen = false;
+    for (int frame = 0; frame < 36000 && !player.AllDone(); ++frame) {
+      Frames(1);
+      const double now = runtime->GetClock().Time;
+      std::vector<Window*> windows;
+      Engine::SceneManager::FindAll(windows);
+      const bool open = std::any_of(windows.begin(), windows.end(), [](const Window* w) {
+        return w->Data && w->Data->AssetName().find("Tutorial") != std::string::npos && !w->IsClosing();
+      });
+      if (open && openedAt < 0) openedAt = now;
+      // A press lands in a frame that began with the window up (it may close in that same frame).
+      const Engine::PointerState* p = input.Find(0);
+      if (wasOpen && p != nullptr && p->Pressed && pressedAt < 0) pressedAt = now;
+      if (!open && pressedAt >= 0) closed = true;
+      wasOpen = open;
+    }
+    ASSERT_TRUE(player.AllDone());
+    ASSERT_GE(openedAt, 0) << "no tutorial window opened";
+    ASSERT_GE(pressedAt, 0) << "never tapped away";
+    EXPECT_GE(pressedAt - openedAt, 0.8);
+    EXPECT_LT(pressedAt - openedAt, 1.5) << "then tapped soon";
+    EXPECT_TRUE(closed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sandboxes, TutorialAutoplayTest, testing::Values("sandbox/XRay", "sandbox/Gauze"));
 
 TEST_F(AutoplayTest, GivesUpWhenTheFrameBudgetRunsOut) {
   ExpectErrors();
@@ -97,36 +168,6 @@ TEST_F(AutoplayTest, GivesUpWhenTheFrameBudgetRunsOut) {
   auto* sandbox = Engine::SceneManager::FindFirst<OperationSandbox>();
   ASSERT_NE(sandbox, nullptr);
   EXPECT_NE(sandbox->Current(), nullptr) << "the first incision is still running";
-}
-
-TEST_F(AutoplayTest, SwipeStrokesStayOnTheSurfaceAndStartOverBeforeItsEdge) {
-  auto& input = runtime->Service<Engine::PointerInput>();
-  Autoplay::SwipeRoutine swipe;
-  const Engine::PixelRect surface{100, 200, 30, 30};
-  std::vector<std::string> seen;
-  for (int frame = 0; frame < 22; ++frame) {
-    swipe.Step(input, surface, InputType::UpRight);
-    Frames(1);
-    const Engine::PointerState* p = input.Find(0);
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(surface.Contains(p->Position)) << frame;
-    seen.push_back(p->Pressed ? "down" : p->Released ? "up" : "move");
-    if (!p->Pressed && !p->Released) {
-      EXPECT_EQ(p->Delta, (Engine::Vec2{3, 3})) << frame;
-    }
-  }
-  // Presses 12 px back from the centre, drags 3 px a frame up to 12 px past it, lifts, again.
-  std::vector<std::string> stroke = {"down"};
-  for (int i = 0; i < 8; ++i) stroke.push_back("move");
-  stroke.push_back("up");
-  std::vector<std::string> expected = stroke;
-  expected.insert(expected.end(), stroke.begin(), stroke.end());
-  expected.push_back("down");
-  expected.push_back("move");
-  EXPECT_EQ(seen, expected);
-  swipe.Release(input);
-  Frames(1);
-  EXPECT_TRUE(input.Find(0) == nullptr || input.Find(0)->Released);
 }
 
 // The executable's own path: scrubin --headless --scene sandbox/Scalpel --autoplay.

@@ -7,6 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
+#include "game/autoplay/SwipeRoutine.h"
 #include "game/boot/ProjectSetup.h"
 #include "game/inventory/UIInput.h"
 #include "game/sandbox/OperationSandbox.h"
@@ -78,7 +79,9 @@ TEST_F(FrameAllocationTest, CuttingInTheSandboxAllocatesNothingBetweenAnOperatio
   }
   ASSERT_TRUE(player.AllDone());
   EXPECT_EQ(sandbox->CompletedCount(), 2);
-  EXPECT_GE(counted, 60) << "too few frames of cutting were watched";
+  // At least most of one stroke per cut, however much a stroke cuts.
+  EXPECT_GE(counted, 2 * (Autoplay::SwipeRoutine::STROKE_FRAMES - SETTLE_FRAMES) - 10)
+      << "too few frames of cutting were watched";
   EXPECT_TRUE(allocating.empty()) << allocating.front();
   EXPECT_GT(null->FramesEnded, counted / 2) << "the cut should be redrawn as it opens";
 }

@@ -73,6 +73,7 @@ class GesturePlannerTest : public Engine::Testing::RuntimeTest {
         Slide(g.From, g.To, g.StepCap * 0.9f);
         Up(g.To);
         break;
+      case GestureKind::Hold:  // the first level holds nothing down
       case GestureKind::Wait:
       case GestureKind::Unsupported:
         break;
@@ -131,6 +132,38 @@ TEST_F(GesturePlannerTest, AFingerFollowingThePlanPlaysTheFirstLevelFromTheStart
   ASSERT_NE(surface, nullptr);
   EXPECT_LT(*std::max_element(magnitudes.begin(), magnitudes.end()), surface->CapInWindowPixels());
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 1) << "the save moved on to the second level";
+}
+
+// A tutorial window comes first: the plan waits while a person reads it, then taps it away with
+// a new press, and then the operation under it is played.
+TEST_F(GesturePlannerTest, ATutorialWindowIsReadBeforeItIsTappedAway) {
+  ASSERT_TRUE(CodeBase::Infrastructure::InstallProjectContext(*runtime));
+  ASSERT_TRUE(runtime->LoadSceneNow("sandbox/XRay"));
+  Autoplay::GesturePlanner planner(*runtime);
+  Gesture g;
+  int frames = 0;
+  for (; frames < 600 && g.Reason != GestureReason::Tutorial; ++frames) {
+    Frames(1);
+    g = planner.Next();
+  }
+  ASSERT_EQ(g.Reason, GestureReason::Tutorial) << "no tutorial window seen";
+  EXPECT_EQ(g.Kind, GestureKind::Wait);
+  const double seenAt = runtime->GetClock().Time;
+  while (g.Kind == GestureKind::Wait && frames++ < 600) {
+    Frames(1);
+    g = planner.Next();
+    ASSERT_EQ(g.Reason, GestureReason::Tutorial);
+  }
+  ASSERT_EQ(g.Kind, GestureKind::Tap);
+  EXPECT_GE(runtime->GetClock().Time - seenAt, 0.8) << "read for long enough";
+  EXPECT_EQ(Input().PendingEventCount(), 0u) << "planning must not touch the input";
+  EXPECT_EQ(nlohmann::json::parse(App::DescribeGesture(g, {{540, 960}, {540, 960}}, std::nullopt))["reason"],
+            "tutorial");
+  Perform(g);
+  g = planner.Next();
+  EXPECT_EQ(g.Reason, GestureReason::Operation) << "the tap closed it";
+  EXPECT_EQ(g.Kind, GestureKind::Hold);
+  EXPECT_EQ(g.OperationType, "XRayOperation");
 }
 
 TEST_F(GesturePlannerTest, OutsideTheGameSceneThereIsNothingToDo) {

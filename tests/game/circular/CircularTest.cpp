@@ -13,6 +13,7 @@
 #include "game/save/GameSaver.h"
 #include "game/ui/windows/Window.h"
 #include "tests/common/InlineScene.h"
+#include "tests/common/RoutineDriver.h"
 #include "tests/common/TestRuntime.h"
 
 #include <cmath>
@@ -266,17 +267,15 @@ TEST_F(CircularTest, ADefibrillatorDestroyedDuringTheShockStillLetsTheOperationC
 
 TEST_F(CircularTest, TheScriptedRubCirclesTheRubbingPointAndPressesAgainAfterEachCircle) {
   Start(*rub);
-  auto& input = runtime->Service<Engine::PointerInput>();
   const Engine::Camera* camera = Engine::Camera::Main();
   ASSERT_NE(camera, nullptr);
   const Engine::Vec3 c = camera->WorldToScreenPoint(rub->InitPosition());
   Autoplay::CircularRoutine routine;
+  Engine::Testing::RoutineDriver driver(*runtime);
   std::vector<std::string> seen;
   constexpr int LOOP = Autoplay::CircularRoutine::LOOP_FRAMES;
   for (int frame = 0; frame < 2 * (LOOP + 2); ++frame) {
-    routine.Step(input, *camera, *rub);
-    Frames(1);
-    const Engine::PointerState* p = input.Find(0);
+    const Engine::PointerState* p = driver.Frame(routine, *rub);
     ASSERT_NE(p, nullptr);
     EXPECT_NEAR(glm::length(p->Position - Engine::Vec2(c.x, c.y)), Autoplay::CircularRoutine::RADIUS, 1e-2f) << frame;
     seen.emplace_back(p->Pressed ? "down" : p->Released ? "up" : "move");

@@ -28,7 +28,8 @@ TEST_F(ContentTest, EveryLevelOfTheCampaignKeepsTheContentRules) {
   std::shared_ptr<Levels> levels = Campaign();
   ASSERT_NE(levels, nullptr);
   EXPECT_GE(levels->Patiens.size(), 40u);
-  for (const LevelProblem& problem : LevelValidator::Validate(*levels, "levels/Levels.json"))
+  for (const LevelProblem& problem :
+       LevelValidator::Validate(*levels, runtime->Service<Engine::AssetCache>(), "levels/Levels.json"))
     ADD_FAILURE() << problem.ToString();
 }
 

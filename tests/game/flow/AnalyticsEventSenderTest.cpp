@@ -8,7 +8,7 @@ using Engine::Sdk::ProgressionStatus;
 using AnalyticsEventSenderTest = Engine::Testing::RuntimeTest;
 
 TEST_F(AnalyticsEventSenderTest, LevelStartLogsAndSendsProgressionThenDesign) {
-  AnalyticsEventSender::LevelStarted(7);
+  AnalyticsEventSender::LevelStarted(runtime->Service<Engine::Sdk::Analytics>(), 7);
   EXPECT_TRUE(log.Contains("<color=#00FF00>LevelStarted</color>:7"));
   const auto& events = runtime->Service<Engine::Sdk::Analytics>().Events();
   ASSERT_EQ(events.size(), 2u);
@@ -17,7 +17,7 @@ TEST_F(AnalyticsEventSenderTest, LevelStartLogsAndSendsProgressionThenDesign) {
 }
 
 TEST_F(AnalyticsEventSenderTest, LevelCompletedUsesTheCompleteStatus) {
-  AnalyticsEventSender::LevelCompleted(1);
+  AnalyticsEventSender::LevelCompleted(runtime->Service<Engine::Sdk::Analytics>(), 1);
   EXPECT_TRUE(log.Contains("<color=#00FF00>LevelCompleted</color>:1"));
   const auto& events = runtime->Service<Engine::Sdk::Analytics>().Events();
   ASSERT_EQ(events.size(), 2u);

@@ -6,6 +6,7 @@
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/operations/saw/SawOperation.h"
 #include "game/sandbox/OperationSandbox.h"
+#include "tests/common/RoutineDriver.h"
 #include "tests/common/TestRuntime.h"
 
 #include <string>
@@ -25,12 +26,11 @@ class SawAutoplayTest : public Engine::Testing::RuntimeTest {
   // What the routine did over `frames` frames: "down", "up" or the drag class of each move.
   std::vector<std::string> Run(Autoplay::SawRoutine& saw, const Engine::PixelRect& surface,
                                const std::vector<InputType>& accepted, int frames) {
-    auto& input = runtime->Service<Engine::PointerInput>();
+    driver.Surface = surface;
     std::vector<std::string> seen;
     for (int frame = 0; frame < frames; ++frame) {
-      saw.Step(input, surface, accepted);
-      Frames(1);
-      const Engine::PointerState* p = input.Find(0);
+      const Engine::PointerState* p =
+          driver.Frame([&](const Autoplay::PlanContext& context) { return saw.Plan(accepted, context); });
       EXPECT_NE(p, nullptr);
       if (p == nullptr) break;
       EXPECT_TRUE(surface.Contains(p->Position)) << frame;
@@ -45,7 +45,13 @@ class SawAutoplayTest : public Engine::Testing::RuntimeTest {
     return seen;
   }
 
+  void LiftFinger() {
+    driver.Lift();
+    Frames(1);
+  }
+
   Engine::Testing::TempDir dir;
+  Engine::Testing::RoutineDriver driver{*runtime};
 };
 
 std::vector<std::string> Repeat(const std::string& what, int times) {
@@ -65,15 +71,13 @@ TEST_F(SawAutoplayTest, TheRoutineSawsBackAndForthWhenBothWaysCountAndRestartsWh
   EXPECT_EQ(Run(both, wide, {InputType::Right, InputType::Left}, 1 + 3 * n),
             Concat({{"down"}, Repeat("right", n), Repeat("left", n), Repeat("right", n)}))
       << "one press, then strokes that turn without lifting";
-  both.Release(runtime->Service<Engine::PointerInput>());
-  Frames(1);
+  LiftFinger();
 
   Autoplay::SawRoutine one;
   EXPECT_EQ(Run(one, wide, {InputType::Right, InputType::UpRight}, 2 * (n + 2)),
             Concat({{"down"}, Repeat("right", n), {"up"}, {"down"}, Repeat("right", n), {"up"}}))
       << "without its opposite the finger lifts and presses again";
-  one.Release(runtime->Service<Engine::PointerInput>());
-  Frames(1);
+  LiftFinger();
 
   Autoplay::SawRoutine small;
   const Engine::PixelRect tiny{100, 200, 30, 30};  // room for 8 steps of 3 px

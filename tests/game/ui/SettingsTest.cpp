@@ -310,8 +310,8 @@ TEST_F(SettingsTest, HapticsPlayOnlyWhileTheSwitchIsOn) {
     SCOPED_TRACE(on);
     GameSaver::Save().Settings.HapticsOn = on;
     HapticsService().ClearRecorded();
-    HapticsManager::Activate(HapticPattern::LightImpact);
-    HapticsManager::MainfestPermissionHolder();
+    HapticsManager::Activate(*runtime, HapticPattern::LightImpact);
+    HapticsManager::MainfestPermissionHolder(*runtime);
     std::vector<Engine::Sdk::HapticPlay> expected;
     if (on) expected.push_back({HapticPattern::LightImpact, false, false, HapticsService().Recorded().front().Frame});
     ASSERT_FALSE(HapticsService().Recorded().empty());
