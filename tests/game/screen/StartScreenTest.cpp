@@ -98,6 +98,7 @@ TEST_P(StartScreenTest, TargetButtonsFloatBesideTheShardsAndSpots) {
   patient.GetComponentsInChildren(shards, true);
   patient.GetComponentsInChildren(xraySpots, true);
   patient.GetComponentsInChildren(heartSpots, true);
+  marks.reserve(shards.size() + xraySpots.size() + heartSpots.size());
   for (const auto* c : shards) marks.push_back(&c->GetTransform());
   for (const auto* c : xraySpots) marks.push_back(&c->GetTransform());
   for (const auto* c : heartSpots) marks.push_back(&c->GetTransform());
