@@ -47,7 +47,7 @@ class DummyVideo {
   std::optional<std::string> _saved;
 };
 
-int RunGame(std::vector<std::string> args) {
+int RunGame(const std::vector<std::string>& args) {
   App::ParseResult parsed = App::ParseCommandLine(args);
   EXPECT_EQ(parsed.Error, "");
   testing::internal::CaptureStdout();

@@ -116,6 +116,7 @@ TEST_F(DeferredDecodeTest, DecodingAheadStartsAfterTheFirstFramesAndGivesWhatAFi
   library.DecodeAheadInBackground();
   const std::vector<std::string> paths = {"art/patient/table.svg", "art/heart/plate.svg", "art/items/scalpel.svg"};
   std::vector<std::shared_ptr<Texture>> textures;
+  textures.reserve(paths.size());
   for (const std::string& path : paths) textures.push_back(library.LoadTexture(path));
   // Needed before the worker reaches it: decoded on first use, and the worker leaves it be.
   const std::vector<std::uint8_t> used(textures[2]->Bytes().begin(), textures[2]->Bytes().end());
