@@ -9,7 +9,7 @@
 #include "engine/input/InputRecording.h"
 #include "engine/input/PointerInput.h"
 #include "engine/platform/Host.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "tests/common/TestRuntime.h"
 
 #include <SDL2/SDL.h>

@@ -5,7 +5,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "tests/common/CampaignRun.h"
 #include "tests/common/TestRuntime.h"
 

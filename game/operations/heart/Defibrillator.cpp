@@ -5,8 +5,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/sdk/Haptics.h"
-#include "game/ui/AudioManager.h"
-#include "game/ui/HapticsManager.h"
+#include "game/device/AudioManager.h"
+#include "game/device/HapticsManager.h"
 
 Engine::Task<void> Defibrillator::Play() {
   PlaySound(_chargeSound);

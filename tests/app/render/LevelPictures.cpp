@@ -13,7 +13,7 @@
 #include "engine/render/TextureLibrary.h"
 #include "game/boot/ProjectSetup.h"
 #include "game/flow/FlowManager.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "tests/common/TestRuntime.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "game/autoplay/GesturePlanner.h"
 #include "game/boot/ProjectSetup.h"
 #include "game/flow/FlowManager.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "game/save/GameSaver.h"
 #include "tests/common/TestRuntime.h"
 

@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "game/GameTypes.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "tests/common/CampaignRun.h"
 #include "tests/common/TestRuntime.h"
 

@@ -8,7 +8,7 @@
 #include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/flow/LevelReward.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/Currency.h"
 #include "game/ui/CurrencyView.h"

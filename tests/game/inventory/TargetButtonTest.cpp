@@ -1,8 +1,8 @@
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
-#include "game/inventory/ButtonStates.h"
-#include "game/inventory/OperationTargetHandler.h"
 #include "game/operations/OperationPlacement.h"
+#include "game/targets/ButtonStates.h"
+#include "game/targets/OperationTargetHandler.h"
 #include "tests/game/inventory/InventoryTestSupport.h"
 
 namespace GameTesting {

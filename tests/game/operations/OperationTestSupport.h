@@ -6,9 +6,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/GameTypes.h"
-#include "game/inventory/OperationTargetHandler.h"
 #include "game/level/LevelNotifier.h"
 #include "game/operations/OperationsManager.h"
+#include "game/targets/OperationTargetHandler.h"
 #include "tests/common/TestRuntime.h"
 
 #include <memory>

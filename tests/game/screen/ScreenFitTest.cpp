@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
 #include "game/flow/FlowManager.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "game/ui/ScreenFit.h"
 #include "tests/common/TestRuntime.h"
 

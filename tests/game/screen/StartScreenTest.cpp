@@ -6,7 +6,7 @@
 #include "engine/di/ProjectContext.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/GameTypes.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "game/operations/OperationsManager.h"
 #include "game/operations/stroke/HintedSwipeOperation.h"
 #include "game/operations/tweezers/TweezersTable.h"

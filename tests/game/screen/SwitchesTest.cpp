@@ -5,7 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/ui/DisableSelfCollisions.h"
+#include "game/device/DisableSelfCollisions.h"
 #include "tests/game/screen/ScreenFixture.h"
 
 #include <string>

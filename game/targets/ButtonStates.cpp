@@ -1,8 +1,8 @@
-#include "game/inventory/ButtonStates.h"
+#include "game/targets/ButtonStates.h"
 
 #include "game/inventory/MergeNotifier.h"
-#include "game/inventory/TargetButton.h"
 #include "game/operations/Operation.h"
+#include "game/targets/TargetButton.h"
 
 using DarirUreDuvideder::Tweens::AbstractTween;
 

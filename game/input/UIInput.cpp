@@ -1,4 +1,4 @@
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"

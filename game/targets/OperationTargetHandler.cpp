@@ -1,4 +1,4 @@
-#include "game/inventory/OperationTargetHandler.h"
+#include "game/targets/OperationTargetHandler.h"
 
 #include "engine/authoring/Resources.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/ui/HapticsManager.h"
+#include "game/device/HapticsManager.h"
 
 #include "engine/core/Runtime.h"
 #include "game/save/GameSaver.h"

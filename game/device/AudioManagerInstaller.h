@@ -8,7 +8,7 @@
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Installer.h"
-#include "game/ui/AudioManager.h"
+#include "game/device/AudioManager.h"
 
 class AudioManagerInstaller : public Engine::Di::ComponentInstaller {
  public:

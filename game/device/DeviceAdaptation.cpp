@@ -6,11 +6,11 @@
 #include "engine/input/PointerInput.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/ui/DisableSelfCollisions.h"
-#include "game/ui/DontDestroyOnLoad.h"
-#include "game/ui/FPSLocker.h"
-#include "game/ui/MultitouchSwitcher.h"
-#include "game/ui/TimeScaleEnabler.h"
+#include "game/device/DisableSelfCollisions.h"
+#include "game/device/DontDestroyOnLoad.h"
+#include "game/device/FPSLocker.h"
+#include "game/device/MultitouchSwitcher.h"
+#include "game/device/TimeScaleEnabler.h"
 
 #include <vector>
 

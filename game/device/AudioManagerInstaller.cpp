@@ -1,4 +1,4 @@
-#include "game/ui/AudioManagerInstaller.h"
+#include "game/device/AudioManagerInstaller.h"
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"

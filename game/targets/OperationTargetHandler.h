@@ -13,9 +13,9 @@
 #include "engine/di/Arguments.h"
 #include "engine/di/Instantiator.h"
 #include "engine/ui/Canvas.h"
-#include "game/inventory/TargetButton.h"
 #include "game/level/LevelNotifier.h"
 #include "game/operations/ItemData.h"
+#include "game/targets/TargetButton.h"
 
 #include <memory>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "game/ui/AudioManager.h"
+#include "game/device/AudioManager.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/authoring/TypeRegistry.h"

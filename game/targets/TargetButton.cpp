@@ -1,12 +1,12 @@
-#include "game/inventory/TargetButton.h"
+#include "game/targets/TargetButton.h"
 
 #include "engine/authoring/Resources.h"
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
-#include "game/inventory/ButtonStates.h"
 #include "game/operations/OperationsManager.h"
+#include "game/targets/ButtonStates.h"
 
 TargetButton::TargetButton() = default;
 TargetButton::~TargetButton() = default;
