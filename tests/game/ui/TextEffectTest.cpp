@@ -2,7 +2,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/TextEffect.h"
-#include "tests/game/screen/ScreenFixture.h"
+#include "tests/game/ui/ScreenFixture.h"
 
 #include <cmath>
 #include <string>

@@ -10,7 +10,7 @@
 #include "game/toolkit/tweens/RotationTween.h"
 #include "game/toolkit/tweens/ScaleTween.h"
 #include "game/toolkit/tweens/TransformTween.h"
-#include "tests/game/tweens/TweenTestSupport.h"
+#include "tests/game/toolkit/tweens/TweenTestSupport.h"
 
 #include <cmath>
 

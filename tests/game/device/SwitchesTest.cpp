@@ -6,7 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/device/DisableSelfCollisions.h"
-#include "tests/game/screen/ScreenFixture.h"
+#include "tests/game/ui/ScreenFixture.h"
 
 #include <string>
 #include <vector>

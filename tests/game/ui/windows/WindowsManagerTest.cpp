@@ -2,7 +2,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "tests/game/windows/WindowsTestSupport.h"
+#include "tests/game/ui/windows/WindowsTestSupport.h"
 
 #include <sstream>
 #include <vector>

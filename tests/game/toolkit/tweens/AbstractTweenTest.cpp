@@ -1,6 +1,6 @@
 // The play contract every tween component shares, seen through MoveTween.
 #include "game/toolkit/tweens/MoveTween.h"
-#include "tests/game/tweens/TweenTestSupport.h"
+#include "tests/game/toolkit/tweens/TweenTestSupport.h"
 
 using DarirUreDuvideder::Tweens::AbstractTween;
 using DarirUreDuvideder::Tweens::MoveTween;

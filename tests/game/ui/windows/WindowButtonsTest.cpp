@@ -1,5 +1,5 @@
 #include "engine/ui/Button.h"
-#include "tests/game/windows/WindowsTestSupport.h"
+#include "tests/game/ui/windows/WindowsTestSupport.h"
 
 namespace {
 

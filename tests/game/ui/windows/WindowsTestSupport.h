@@ -46,7 +46,7 @@ class WindowsTest : public Engine::Testing::RuntimeTest {
   }
 
   void Prepare() {
-    runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/tests/game/windows/data";
+    runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/tests/game/ui/windows/data";
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
     (void)runtime->Service<Engine::Di::ProjectContext>();

@@ -2,7 +2,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/BaseWorldUITarget.h"
 #include "game/ui/BaseWorldUIView.h"
-#include "tests/game/screen/ScreenFixture.h"
+#include "tests/game/ui/ScreenFixture.h"
 
 #include <memory>
 #include <string>

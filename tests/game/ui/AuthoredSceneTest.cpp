@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/BaseWorldUIView.h"
 #include "game/ui/SafeArea.h"
-#include "tests/game/screen/ScreenFixture.h"
+#include "tests/game/ui/ScreenFixture.h"
 
 #include <filesystem>
 #include <fstream>

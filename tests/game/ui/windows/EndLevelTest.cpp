@@ -4,7 +4,7 @@
 #include "game/flow/NewItemUnlock.h"
 #include "game/level/LevelNotifier.h"
 #include "game/save/GameSaver.h"
-#include "tests/game/windows/WindowsTestSupport.h"
+#include "tests/game/ui/windows/WindowsTestSupport.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "engine/core/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/SafeArea.h"
-#include "tests/game/screen/ScreenFixture.h"
+#include "tests/game/ui/ScreenFixture.h"
 
 using Engine::Vec2;
 using ScreenTesting::ScreenTest;

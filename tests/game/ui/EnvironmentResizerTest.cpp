@@ -1,5 +1,5 @@
 #include "game/ui/EnvironmentResizer.h"
-#include "tests/game/screen/ScreenFixture.h"
+#include "tests/game/ui/ScreenFixture.h"
 
 #include <string>
 #include <vector>
