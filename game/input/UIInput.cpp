@@ -53,10 +53,3 @@ void UIInput::OnPointerUp(const Engine::Ui::PointerEventData&) {
 void UIInput::OnDrag(const Engine::Ui::PointerEventData& data) {
   Drag(data.Delta);
 }
-
-void UIInput::ResetEvents() {
-  if (!Engine::Runtime::HasCurrent()) return;  // no runtime, no handlers: the next one starts clean
-  onPointerDown.Reset();
-  onPointerUp.Reset();
-  onDrag.Reset();
-}

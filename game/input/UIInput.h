@@ -74,10 +74,6 @@ class UIInput : public Engine::Component,
   // the surface hangs under no canvas).
   [[nodiscard]] float CapInWindowPixels() const;
 
-  // The current runtime's events back to the do-nothing handler only (a new runtime needs none;
-  // with no runtime alive there is nothing to reset).
-  static void ResetEvents();
-
   static void Describe(Engine::TypeBuilder<UIInput>& t);
 
  private:

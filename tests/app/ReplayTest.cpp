@@ -57,7 +57,6 @@ ReplayRunResult RunCommandLine(const std::vector<std::string>& args) {
   result.Status = App::Run(parsed.Values);
   result.Out = testing::internal::GetCapturedStdout();
   result.Log = capture.Entries;
-  UIInput::ResetEvents();
   return result;
 }
 

@@ -47,7 +47,6 @@ RunResult RunApp(const App::Options& options) {
   result.Status = App::Run(options);
   result.Out = testing::internal::GetCapturedStdout();
   result.Log = capture.Entries;
-  UIInput::ResetEvents();
   return result;
 }
 

@@ -123,7 +123,6 @@ LevelFrame ShowLevel(const std::string& assetsRoot, int levelIndex, const std::f
     Play(*runtime, out, beforeDrawing);
     runtime.reset();
   }
-  UIInput::ResetEvents();
   for (const LogEntry& entry : log.Entries)
     if (entry.Level == LogLevel::Error) out.Errors.push_back(entry.Text);
   return out;

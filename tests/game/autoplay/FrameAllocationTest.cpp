@@ -31,7 +31,6 @@ class FrameAllocationTest : public Engine::Testing::RuntimeTest {
     null = backend.get();
     runtime->Service<Engine::RenderSystem>().SetBackend(std::move(backend));
   }
-  ~FrameAllocationTest() override { UIInput::ResetEvents(); }
 
   // Allocations made by one frame.
   std::uint64_t FrameAllocations() {

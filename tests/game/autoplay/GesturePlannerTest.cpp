@@ -33,7 +33,6 @@ class GesturePlannerTest : public Engine::Testing::RuntimeTest {
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }
-  ~GesturePlannerTest() override { UIInput::ResetEvents(); }
 
   Engine::PointerInput& Input() { return runtime->Service<Engine::PointerInput>(); }
 

@@ -27,7 +27,6 @@ class LevelRewardTest : public Engine::Testing::RuntimeTest {
     Engine::InstallSceneLoader(*runtime);
     (void)runtime->Service<Engine::Di::ProjectContext>();
   }
-  ~LevelRewardTest() override { UIInput::ResetEvents(); }
 
   // Frames until `done` holds or the player gives up; false when it gave up.
   template <class Done>

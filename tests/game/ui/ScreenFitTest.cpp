@@ -63,7 +63,6 @@ class GameSceneScreenTest : public Engine::Testing::RuntimeTest {
     RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
   }
-  ~GameSceneScreenTest() override { UIInput::ResetEvents(); }
 
   void Load() {
     Engine::InstallSceneLoader(*runtime);

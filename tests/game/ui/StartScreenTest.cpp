@@ -45,7 +45,6 @@ class StartScreenTest : public Engine::Testing::RuntimeTest, public ::testing::W
     RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
   }
-  ~StartScreenTest() override { UIInput::ResetEvents(); }
 
   Engine::Testing::TempDir dir;
 };

@@ -31,7 +31,6 @@ TEST(CampaignTemplatesTest, TheCatheterAndSawLevelsPlayThroughTheGame) {
   const int status = App::Run(parsed.Values);
   const std::string out = testing::internal::GetCapturedStdout();
   unsetenv("SCRUBIN_ASSETS");
-  UIInput::ResetEvents();
   EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(ReportLines(out),
             (std::vector<std::string>{"completed ScalpelOperation 'Access Incision'",

@@ -18,7 +18,6 @@ class CatheterAutoplayTest : public Engine::Testing::RuntimeTest {
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }
-  ~CatheterAutoplayTest() override { UIInput::ResetEvents(); }
 
   Engine::Testing::TempDir dir;
 };

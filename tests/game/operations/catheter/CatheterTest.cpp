@@ -7,6 +7,7 @@
 #include "game/operations/catheter/CatheterOperation.h"
 #include "game/operations/catheter/ThreadsOperation.h"
 #include "tests/common/InlineScene.h"
+#include "tests/common/OperationScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <deque>
@@ -65,25 +66,13 @@ constexpr const char* SCENE = R"({
   ]
 })";
 
-class CatheterTest : public Engine::Testing::RuntimeTest {
+class CatheterTest : public GameTesting::OperationSceneTest {
  protected:
   CatheterTest() {
-    RegisterGameAndEngineTypes();
-    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "catheter-test"));
-    spawn = &Object("Spawn").GetTransform();
+    LoadScene(SCENE, "catheter-test");
     vessel = Object("Vessel").GetComponent<CatheterOperation>();
     stitch = Object("Stitch").GetComponent<ThreadsOperation>();
   }
-  ~CatheterTest() override { UIInput::ResetEvents(); }
-
-  Engine::SceneObject& Object(const std::string& path) {
-    Engine::SceneObject* o = ActiveScene().Find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  static void Drag(InputType type, float pixels) { UIInput::onDrag.Raise(type, pixels); }
-  static void Down() { UIInput::onPointerDown.Raise(); }
-  static void Up() { UIInput::onPointerUp.Raise(); }
 
   // Starts `op` as the operations manager does: the completion handler is added after the start.
   int* Start(Operation& op) {
@@ -95,7 +84,6 @@ class CatheterTest : public Engine::Testing::RuntimeTest {
     return counter;
   }
 
-  Engine::Transform* spawn = nullptr;
   CatheterOperation* vessel = nullptr;
   ThreadsOperation* stitch = nullptr;
 

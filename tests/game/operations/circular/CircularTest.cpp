@@ -13,6 +13,7 @@
 #include "game/save/GameSaver.h"
 #include "game/ui/windows/Window.h"
 #include "tests/common/InlineScene.h"
+#include "tests/common/OperationScene.h"
 #include "tests/common/RoutineDriver.h"
 #include "tests/common/TestRuntime.h"
 
@@ -94,28 +95,20 @@ class RecordingWindows : public IWindowsManager {
   void CloseCurrentWindow() override {}
 };
 
-class CircularTest : public Engine::Testing::RuntimeTest {
+class CircularTest : public GameTesting::OperationSceneTest {
  protected:
   CircularTest() {
-    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
-    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "circular-test"));
+    LoadScene(SCENE, "circular-test");
     GameSaver::Save().Settings.HapticsOn = true;
     rub = Object("Rub").GetComponent<CircularMovementOperation>();
   }
-  ~CircularTest() override { UIInput::ResetEvents(); }
 
-  Engine::SceneObject& Object(const std::string& path) {
-    Engine::SceneObject* o = ActiveScene().Find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   void Start(CircularMovementOperation& op) {
     op.Init(&Object("Spawn").GetTransform(), nullptr);
     op.StartOperation();
     op.onComplete.Add([this](Operation&) { ++completions; });
   }
-  static void Drag(InputType type, float pixels) { UIInput::onDrag.Raise(type, pixels); }
 
   Engine::Testing::TempDir dir;
   CircularMovementOperation* rub = nullptr;

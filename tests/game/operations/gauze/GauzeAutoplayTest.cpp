@@ -19,7 +19,6 @@ class GauzeAutoplayTest : public Engine::Testing::RuntimeTest {
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }
-  ~GauzeAutoplayTest() override { UIInput::ResetEvents(); }
   Engine::Testing::TempDir dir;
 };
 

@@ -9,6 +9,7 @@
 #include "game/operations/gauze/GauzeKernels.h"
 #include "game/operations/gauze/TexturePainter.h"
 #include "game/ui/windows/Window.h"
+#include "tests/common/OperationScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <cmath>
@@ -218,22 +219,15 @@ class FakeWindows : public DarirUreDuvideder::UserInterfaceManager::IWindowsMana
   std::vector<std::string> Calls;
 };
 
-class BlotTest : public Engine::Testing::RuntimeTest {
+class BlotTest : public GameTesting::OperationSceneTest {
  protected:
   BlotTest() {
-    RegisterGameAndEngineTypes();
-    runtime->SetSceneSource([](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-      return Engine::SceneLoader::LoadText(SCENE, "gauze-test.json", Engine::TypeRegistry::Global(),
-                                           &Engine::Runtime::Current().Service<Engine::AssetCache>());
-    });
-    EXPECT_TRUE(runtime->LoadSceneNow("gauze-test"));
-    spawn = &ActiveScene().Find("Spawn")->GetTransform();
+    LoadScene(SCENE, "gauze-test");
     blot = ActiveScene().Find("Blot")->GetComponent<BlotWithGauzeOperation>();
     painter = blot->Painter();
     windows = std::make_shared<FakeWindows>();
     blot->Construct(windows);
   }
-  ~BlotTest() override { UIInput::ResetEvents(); }
 
   // Started as the operations manager starts it: the completion handler comes after the start.
   void Start() {
@@ -247,7 +241,6 @@ class BlotTest : public Engine::Testing::RuntimeTest {
   }
   Engine::PointerInput& Pointer() { return runtime->Service<Engine::PointerInput>(); }
 
-  Engine::Transform* spawn = nullptr;
   BlotWithGauzeOperation* blot = nullptr;
   TexturePainter* painter = nullptr;
   std::shared_ptr<FakeWindows> windows;

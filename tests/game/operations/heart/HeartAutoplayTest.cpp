@@ -25,7 +25,6 @@ class HeartAutoplayTest : public Engine::Testing::RuntimeTest {
     Engine::InstallSceneLoader(*runtime);
     (void)runtime->Service<Engine::Di::ProjectContext>();  // the scene contexts hang below it
   }
-  ~HeartAutoplayTest() override { UIInput::ResetEvents(); }
 
   Engine::Testing::TempDir dir;
 };

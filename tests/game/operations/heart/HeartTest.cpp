@@ -16,6 +16,7 @@
 #include "game/save/GameSaver.h"
 #include "game/ui/windows/Window.h"
 #include "tests/common/InlineScene.h"
+#include "tests/common/OperationScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <cmath>
@@ -97,24 +98,17 @@ constexpr const char* SCENE = R"({
   ]
 })";
 
-class HeartTest : public Engine::Testing::RuntimeTest {
+class HeartTest : public GameTesting::OperationSceneTest {
  protected:
   HeartTest() {
-    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
-    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "heart-test"));
+    LoadScene(SCENE, "heart-test");
     GameSaver::Save().Settings.HapticsOn = true;
     heart = Object("Heart").GetComponent<HeartRhythmOperation>();
     windows->window = Object("Canvas/Monitor").GetComponent<Window>();
     heart->Construct(windows);
   }
-  ~HeartTest() override { UIInput::ResetEvents(); }
 
-  Engine::SceneObject& Object(const std::string& path) {
-    Engine::SceneObject* o = ActiveScene().Find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   ScanTarget& Spot(const std::string& name) { return *Object("Heart/Spots/" + name).GetComponent<ScanTarget>(); }
 
   // Started as the operations manager starts it: the completion handler comes after the start.

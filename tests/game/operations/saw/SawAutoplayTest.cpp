@@ -21,7 +21,6 @@ class SawAutoplayTest : public Engine::Testing::RuntimeTest {
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }
-  ~SawAutoplayTest() override { UIInput::ResetEvents(); }
 
   // What the routine did over `frames` frames: "down", "up" or the drag class of each move.
   std::vector<std::string> Run(Autoplay::SawRoutine& saw, const Engine::PixelRect& surface,

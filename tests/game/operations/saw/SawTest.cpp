@@ -5,6 +5,7 @@
 #include "game/GameTypes.h"
 #include "game/operations/saw/SawOperation.h"
 #include "tests/common/InlineScene.h"
+#include "tests/common/OperationScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <cmath>
@@ -44,24 +45,13 @@ constexpr const char* SCENE = R"({
   ]
 })";
 
-class SawTest : public Engine::Testing::RuntimeTest {
+class SawTest : public GameTesting::OperationSceneTest {
  protected:
   SawTest() {
-    RegisterGameAndEngineTypes();
-    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "saw-test"));
-    spawn = &Object("Spawn").GetTransform();
+    LoadScene(SCENE, "saw-test");
     saw = Object("Cast").GetComponent<SawOperation>();
   }
-  ~SawTest() override { UIInput::ResetEvents(); }
 
-  Engine::SceneObject& Object(const std::string& path) {
-    Engine::SceneObject* o = ActiveScene().Find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  static void Drag(InputType type, float pixels) { UIInput::onDrag.Raise(type, pixels); }
-  static void Down() { UIInput::onPointerDown.Raise(); }
-  static void Up() { UIInput::onPointerUp.Raise(); }
   static Vec3 Target(Operation& op) { return op.TargetPositionController->Value(); }
 
   // Started as the operations manager starts it: the completion handler comes after the start.
@@ -76,7 +66,6 @@ class SawTest : public Engine::Testing::RuntimeTest {
     Drag(type, 1);
   }
 
-  Engine::Transform* spawn = nullptr;
   SawOperation* saw = nullptr;
   int completions = 0;
 };

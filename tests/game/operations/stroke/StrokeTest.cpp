@@ -8,6 +8,7 @@
 #include "game/operations/stroke/GuideLine.h"
 #include "game/operations/stroke/ScalpelOperation.h"
 #include "tests/common/InlineScene.h"
+#include "tests/common/OperationScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <cmath>
@@ -67,25 +68,14 @@ constexpr const char* SCENE = R"({
   ]
 })";
 
-class StrokeTest : public Engine::Testing::RuntimeTest {
+class StrokeTest : public GameTesting::OperationSceneTest {
  protected:
   StrokeTest() {
-    RegisterGameAndEngineTypes();
-    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "stroke-test"));
-    spawn = &Object("Spawn").GetTransform();
+    LoadScene(SCENE, "stroke-test");
     cut = Object("Cut").GetComponent<ScalpelOperation>();
     slit = Object("Slit").GetComponent<ShaderScalpelOperation>();
   }
-  ~StrokeTest() override { UIInput::ResetEvents(); }
 
-  Engine::SceneObject& Object(const std::string& path) {
-    Engine::SceneObject* o = ActiveScene().Find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  static void Drag(InputType type, float pixels) { UIInput::onDrag.Raise(type, pixels); }
-  static void Down() { UIInput::onPointerDown.Raise(); }
-  static void Up() { UIInput::onPointerUp.Raise(); }
   Vec3 Target(Operation& op) { return op.TargetPositionController->Value(); }
   Engine::AnimationState* Clip() { return Object("Cut/Anim").GetComponent<Engine::Animation>()->State("IncisionA"); }
   Engine::Transform& Hand() { return Object("Hand").GetTransform(); }
@@ -96,7 +86,6 @@ class StrokeTest : public Engine::Testing::RuntimeTest {
     op.StartOperation();
   }
 
-  Engine::Transform* spawn = nullptr;
   ScalpelOperation* cut = nullptr;
   ShaderScalpelOperation* slit = nullptr;
 };

@@ -18,7 +18,6 @@ class SuctionRoutineTest : public Engine::Testing::RuntimeTest {
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }
-  ~SuctionRoutineTest() override { UIInput::ResetEvents(); }
 
   Engine::Testing::TempDir dir;
 };

@@ -8,6 +8,7 @@
 #include "game/operations/suction/HeightFade.h"
 #include "game/operations/suction/SuctionOperation.h"
 #include "tests/common/InlineScene.h"
+#include "tests/common/OperationScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <memory>
@@ -59,24 +60,16 @@ constexpr const char* SCENE = R"({
 
 constexpr float FRAME = 1.0f / 60;
 
-class SuctionTest : public Engine::Testing::RuntimeTest {
+class SuctionTest : public GameTesting::OperationSceneTest {
  protected:
   SuctionTest() {
-    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();  // the sound switch is read from the save record
-    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "suction-test"));
-    spawn = &Object("Spawn").GetTransform();
+    LoadScene(SCENE, "suction-test");
     wound = Object("Wound").GetComponent<SuctionOperation>();
   }
-  ~SuctionTest() override { UIInput::ResetEvents(); }
 
   Engine::Testing::TempDir dir;
 
-  Engine::SceneObject& Object(const std::string& path) {
-    Engine::SceneObject* o = ActiveScene().Find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   void Start(Operation& op) {
     op.Init(spawn, nullptr);
     op.StartOperation();
@@ -105,7 +98,6 @@ class SuctionTest : public Engine::Testing::RuntimeTest {
     return count;
   }
 
-  Engine::Transform* spawn = nullptr;
   SuctionOperation* wound = nullptr;
 
  private:

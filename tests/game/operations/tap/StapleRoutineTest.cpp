@@ -18,7 +18,6 @@ class StapleRoutineTest : public Engine::Testing::RuntimeTest {
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }
-  ~StapleRoutineTest() override { UIInput::ResetEvents(); }
 
   Engine::Testing::TempDir dir;
 };

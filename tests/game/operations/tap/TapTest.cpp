@@ -9,6 +9,7 @@
 #include "game/operations/tap/IncisionStaplerOperation.h"
 #include "game/operations/tap/TapOperation.h"
 #include "tests/common/InlineScene.h"
+#include "tests/common/OperationScene.h"
 #include "tests/common/TestRuntime.h"
 #include "tests/game/operations/OperationTestSupport.h"
 
@@ -101,13 +102,11 @@ int FramesFor(float seconds) {
   return static_cast<int>(seconds * FPS + 0.5f);
 }
 
-class TapTest : public Engine::Testing::RuntimeTest {
+class TapTest : public GameTesting::OperationSceneTest {
  protected:
   TapTest() {
-    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();  // the sound switch is read from the save record
-    EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "tap-test"));
-    spawn = &Object("Spawn").GetTransform();
+    LoadScene(SCENE, "tap-test");
     staples = Object("Staples").GetComponent<IncisionStaplerOperation>();
     taps = Object("Taps").GetComponent<SimpleTapOperation>();
     // A 2-second clip for the plain tap operation.
@@ -115,15 +114,9 @@ class TapTest : public Engine::Testing::RuntimeTest {
     clip->Length = 2;
     Object("Taps/Anim").GetComponent<Engine::Animation>()->AddClip(clip, "Close");
   }
-  ~TapTest() override { UIInput::ResetEvents(); }
 
   Engine::Testing::TempDir dir;
 
-  Engine::SceneObject& Object(const std::string& path) {
-    Engine::SceneObject* o = ActiveScene().Find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   template <class T>
   T& Op(const std::string& name) {
     T* op = Object(name).GetComponent<T>();
@@ -147,7 +140,6 @@ class TapTest : public Engine::Testing::RuntimeTest {
 
   bool StapleShown(int index) { return Object("Staples/S" + std::to_string(index)).ActiveSelf(); }
 
-  Engine::Transform* spawn = nullptr;
   IncisionStaplerOperation* staples = nullptr;
   SimpleTapOperation* taps = nullptr;
 };

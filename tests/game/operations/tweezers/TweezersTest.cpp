@@ -16,6 +16,7 @@
 #include "game/operations/tweezers/TweezersOperation.h"
 #include "game/operations/tweezers/TweezersStaplerOperation.h"
 #include "game/sandbox/OperationSandbox.h"
+#include "tests/common/OperationScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <cmath>
@@ -82,17 +83,11 @@ constexpr const char* SCENE = R"({
   ]
 })";
 
-class TweezersTest : public Engine::Testing::RuntimeTest {
+class TweezersTest : public GameTesting::OperationSceneTest {
  protected:
   TweezersTest() {
-    RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();  // the sounds read the settings of the save
-    runtime->SetSceneSource([](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-      return Engine::SceneLoader::LoadText(SCENE, "tweezers-test.json", Engine::TypeRegistry::Global(),
-                                           &Engine::Runtime::Current().Service<Engine::AssetCache>());
-    });
-    EXPECT_TRUE(runtime->LoadSceneNow("tweezers-test"));
-    spawn = &Object("Spawn").GetTransform();
+    LoadScene(SCENE, "tweezers-test");
     tweezers = Object("Tweezers").GetComponent<TweezersOperation>();
     clamps = Object("Clamps").GetComponent<TweezersStaplerOperation>();
     table = Object("Tray").GetComponent<TweezersTable>();
@@ -103,13 +98,7 @@ class TweezersTest : public Engine::Testing::RuntimeTest {
     table->Construct(hub);
     Frames(1);  // first frames: the tray subscribes to the hub
   }
-  ~TweezersTest() override { UIInput::ResetEvents(); }
 
-  Engine::SceneObject& Object(const std::string& path) {
-    Engine::SceneObject* o = ActiveScene().Find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   // The body that sat in `hole` at the start, wherever it is now.
   Engine::Collider* Body(const std::string& hole) { return bodies[static_cast<std::size_t>(hole.back() - 'A')]; }
   void Wait(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
@@ -190,7 +179,6 @@ class TweezersTest : public Engine::Testing::RuntimeTest {
   }
 
   Engine::Testing::TempDir dir;
-  Engine::Transform* spawn = nullptr;
   TweezersOperation* tweezers = nullptr;
   TweezersStaplerOperation* clamps = nullptr;
   TweezersTable* table = nullptr;
@@ -545,7 +533,6 @@ class TweezersSandboxTest : public Engine::Testing::RuntimeTest {
     Engine::InstallSceneLoader(*runtime);
     (void)runtime->Service<Engine::Di::ProjectContext>();
   }
-  ~TweezersSandboxTest() override { UIInput::ResetEvents(); }
   Engine::Testing::TempDir dir;
 };
 

@@ -18,7 +18,6 @@ class XRayAutoplayTest : public Engine::Testing::RuntimeTest {
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }
-  ~XRayAutoplayTest() override { UIInput::ResetEvents(); }
   Engine::Testing::TempDir dir;
 };
 

@@ -6,6 +6,7 @@
 #include "game/operations/xray/XRayOperation.h"
 #include "game/operations/xray/XRaySpot.h"
 #include "game/operations/xray/XRayTablet.h"
+#include "tests/common/OperationScene.h"
 #include "tests/common/TestRuntime.h"
 
 #include <memory>
@@ -56,23 +57,16 @@ class FakeWindows : public DarirUreDuvideder::UserInterfaceManager::IWindowsMana
   std::vector<std::string> Calls;
 };
 
-class XRayTest : public Engine::Testing::RuntimeTest {
+class XRayTest : public GameTesting::OperationSceneTest {
  protected:
   XRayTest() {
-    RegisterGameAndEngineTypes();
-    runtime->SetSceneSource([](const std::string&) -> std::optional<std::vector<std::unique_ptr<Engine::SceneObject>>> {
-      return Engine::SceneLoader::LoadText(SCENE, "xray-test.json", Engine::TypeRegistry::Global(),
-                                           &Engine::Runtime::Current().Service<Engine::AssetCache>());
-    });
-    EXPECT_TRUE(runtime->LoadSceneNow("xray-test"));
-    spawn = &ActiveScene().Find("Spawn")->GetTransform();
+    LoadScene(SCENE, "xray-test");
     scan = ActiveScene().Find("Scan")->GetComponent<XRayOperation>();
     a = ActiveScene().Find("Scan/A")->GetComponent<XRaySpot>();
     b = ActiveScene().Find("Scan/B")->GetComponent<XRaySpot>();
     windows = std::make_shared<FakeWindows>();
     scan->Construct(windows);
   }
-  ~XRayTest() override { UIInput::ResetEvents(); }
 
   void Start(XRayOperation& op) {
     op.Init(spawn, nullptr);
@@ -96,7 +90,6 @@ class XRayTest : public Engine::Testing::RuntimeTest {
   }
   bool Shown(Engine::SceneObject* o) { return o != nullptr && o->ActiveSelf(); }
 
-  Engine::Transform* spawn = nullptr;
   XRayOperation* scan = nullptr;
   XRaySpot* a = nullptr;
   XRaySpot* b = nullptr;
