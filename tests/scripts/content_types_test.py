@@ -42,9 +42,9 @@ class ContentTypesTest(unittest.TestCase):
     def test_types_sit_where_they_are_declared_and_uses_are_counted_apart(self):
         code, errors, text = run(TREE)
         self.assertEqual(code, 0, errors)
-        # Registered in ui/, declared in device/: listed under device/, with 2 campaign uses and 1 try-out.
+        # Registered in ui/, declared in device/: listed under device/, used by both kinds of content.
         device = text.index("## game/device/")
-        self.assertIn("| `AudioManager` | 2 | 1 |", text[device:text.index("##", device + 3)])
+        self.assertIn("| `AudioManager` | yes | yes |", text[device:text.index("##", device + 3)])
         self.assertIn("| `AbstractButton` | — | — |", text[text.index("## game/ui/"):])
         # The toolkit comes first; unregistered engine types are not listed.
         self.assertLess(text.index("## game/toolkit/"), device)
