@@ -10,7 +10,8 @@ void SwipeOperation::Describe(Engine::TypeBuilder<SwipeOperation>& t) {
       .Field("AnimationName", &SwipeOperation::AnimationName)
       .Field("_startPoint", &SwipeOperation::_startPoint)
       .Field("_endPoint", &SwipeOperation::_endPoint)
-      .Field("_inputTypes", &SwipeOperation::_inputTypes);
+      .Field("_inputTypes", &SwipeOperation::_inputTypes)
+      .Field("_strokeShare", &SwipeOperation::_strokeShare);
 }
 
 void HintedSwipeOperation::Describe(Engine::TypeBuilder<HintedSwipeOperation>& t) {
