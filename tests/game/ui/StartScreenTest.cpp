@@ -63,10 +63,12 @@ TEST_P(StartScreenTest, ShowsNothingOfAStageThatHasNotBegun) {
   levels.front()->Owner().GetComponentsInChildren(operations, true);
   ASSERT_FALSE(operations.empty());
   for (Operation* operation : operations) {
-    if (IdleHint* hint = operation->Hint(); hint != nullptr && hint->Hand() != nullptr)
+    if (IdleHint* hint = operation->Hint(); hint != nullptr && hint->Hand() != nullptr) {
       EXPECT_EQ(Join(DrawnSprites(hint->Hand()->Owner())), "") << operation->Name() << "'s hint hand";
-    if (auto* swipe = dynamic_cast<HintedSwipeOperation*>(operation); swipe != nullptr && swipe->Anim)
+    }
+    if (auto* swipe = dynamic_cast<HintedSwipeOperation*>(operation); swipe != nullptr && swipe->Anim) {
       EXPECT_EQ(Join(DrawnSprites(swipe->Anim->Owner())), "") << operation->Name() << "'s drawing";
+    }
   }
   std::vector<TweezersTable*> trays;
   levels.front()->Owner().GetComponentsInChildren(trays, true);
