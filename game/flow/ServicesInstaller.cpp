@@ -8,9 +8,9 @@
 #include "game/flow/LevelShifter.h"
 #include "game/flow/NewItemUnlock.h"
 #include "game/inventory/MergeNotifier.h"
-#include "game/inventory/OperationTargetHandler.h"
-#include "game/inventory/TargetButton.h"
 #include "game/level/LevelNotifier.h"
+#include "game/targets/OperationTargetHandler.h"
+#include "game/targets/TargetButton.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Camera.h"
 #include "engine/tasks/Tasks.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "game/operations/IdleHint.h"
 #include "game/operations/Instrument.h"
 #include "game/operations/ItemsContainer.h"

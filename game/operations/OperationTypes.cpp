@@ -1,6 +1,6 @@
 // Authored fields of the operation framework.
 #include "engine/authoring/TypeRegistry.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "game/operations/BatchedStage.h"
 #include "game/operations/Instrument.h"
 #include "game/operations/ItemData.h"

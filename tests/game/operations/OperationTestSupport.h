@@ -6,9 +6,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/GameTypes.h"
-#include "game/inventory/OperationTargetHandler.h"
 #include "game/level/LevelNotifier.h"
 #include "game/operations/OperationsManager.h"
+#include "game/targets/OperationTargetHandler.h"
 #include "tests/common/TestRuntime.h"
 
 #include <memory>
@@ -76,7 +76,6 @@ class OperationTest : public Engine::Testing::RuntimeTest {
     hub->OnOperationStarted.Add([this](Operation& o) { events.push_back("Started:" + o.Owner().Name()); });
     hub->OnOperationCompleted.Add([this](Operation& o) { events.push_back("Completed:" + o.Owner().Name()); });
   }
-  ~OperationTest() override { UIInput::ResetEvents(); }
 
   // A camera 10 units above the origin looking straight down, and a table collider at y = 0.
   void AddCameraAndTable() {
