@@ -33,19 +33,30 @@ TEST_F(AnalyticsTest, EachEventIsOneJsonLineInTheDataFolder) {
   analytics.Design("LevelStarted", 7);
   analytics.ProgressionComplete("7");
   analytics.Design("Coins", 2.5);
+  analytics.Custom("tutorial", {AnalyticsField::Of("status", "begin"), AnalyticsField::Of("seconds", 0.5),
+                                AnalyticsField::Of("level", 3.0)});
 
   auto lines = ReadLines(analytics.FilePath());
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"event":"progression","status":"start","name":"7"})"));
   EXPECT_EQ(lines[1], nlohmann::json::parse(R"({"event":"design","name":"LevelStarted","value":7})"));
   EXPECT_EQ(lines[2], nlohmann::json::parse(R"({"event":"progression","status":"complete","name":"7"})"));
   EXPECT_EQ(lines[3]["value"], 2.5);
+  // Custom fields keep their order, after the event's name.
+  const std::string text = Files::ReadAll(analytics.FilePath()).value_or("");
+  EXPECT_NE(text.find("\n{\"event\":\"tutorial\",\"status\":\"begin\",\"seconds\":0.5,\"level\":3}\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(analytics.Events()[4].Field("status")->Text, "begin");
+  EXPECT_EQ(analytics.Events()[4].Field("seconds")->Number, 0.5);
+  EXPECT_EQ(analytics.Events()[4].Field("name"), nullptr);
 
-  ASSERT_EQ(analytics.Events().size(), 4u);
+  ASSERT_EQ(analytics.Events().size(), 5u);
   EXPECT_EQ(analytics.Events()[1], (AnalyticsEvent{.Type = AnalyticsEvent::Kind::Design,
                                                    .Status = ProgressionStatus::Start,
                                                    .Name = "LevelStarted",
-                                                   .Value = 7}));
+                                                   .Value = 7,
+                                                   .Fields = {}}));
 }
 
 TEST_F(AnalyticsTest, LinesAreAppendedAcrossRuns) {
@@ -91,8 +102,13 @@ TEST_F(AnalyticsTest, BadEventsAreRejectedAndAFailingFileIsReportedOnce) {
   analytics.Design("", 1);
   analytics.Design("NaN", std::nan(""));
   analytics.Design("Inf", INFINITY);
+  analytics.Custom("", {});
+  analytics.Custom("x", {AnalyticsField::Of("", "a")});
+  analytics.Custom("x", {AnalyticsField::Of("event", "a")});
+  analytics.Custom("x", {AnalyticsField::Of("a", 1.0), AnalyticsField::Of("a", 2.0)});
+  analytics.Custom("x", {AnalyticsField::Of("a", std::nan(""))});
   EXPECT_TRUE(analytics.Events().empty());
-  EXPECT_EQ(log.CountErrors(), 4u);
+  EXPECT_EQ(log.CountErrors(), 9u);
 
   log.Clear();
   ASSERT_TRUE(Files::WriteAtomic(Files::Join(dir.Path(), "file"), "x"));
@@ -119,6 +135,7 @@ TEST_F(AnalyticsTest, ABackendReceivesTheEventsInOrder) {
   analytics.SetBackend(backend);
   analytics.ProgressionStart("3");
   analytics.Design("LevelStarted", 3);
+  analytics.Custom("operation", {AnalyticsField::Of("status", "start")});  // this backend ignores them
   EXPECT_EQ(backend->Calls, (std::vector<std::string>{"start 3", "LevelStarted=3"}));
 }
 

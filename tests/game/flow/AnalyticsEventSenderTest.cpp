@@ -12,8 +12,8 @@ TEST_F(AnalyticsEventSenderTest, LevelStartLogsAndSendsProgressionThenDesign) {
   EXPECT_TRUE(log.Contains("<color=#00FF00>LevelStarted</color>:7"));
   const auto& events = runtime->Service<Engine::Sdk::Analytics>().Events();
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0], (AnalyticsEvent{AnalyticsEvent::Kind::Progression, ProgressionStatus::Start, "7", 0}));
-  EXPECT_EQ(events[1], (AnalyticsEvent{AnalyticsEvent::Kind::Design, ProgressionStatus::Start, "LevelStarted", 7}));
+  EXPECT_EQ(events[0], (AnalyticsEvent{AnalyticsEvent::Kind::Progression, ProgressionStatus::Start, "7", 0, {}}));
+  EXPECT_EQ(events[1], (AnalyticsEvent{AnalyticsEvent::Kind::Design, ProgressionStatus::Start, "LevelStarted", 7, {}}));
 }
 
 TEST_F(AnalyticsEventSenderTest, LevelCompletedUsesTheCompleteStatus) {
