@@ -194,6 +194,8 @@ void InventoryManager::InteractWithSlot(ItemSlot& interactable) {
   } else if (!interactable.Data()) {
     interactable.UpdateView(chosen->Data());
     chosen->UpdateView(nullptr);
+  } else if (OperationsManager* level = _manager.Get()) {
+    level->NoteWrongMove();  // dropped on a piece it does not merge with
   }
 }
 

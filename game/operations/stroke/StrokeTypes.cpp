@@ -10,7 +10,9 @@ void SwipeOperation::Describe(Engine::TypeBuilder<SwipeOperation>& t) {
       .Field("AnimationName", &SwipeOperation::AnimationName)
       .Field("_startPoint", &SwipeOperation::_startPoint)
       .Field("_endPoint", &SwipeOperation::_endPoint)
-      .Field("_inputTypes", &SwipeOperation::_inputTypes);
+      .Field("_inputTypes", &SwipeOperation::_inputTypes)
+      .Field("_strayTolerance", &SwipeOperation::_strayTolerance)
+      .Field("_strayWorst", &SwipeOperation::_strayWorst);
 }
 
 void HintedSwipeOperation::Describe(Engine::TypeBuilder<HintedSwipeOperation>& t) {

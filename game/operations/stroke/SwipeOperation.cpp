@@ -42,6 +42,9 @@ void SwipeOperation::InitUIDistance() {
   }
   const Engine::Vec3 a = camera->WorldToScreenPoint(StartPosition());
   const Engine::Vec3 b = camera->WorldToScreenPoint(EndPosition());
+  _screenStart = {a.x, a.y};
+  _screenEnd = {b.x, b.y};
+  _screenHeight = camera->ScreenSize().y;
   const float distance = std::hypot(b.x - a.x, b.y - a.y);
   if (!(distance > 0) || !std::isfinite(distance)) {
     Engine::Log::Error("SwipeOperation '{}': the path's ends meet on screen; any accepted drag completes it", Name());
@@ -51,6 +54,8 @@ void SwipeOperation::InitUIDistance() {
 }
 
 void SwipeOperation::StartOperation() {
+  _strayMoment = 0;
+  _strayWeight = 0;
   InitUIDistance();
   PlayAnimOnStartOperation();
   Operation::StartOperation();
@@ -75,8 +80,31 @@ void SwipeOperation::OnPointerUp() {
 void SwipeOperation::OnDrag(InputType type, float delta) {
   if (std::find(_inputTypes.begin(), _inputTypes.end(), type) == _inputTypes.end()) return;
   _currUIDistance += delta;
+  SampleStray(delta);
   SetTargetPositionByProgress();
   if (Progress() >= 1) CompleteOperation();
+}
+
+void SwipeOperation::SampleStray(float delta) {
+  if (!(delta > 0) || !(_screenHeight > 0) || !IsInput()) return;
+  const Engine::Vec2 p = GetInputPosition();
+  const Engine::Vec2 ab = _screenEnd - _screenStart;
+  const float lengthSquared = glm::dot(ab, ab);
+  const float t = lengthSquared > 0 ? std::clamp(glm::dot(p - _screenStart, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  const float stray = glm::length(p - (_screenStart + ab * t)) / _screenHeight;
+  if (!std::isfinite(stray)) return;
+  _strayMoment += stray * delta;
+  _strayWeight += delta;
+}
+
+float SwipeOperation::StrayRating(float stray, float tolerance, float worst) {
+  if (stray <= tolerance) return 1;
+  if (!(worst > tolerance) || stray >= worst) return 0;
+  return 1 - (stray - tolerance) / (worst - tolerance);
+}
+
+float SwipeOperation::KindRating() const {
+  return StrayRating(MeanStray(), _strayTolerance, _strayWorst);
 }
 
 void SwipeOperation::DoLogic() {
