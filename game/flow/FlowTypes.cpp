@@ -51,6 +51,7 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<NewItemView>("NewItemView");
   registry.Register<LevelReward>("LevelReward");
   registry.Register<LevelRewardView>("LevelRewardView");
+  registry.Register<LevelStarsView>("LevelStarsView");
 }
 
 void LoadNextLevelButton::Describe(Engine::TypeBuilder<LoadNextLevelButton>& t) {
