@@ -65,13 +65,14 @@ fuzz-smoke: deps
 		echo "fuzz: $$t $$(grep -o 'Done [0-9]* runs in [0-9]* second(s)' build/fuzz/fuzz-$$t.log)"; \
 	done
 
-# The game for phone browsers: build/web/scrubin.html (+ .js, .wasm, .data).
+# The game for phone browsers: build/web/site/, the folder a static host serves (see README).
 web:
 	@scripts/install-web-deps
 	@cmake --preset web $(SCRUBIN_CMAKE_ARGS) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 
-# Serves build/web on 127.0.0.1:8080; SERVE_ARGS="--host 0.0.0.0" also serves it to your network.
+# Serves build/web/site on 127.0.0.1:8080 as a static host should (caching, compression);
+# SERVE_ARGS="--host 0.0.0.0" also serves it to your network.
 serve-web:
 	@scripts/serve-web $(SERVE_ARGS)
 

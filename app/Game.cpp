@@ -14,6 +14,8 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/WebHost.h"
+#include "engine/sdk/Haptics.h"
+#include "engine/sdk/WebVibration.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/boot/ProjectSetup.h"
 
@@ -159,6 +161,9 @@ void Session::BuildRuntime(const std::string& assetsRoot) {
   _host->Install(*_runtime);
   // Saves of this run reach browser storage (the data folder mounted before the run).
   Engine::Platform::WebHost::WatchDataWrites(*_runtime);
+  // A phone's browser vibrates through the page.
+  if (Engine::Platform::WebHost::IsBrowser())
+    _runtime->Service<Engine::Sdk::Haptics>().SetBackend(std::make_shared<Engine::Sdk::WebVibration>());
   if (_windowed) {
     Engine::Platform::QuietSystemAudioMessages();
     // Without a sound device the mixer has logged one warning; the game plays silently.

@@ -1,8 +1,14 @@
 # Included right after project() in the web build (see Toolchain.cmake). Once the whole tree is
 # configured, turns `scrubin` into the page: scrubin.html (our shell in web/), scrubin.js,
 # scrubin.wasm and scrubin.data (assets/ mounted at /assets, plus the default fonts cut down to
-# the characters the game shows), each with a gzip copy beside it for serve-web.
+# the characters the game shows), then finishes them into site/, the folder a static host serves
+# (see finish-page.py: content-stamped names, icons, manifest, service worker, compressed copies).
 set(SCRUBIN_TESTS OFF CACHE BOOL "" FORCE)
+# The page is downloaded on every first visit, often over a phone's network: its release build is
+# optimised for size, compiling and linking (the game's frame work is a small share of a frame
+# either way). Set here, after the platform file has put in its -O3.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 
 function(_scrubin_web_finish)
   if(NOT TARGET scrubin)
@@ -13,9 +19,13 @@ function(_scrubin_web_finish)
   set(web "${src}/web")
   set(fonts /usr/share/fonts/truetype/dejavu)
   set(options
+    # The link's own optimiser shrinks hardest (a fifth less code than -Os).
+    "-Oz"
     "--shell-file=${web}/shell.html" "-sMINIFY_HTML=0"
     "--pre-js=${web}/pre.js"
     "-sALLOW_MEMORY_GROWTH=1"
+    # Only what a browser's page needs (no Node.js or worker start-up code).
+    "-sENVIRONMENT=web"
     "-lidbfs.js"
     "-sEXPORTED_RUNTIME_METHODS=ccall"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${SCRUBIN_WEB_DIR}/library-funcs.json")
@@ -66,14 +76,13 @@ function(_scrubin_web_finish)
   target_link_options(scrubin PRIVATE ${options})
   list(JOIN depends ";" dependList)
   set_target_properties(scrubin PROPERTIES SUFFIX ".html" LINK_DEPENDS "${dependList}")
-  # After each link the download sizes go into the page for its loading bar and every file gets
-  # its gzip copy.
+  # After each link the page is finished into site/.
   set(finished "${CMAKE_BINARY_DIR}/web-page.finished")
   add_custom_command(OUTPUT "${finished}"
-    COMMAND Python3::Interpreter "${SCRUBIN_WEB_DIR}/finish-page.py" "$<TARGET_FILE_DIR:scrubin>" scrubin
+    COMMAND Python3::Interpreter "${SCRUBIN_WEB_DIR}/finish-page.py" "$<TARGET_FILE_DIR:scrubin>" scrubin "${src}"
     COMMAND "${CMAKE_COMMAND}" -E touch "${finished}"
-    DEPENDS scrubin "${SCRUBIN_WEB_DIR}/finish-page.py"
-    COMMENT "Finishing the page: download sizes and gzip copies")
+    DEPENDS scrubin "${SCRUBIN_WEB_DIR}/finish-page.py" "${web}/sw.js" "${src}/assets/art/icon/scrubin.svg"
+    COMMENT "Finishing the page into site/")
   add_custom_target(scrubin_web_page ALL DEPENDS "${finished}")
 endfunction()
 

@@ -227,6 +227,7 @@ void Host::FitToDisplay() {
 }
 
 Host::~Host() {
+  if (_listensToPage) WebHost::SetPageShownListener(nullptr);
   if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
   if (_window != nullptr) SDL_DestroyWindow(_window);
   if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -259,6 +260,14 @@ void Host::Install(Runtime& runtime) {
   switch (_kind) {
     case Kind::Windowed:
       render.SetBackend(std::make_unique<SdlRenderBackend>(_renderer, false));
+      if (WebHost::IsBrowser()) {
+        // The page's window is the browser's tab: hidden is like losing the focus, and the page
+        // knows where the notches are.
+        _listensToPage = true;
+        WebHost::SetPageShownListener([this, &runtime](bool shown) { SetPageShown(runtime, shown); });
+        if (!WebHost::PageShown()) SetPageShown(runtime, false);
+        WebHost::FollowSafeArea();
+      }
       break;
     case Kind::Offscreen:
       if (auto backend = SdlRenderBackend::CreateOffscreen(_width, _height)) {
@@ -311,9 +320,13 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
         input.ReleaseAll();
         _mouseDown = false;
         _fingers.Clear();
-        Pause(runtime);
+        _focusLost = true;
+        FollowPauseReasons(runtime);
       }
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Resume(runtime);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        _focusLost = false;
+        FollowPauseReasons(runtime);
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (!_forwardsPointers) break;
@@ -357,6 +370,26 @@ void Host::HandleEvent(Runtime& runtime, const SDL_Event& event) {
   }
 }
 
+void Host::SetPageShown(Runtime& runtime, bool shown) {
+  if (_pageHidden == !shown) return;
+  _pageHidden = !shown;
+  if (_pageHidden) {
+    runtime.Service<PointerInput>().ReleaseAll();
+    _mouseDown = false;
+    _fingers.Clear();
+  }
+  Log::Info(_pageHidden ? "Page: hidden" : "Page: shown again");
+  FollowPauseReasons(runtime);
+}
+
+void Host::FollowPauseReasons(Runtime& runtime) {
+  if (_focusLost || _pageHidden) {
+    Pause(runtime);
+  } else {
+    Resume(runtime);
+  }
+}
+
 void Host::Pause(Runtime& runtime) {
   if (_paused) return;
   _paused = true;
@@ -366,7 +399,7 @@ void Host::Pause(Runtime& runtime) {
   Audio& audio = runtime.Service<Audio>();
   _volumeBeforePause = audio.MasterVolume();
   audio.SetMasterVolume(0);
-  Log::Info("Window: lost the focus; paused");
+  Log::Info(_pageHidden ? "Window: the page is hidden; paused" : "Window: lost the focus; paused");
 }
 
 void Host::Resume(Runtime& runtime) {
@@ -374,7 +407,7 @@ void Host::Resume(Runtime& runtime) {
   _paused = false;
   runtime.GetClock().TimeScale = _timeScaleBeforePause;
   runtime.Service<Audio>().SetMasterVolume(_volumeBeforePause);
-  Log::Info("Window: has the focus again; playing");
+  Log::Info("Window: shown with the focus again; playing");
 }
 
 void Host::Present() {

@@ -27,7 +27,8 @@
 // app sent to the background) the held pointers are released and the game pauses: time scale 0
 // and master volume 0 (what plays falls silent). Both come back as they were when the focus
 // returns. Paused() says which; a deterministic run (recording, replay) also skips its frames
-// while paused.
+// while paused. In a browser a hidden page pauses the same way (a phone that switches apps may
+// send no focus event), and the game plays again only once the page is shown and has the focus.
 //
 // Lifetime: Install the host into a runtime before stepping it. The runtime's render backend uses
 // the host's renderer, so destroy the runtime (or replace its backend) before the host.
@@ -131,8 +132,11 @@ class Host {
   // The window's size in window points (the output size for the other kinds).
   [[nodiscard]] Vec2 WindowSize() const;
 
-  // Paused because the window lost its focus (see the top of this file).
+  // Paused because the window lost its focus or the page is hidden (see the top of this file).
   [[nodiscard]] bool Paused() const { return _paused; }
+  // The page was hidden (false) or shown again (true): the browser's page calls this through
+  // WebHost; tests call it directly.
+  void SetPageShown(Runtime& runtime, bool shown);
   // Off: the window's mouse and touch events no longer reach PointerInput (a replay owns the input).
   void SetForwardsPointerEvents(bool forwards) { _forwardsPointers = forwards; }
 
@@ -142,6 +146,8 @@ class Host {
  private:
   explicit Host(Kind kind) : _kind(kind) {}
   void UpdateScreenSize(Runtime& runtime);
+  // Pauses when the first reason appears and plays again when the last one has gone.
+  void FollowPauseReasons(Runtime& runtime);
   void Pause(Runtime& runtime);
   void Resume(Runtime& runtime);
   void SetIcon(const std::string& path);
@@ -156,6 +162,9 @@ class Host {
   bool _mouseDown = false;
   bool _hasIcon = false;
   bool _paused = false;
+  bool _focusLost = false;
+  bool _pageHidden = false;
+  bool _listensToPage = false;
   bool _forwardsPointers = true;
   double _timeScaleBeforePause = 1;
   float _volumeBeforePause = 1;

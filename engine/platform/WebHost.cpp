@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/FramePacer.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -30,8 +31,16 @@ struct StorageState {
   bool Mounting = false;
   bool SyncInFlight = false;
   bool SyncPending = false;
+  bool Releasing = false;
+  bool Released = false;
   SyncCounts Counts;
   std::function<void(bool)> Ready;
+  std::function<void()> OnReleased;
+};
+
+struct PageState {
+  bool Shown = true;
+  std::function<void(bool)> Listener;
 };
 
 // Marks a runtime whose writes are watched (a service of that runtime, so it goes with it).
@@ -46,6 +55,11 @@ LoopState& Loop() {
 
 StorageState& Storage() {
   static StorageState state;
+  return state;
+}
+
+PageState& Page() {
+  static PageState state;
   return state;
 }
 
@@ -82,26 +96,35 @@ void BrowserFrame() {
 
 // clang-format off
 EM_JS(void, JsMountFolder, (const char* folderPtr), {
-  var folder = UTF8ToString(folderPtr);
-  try {
-    FS.mkdirTree(folder);
-    FS.mount(IDBFS, {}, folder);
-  } catch (e) {
-    console.error("Storage: cannot mount " + folder + ": " + e);
-    _ScrubinWebStorageMounted(0);
-    return;
-  }
-  FS.syncfs(true, function(err) {
-    if (err) console.error("Storage: cannot load " + folder + ": " + err);
-    _ScrubinWebStorageMounted(err ? 0 : 1);
-  });
+  ScrubinStorage.mount(UTF8ToString(folderPtr), function(ok, restored) { _ScrubinWebStorageMounted(ok ? 1 : 0, restored); });
 });
 
 EM_JS(void, JsSyncFolder, (), {
-  FS.syncfs(false, function(err) {
-    if (err) console.error("Storage: cannot write back the data folder: " + err);
-    _ScrubinWebStorageSynced(err ? 0 : 1);
-  });
+  ScrubinStorage.sync(function(ok) { _ScrubinWebStorageSynced(ok ? 1 : 0); });
+});
+
+EM_JS(void, JsNoteWritten, (const char* pathPtr), {
+  ScrubinStorage.note(UTF8ToString(pathPtr));
+});
+
+EM_JS(void, JsKeepUnsaved, (), {
+  ScrubinStorage.keepUnsaved();
+});
+
+EM_JS(void, JsSaveReleased, (), {
+  ScrubinStorage.released = true;
+  if (Module.scrubinStorageReleased) Module.scrubinStorageReleased();
+});
+
+EM_JS(int, JsSafeArea, (float* out), {
+  var area = Module.scrubinSafeArea ? Module.scrubinSafeArea() : null;
+  if (!area) return 0;
+  HEAPF32[out >> 2] = area.top;
+  HEAPF32[(out >> 2) + 1] = area.right;
+  HEAPF32[(out >> 2) + 2] = area.bottom;
+  HEAPF32[(out >> 2) + 3] = area.left;
+  HEAPF32[(out >> 2) + 4] = window.devicePixelRatio || 1;
+  return 1;
 });
 
 EM_JS(void, JsConsoleLine, (int method, const char* textPtr, int length), {
@@ -121,8 +144,21 @@ EM_JS(char*, JsPageQuery, (), {
 // clang-format on
 #endif
 
+void FinishRelease() {
+  StorageState& s = Storage();
+  if (!s.Releasing || s.SyncInFlight || s.SyncPending) return;
+  s.Releasing = false;
+  s.Released = true;
+  Log::Info("Storage: this tab no longer holds the save");
+  std::function<void()> released = std::move(s.OnReleased);
+  s.OnReleased = nullptr;
+  if (released) released();
+}
+
 void StartSync() {
   StorageState& s = Storage();
+  // A tab that handed the save over writes nothing more: another one holds it now.
+  if (s.Released) return;
   if (s.SyncInFlight) {
     // Storage takes one write-back at a time; the newest data goes out right after this one.
     s.SyncPending = true;
@@ -137,6 +173,7 @@ void StartSync() {
   // The real folder is its own storage: a write-back is done as soon as it starts.
   s.SyncInFlight = false;
   ++s.Counts.Finished;
+  FinishRelease();
 #endif
 }
 
@@ -161,8 +198,12 @@ void MountFinished(bool ok) {
 
 #ifdef __EMSCRIPTEN__
 // Called from the page's storage callbacks.
-extern "C" EMSCRIPTEN_KEEPALIVE void ScrubinWebStorageMounted(int ok) {
+extern "C" EMSCRIPTEN_KEEPALIVE void ScrubinWebStorageMounted(int ok, int restored) {
+  if (ok != 0 && restored > 0)
+    Engine::Log::Info("Storage: put back {} file(s) saved just before the page last went away", restored);
   Engine::Platform::WebHost::MountFinished(ok != 0);
+  // What was put back goes to IndexedDB too.
+  if (ok != 0 && restored > 0) Engine::Platform::WebHost::SyncDataFolder();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void ScrubinWebStorageSynced(int ok) {
@@ -175,6 +216,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ScrubinWebStorageSynced(int ok) {
     ++s.Counts.Failed;
   }
   if (s.SyncPending) StartSync();
+  FinishRelease();
+}
+
+// The page's side of the background and the tab in charge (see web/shell.html).
+extern "C" EMSCRIPTEN_KEEPALIVE void ScrubinWebPageShown(int shown) {
+  Engine::Platform::WebHost::SetPageShown(shown != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void ScrubinWebFlushSave() {
+  Engine::Platform::WebHost::FlushDataFolder();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void ScrubinWebReleaseSave() {
+  Engine::Platform::WebHost::ReleaseSave([]() { Engine::Platform::WebHost::JsSaveReleased(); });
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void ScrubinWebSafeAreaChanged() {
+  Engine::Platform::WebHost::FollowSafeArea();
 }
 
 // Support hooks for the page's console (and the browser test): read and write one stored
@@ -252,7 +311,11 @@ std::string PageQuery() {
 void WatchDataWrites(Runtime& runtime) {
   if (runtime.FindService<DataWriteWatch>() != nullptr) return;
   runtime.Service<DataWriteWatch>().Handler = Files::OnDataWritten(runtime).Add([](const std::string& path) {
-    if (IsInside(path, Storage().Folder)) StartSync();
+    if (!IsInside(path, Storage().Folder)) return;
+#ifdef __EMSCRIPTEN__
+    JsNoteWritten(path.c_str());
+#endif
+    StartSync();
   });
 }
 
@@ -290,6 +353,66 @@ void SyncDataFolder() {
 
 SyncCounts GetSyncCounts() {
   return Storage().Counts;
+}
+
+void FlushDataFolder() {
+  StorageState& s = Storage();
+  if (s.Folder.empty() || s.Mounting || s.Released) return;
+#ifdef __EMSCRIPTEN__
+  JsKeepUnsaved();
+#endif
+  StartSync();
+}
+
+void ReleaseSave(std::function<void()> released) {
+  StorageState& s = Storage();
+  if (s.Released) {
+    if (released) released();
+    return;
+  }
+  s.OnReleased = std::move(released);
+  s.Releasing = true;
+  if (s.Folder.empty() || s.Mounting) {
+    FinishRelease();
+    return;
+  }
+  StartSync();
+  FinishRelease();
+}
+
+bool SaveReleased() {
+  return Storage().Released;
+}
+
+void SetPageShownListener(std::function<void(bool shown)> listener) {
+  Page().Listener = std::move(listener);
+}
+
+bool PageShown() {
+  return Page().Shown;
+}
+
+void SetPageShown(bool shown) {
+  PageState& page = Page();
+  page.Shown = shown;
+  if (page.Listener) page.Listener(shown);
+  if (!shown) FlushDataFolder();
+}
+
+SafeInsets InsetsInPixels(float top, float right, float bottom, float left, float pixelRatio) {
+  const float ratio = std::isfinite(pixelRatio) && pixelRatio > 0 ? pixelRatio : 1.0f;
+  auto pixels = [ratio](float css) { return std::isfinite(css) && css > 0 ? css * ratio : 0.0f; };
+  return {pixels(left), pixels(bottom), pixels(right), pixels(top)};
+}
+
+void FollowSafeArea() {
+#ifdef __EMSCRIPTEN__
+  if (!Runtime::HasCurrent()) return;
+  float area[5] = {};
+  if (JsSafeArea(area) == 0) return;
+  const SafeInsets insets = InsetsInPixels(area[0], area[1], area[2], area[3], area[4]);
+  Screen::SetSafeAreaInsets(insets.Left, insets.Bottom, insets.Right, insets.Top);
+#endif
 }
 
 void RunFrameLoop(std::function<bool()> frame, std::function<void()> done) {

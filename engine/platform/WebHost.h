@@ -6,7 +6,14 @@
 //   - the frame loop is the browser's per-frame callback: nothing may block the page's thread, so
 //     the caller hands over one frame as a function and returns;
 //   - the data folder lives in browser storage (IndexedDB): it is mounted and loaded before the
-//     game first reads it, and written back after every save (Files::OnDataWritten);
+//     game first reads it, and written back after every save (Files::OnDataWritten). A write-back
+//     takes a while (tens of milliseconds): when the page is hidden or goes away meanwhile, the
+//     files not yet written back are kept at once in the page's synchronous storage
+//     (localStorage) and put back on the next start when they are newer than what IndexedDB has;
+//   - one tab at a time holds the save (the page decides which, see web/shell.html): a tab that
+//     hands over writes back what it has and then nothing more (ReleaseSave);
+//   - the page says when it is hidden or shown again (SetPageShownListener) and where notches
+//     and home bars are (FollowSafeArea);
 //   - the command-line options come from the page's URL query;
 //   - log lines go to the browser console by level (info to its log, warnings and errors to its
 //     warning and error streams), not all to the error stream as stderr would.
@@ -73,6 +80,43 @@ struct SyncCounts {
   std::uint32_t Failed = 0;
 };
 [[nodiscard]] SyncCounts GetSyncCounts();
+
+// Keeps whatever was saved but not yet written back in the page's synchronous storage, and starts
+// a write-back: for a page that may be gone in a moment (hidden, or unloading). No-op outside a
+// browser, before mounting and after ReleaseSave.
+void FlushDataFolder();
+
+// This tab no longer holds the save: writes back what it has, then writes nothing more (later
+// saves stay in memory only); `released` runs once the last write-back has finished (at once
+// outside a browser).
+void ReleaseSave(std::function<void()> released);
+
+// True once ReleaseSave was called.
+[[nodiscard]] bool SaveReleased();
+
+// Who hears the page being hidden (false) and shown again (true); one listener, replaced by the
+// next call, none with an empty function. The platform host pauses the game on it.
+void SetPageShownListener(std::function<void(bool shown)> listener);
+
+// False while the page is hidden (true outside a browser).
+[[nodiscard]] bool PageShown();
+
+// Tells the page's state to the listener and flushes the save when hidden (the page calls this).
+void SetPageShown(bool shown);
+
+// Reads the page's safe-area insets (CSS pixels, times the device pixel ratio) into the current
+// runtime's Screen::SetSafeAreaInsets; the page calls it again on every resize and rotation.
+// No-op outside a browser or without a current runtime.
+void FollowSafeArea();
+
+// The insets in the screen's pixels (left, bottom, right, top) for insets in CSS pixels (top,
+// right, bottom, left as CSS lists them) at a device pixel ratio; negative or non-finite values
+// count as 0, a ratio that is not positive as 1.
+struct SafeInsets {
+  float Left = 0, Bottom = 0, Right = 0, Top = 0;
+  bool operator==(const SafeInsets&) const = default;
+};
+[[nodiscard]] SafeInsets InsetsInPixels(float top, float right, float bottom, float left, float pixelRatio);
 
 // Calls `frame` once per displayed frame until it returns false; `done` (may be empty) runs once
 // after the last frame, with everything the frame function captured still alive, then the frame

@@ -2,6 +2,8 @@
 
 #include "game/autoplay/SwipeRoutine.h"
 #include "game/operations/saw/SawOperation.h"
+// SwipeRoutine's base casts to SwipeOperation; the web build's compiler needs it whole here.
+#include "game/operations/stroke/SwipeOperation.h"
 
 #include <algorithm>
 

@@ -9,7 +9,10 @@ void SafeArea::OnCreate() {
 }
 
 void SafeArea::OnUpdate() {
-  if (!_applied) _applied = SetSafeArea();
+  if (_rect.Get() == nullptr && _applied) return;
+  const Engine::Screen::SafeRect safe = Engine::Screen::SafeArea();
+  const Fit now{Engine::Screen::Width(), Engine::Screen::Height(), safe.X, safe.Y, safe.Width, safe.Height};
+  if (!_applied || !(now == _fit)) _applied = SetSafeArea();
 }
 
 bool SafeArea::SetSafeArea() {
@@ -26,5 +29,6 @@ bool SafeArea::SetSafeArea() {
   const Engine::Vec2 min = Engine::Vec2(safe.X, safe.Y) / screen;
   const Engine::Vec2 max = Engine::Vec2(safe.X + safe.Width, safe.Y + safe.Height) / screen;
   rect->SetAnchors(min, max);
+  _fit = {width, height, safe.X, safe.Y, safe.Width, safe.Height};
   return true;
 }

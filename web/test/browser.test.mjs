@@ -1,16 +1,23 @@
 // The web build in a real browser: Debian's chromium, headless, at a phone's size with touch.
-// Serves build/web on 127.0.0.1, loads the page and checks that the game starts, that only the
-// page's files are downloaded (compressed), that log lines reach the console by level, that a tap
-// arrives as a click, that the picture fills the screen and shows a scene, that a save survives a
-// reload, that the real game's first level is played by touch (taps and slow drags, as a finger
-// would, at the places the page's gesture query names), that its save survives a reload, and that
-// the scripted player in the page plays a level and goes on from its save next visit.
+// Serves build/web/site on 127.0.0.1 (scripts/serve-web, whose request log tells what was
+// downloaded), loads the page and checks that the game starts, that only the site's files are
+// downloaded (compressed), that the manifest and icons are valid, that log lines reach the console
+// by level, that a tap arrives as a click, that the picture fills the screen and shows a scene,
+// that a save survives a reload (also one made right before it), that a second visit downloads no
+// game file again and that the game starts with the server gone, that a hidden page pauses the
+// game and its sound, that a second tab stays out of the save until it takes over, that the HUD
+// and the inventory keep out of simulated safe-area insets, that the real game's first level is
+// played by touch (taps and slow drags, as a finger would, at the places the page's gesture query
+// names) with the phone vibrating on a merge, that its save survives a reload, that with
+// vibration switched off in the settings the scripted player's level vibrates nothing, and that a
+// phone held sideways is asked to turn upright.
 //
-// SCRUBIN_WEB_BUILD overrides the folder served; CHROMIUM the browser binary.
+// SCRUBIN_WEB_BUILD overrides the site folder served; CHROMIUM the browser binary;
+// SCRUBIN_WEB_SHOTS a folder that keeps the screenshots for a look.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync, writeFileSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -19,34 +26,65 @@ import { decodePng, colourSpread } from "./png.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "..", "..");
-const buildDir = process.env.SCRUBIN_WEB_BUILD || path.join(root, "build", "web");
+const buildDir = process.env.SCRUBIN_WEB_BUILD || path.join(root, "build", "web", "site");
+const shotsDir = process.env.SCRUBIN_WEB_SHOTS || "";
 const browserPath = process.env.CHROMIUM || "/usr/bin/chromium";
 const checks = JSON.parse(readFileSync(path.join(here, "checks.json"), "utf8"));
 const VIEWPORT = { width: 390, height: 844 };
 const SCALE = 3;
 const START_TIMEOUT_MS = 90_000;
 
-let server, baseUrl, browser, context, page, profile;
+let server, baseUrl, port, context, page, profile;
 const consoleLines = [];
 const consoleMessages = [];  // { type, text }
-const responses = [];         // { url, status, encoding }
+const responses = [];         // { url, status, encoding }, as the page saw them
+const served = [];            // { path, status }, as the server answered (the worker's fetches too)
 
-function startServer() {
+// serve-web on `wanted` (0: a free port); its request log lines go into `served`.
+function startServer(wanted = 0) {
   return new Promise((resolve, reject) => {
-    const child = spawn("python3", [path.join(root, "scripts", "serve-web"), "--port", "0", "--quiet",
-                                    "--dir", buildDir], { stdio: ["ignore", "pipe", "inherit"] });
-    let out = "";
+    const child = spawn("python3", [path.join(root, "scripts", "serve-web"), "--port", String(wanted),
+                                    "--dir", buildDir], { stdio: ["ignore", "pipe", "pipe"] });
+    let out = "", errors = "";
     const timer = setTimeout(() => reject(new Error("serve-web did not start")), 15_000);
     child.stdout.on("data", (chunk) => {
       out += chunk;
       const m = out.match(/http:\/\/localhost:(\d+)\//);
       if (m) {
         clearTimeout(timer);
-        resolve({ child, url: `http://127.0.0.1:${m[1]}/scrubin.html` });
+        resolve({ child, port: Number(m[1]) });
+      }
+    });
+    child.stderr.on("data", (chunk) => {
+      errors += chunk;
+      let end;
+      while ((end = errors.indexOf("\n")) >= 0) {
+        const line = errors.slice(0, end);
+        errors = errors.slice(end + 1);
+        const m = line.match(/"(?:GET|HEAD) ([^ ]+) HTTP\/[\d.]+" (\d+)/);
+        if (m) served.push({ path: m[1].split("?")[0], status: Number(m[2]) });
+        else if (line.trim()) console.error(line);
       }
     });
     child.on("exit", (code) => { clearTimeout(timer); reject(new Error(`serve-web exited (${code})`)); });
   });
+}
+
+function stopServer() {
+  return new Promise((resolve) => {
+    if (!server || server.exitCode !== null) { resolve(); return; }
+    server.once("exit", () => resolve());
+    server.kill();
+  });
+}
+
+// The game's content-stamped downloads.
+const STAMPED = /^\/scrubin\.[0-9a-f]{12}\.(js|wasm|data)$/;
+
+async function keepShot(name, png) {
+  if (!shotsDir) return;
+  mkdirSync(shotsDir, { recursive: true });
+  writeFileSync(path.join(shotsDir, name + ".png"), png);
 }
 
 // Waits until a console line (from now on, or already seen after `since`) matches.
@@ -70,11 +108,12 @@ async function openGame() {
 }
 
 before(async () => {
-  assert.ok(existsSync(path.join(buildDir, "scrubin.html")), `${buildDir}/scrubin.html is missing: run make web`);
+  assert.ok(existsSync(path.join(buildDir, "index.html")), `${buildDir}/index.html is missing: run make web`);
   assert.ok(existsSync(browserPath), `${browserPath} is missing: run scripts/install-web-deps`);
   const started = await startServer();
   server = started.child;
-  baseUrl = started.url;
+  port = started.port;
+  baseUrl = `http://127.0.0.1:${port}/`;
   profile = mkdtempSync(path.join(tmpdir(), "scrubin-chromium-"));
   const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--use-gl=swiftshader",
@@ -83,6 +122,12 @@ before(async () => {
   context = await chromium.launchPersistentContext(profile, {
     executablePath: browserPath, headless: true, args,
     viewport: VIEWPORT, deviceScaleFactor: SCALE, hasTouch: true, isMobile: true,
+  });
+  // Every vibration the page asks for, as the browser's navigator.vibrate would get it.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    const real = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return real ? real(pattern) : true; };
   });
   page = context.pages()[0] || (await context.newPage());
   page.on("console", (msg) => {
@@ -98,7 +143,7 @@ before(async () => {
 
 after(async () => {
   if (context) await context.close();
-  if (server) server.kill();
+  await stopServer();
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
@@ -108,14 +153,57 @@ test("the page reaches the game's first scene", async () => {
   assert.ok(!consoleLines.some((l) => l.startsWith("pageerror:")), consoleLines.join("\n"));
 });
 
-test("the page downloads only its own files, each compressed", () => {
-  const names = new Set(responses.filter((r) => r.url.startsWith(new URL(baseUrl).origin))
-                                 .map((r) => new URL(r.url).pathname));
-  assert.deepEqual([...names].sort(), ["/scrubin.data", "/scrubin.html", "/scrubin.js", "/scrubin.wasm"]);
-  for (const r of responses.filter((x) => x.url.startsWith(new URL(baseUrl).origin))) {
-    assert.equal(r.status, 200, r.url);
-    assert.equal(r.encoding, "gzip", `${r.url} was sent uncompressed`);
+test("the page downloads only the site's files, the big ones compressed", () => {
+  const origin = new URL(baseUrl).origin;
+  const own = responses.filter((r) => r.url.startsWith(origin));
+  const names = new Set(own.map((r) => new URL(r.url).pathname));
+  const site = new Set(readdirSync(buildDir).map((n) => "/" + n));
+  for (const name of names) assert.ok(name === "/" || site.has(name), `${name} is no file of the site`);
+  for (const kind of ["js", "wasm", "data"])
+    assert.ok([...names].some((n) => STAMPED.test(n) && n.endsWith("." + kind)), `no ${kind} download`);
+  for (const r of own) {
+    assert.ok(r.status === 200 || r.status === 304, `${r.url}: ${r.status}`);
+    const name = new URL(r.url).pathname;
+    if (name === "/" || STAMPED.test(name))
+      assert.ok(r.encoding === "br" || r.encoding === "gzip", `${r.url} was sent uncompressed`);
   }
+  assert.ok(!served.some((r) => r.status === 404), `not found: ${served.filter((r) => r.status === 404).map((r) => r.path)}`);
+});
+
+test("the manifest and the icons are what a phone needs to install the game", async () => {
+  const found = await page.evaluate(async () => {
+    const link = (rel) => { const l = document.querySelector(`link[rel="${rel}"]`); return l ? l.href : null; };
+    const manifestUrl = link("manifest");
+    const manifest = await (await fetch(manifestUrl)).json();
+    return { manifestUrl, manifest, touch: link("apple-touch-icon"), favicon: link("icon"),
+             theme: document.querySelector('meta[name="theme-color"]').content };
+  });
+  const m = found.manifest;
+  assert.equal(m.name, "Scrub In");
+  assert.equal(m.display, "fullscreen");
+  assert.equal(m.orientation, "portrait");
+  assert.equal(m.theme_color, found.theme);
+  assert.ok(m.start_url && m.background_color, JSON.stringify(m));
+  const fetchBytes = async (url) => {
+    const r = await fetch(url);
+    assert.equal(r.status, 200, url);
+    return { type: r.headers.get("content-type"), bytes: Buffer.from(await r.arrayBuffer()) };
+  };
+  const sizes = new Set();
+  for (const icon of m.icons) {
+    const got = await fetchBytes(new URL(icon.src, found.manifestUrl).href);
+    assert.equal(got.type, "image/png", icon.src);
+    const png = decodePng(got.bytes);
+    assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
+    sizes.add(icon.sizes);
+  }
+  for (const size of ["192x192", "512x512"]) assert.ok(sizes.has(size), `no ${size} icon`);
+  assert.ok(m.icons.some((i) => i.purpose === "maskable"), "no maskable icon");
+  const touch = decodePng((await fetchBytes(found.touch)).bytes);
+  assert.deepEqual([touch.width, touch.height], [180, 180]);
+  const favicon = await fetchBytes(found.favicon);
+  assert.equal(favicon.type, "image/x-icon");
+  assert.deepEqual([...favicon.bytes.subarray(0, 4)], [0, 0, 1, 0]);
 });
 
 test("the log's info lines reach the console's log, not its error stream", () => {
@@ -173,32 +261,193 @@ test("a value saved in one page load is read back after a reload", async () => {
   assert.equal(readBack, value);
 });
 
-// The centre of the pixels near `rgb` in a screenshot, in CSS pixels (null when there are none).
-function findColour(shot, rgb, tolerance = 24) {
-  let sx = 0, sy = 0, n = 0;
-  for (let y = 0; y < shot.height; y += 3) {
-    for (let x = 0; x < shot.width; x += 3) {
+test("a value saved right before the page goes away is there on the next start", async () => {
+  const value = 2000 + Math.floor(Math.random() * 1e6);
+  const since = consoleLines.length;
+  // The write-back to browser storage takes a while; the page goes at once, as a quick reload
+  // after a level would.
+  await page.evaluate((v) => {
+    Module.ccall("ScrubinWebSetPref", "number", ["string", "number"], ["browserTestQuick", v]);
+    location.reload();
+  }, value);
+  await waitForLine(checks.sceneLine, since, START_TIMEOUT_MS);
+  const readBack = await page.evaluate(() => Module.ccall("ScrubinWebGetPref", "number", ["string", "number"],
+                                                          ["browserTestQuick", -1]));
+  assert.equal(readBack, value);
+});
+
+test("a second visit downloads no game file again, and the game starts with the server gone", async () => {
+  // The worker installs on the first visit and serves from the next start on.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  let mark = served.length;
+  await openGame();
+  assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), "no service worker serves the page");
+  const again = served.slice(mark).filter((r) => STAMPED.test(r.path));
+  assert.deepEqual(again, [], "game files downloaded again");
+
+  await stopServer();
+  mark = served.length;
+  try {
+    const { line } = await openGame();
+    assert.match(line, new RegExp(checks.sceneLine));
+  } finally {
+    server = (await startServer(port)).child;
+  }
+  assert.equal(served.length, mark);
+});
+
+// The page's visibility as a phone switching apps changes it.
+async function setPageHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
+test("a hidden page pauses the game and its sound, and plays again when shown", async () => {
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+  const playing = await audioState();
+  let since = consoleLines.length;
+  await setPageHidden(true);
+  await waitForLine("^Window: the page is hidden; paused", since, 5_000);
+  if (playing !== "none") await page.waitForFunction(() => Module.SDL2.audioContext.state === "suspended", null, { timeout: 5_000 });
+  since = consoleLines.length;
+  await setPageHidden(false);
+  await waitForLine("playing$", since, 5_000);
+  if (playing === "running") await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 5_000 });
+});
+
+// Every file of the page's browser storage: its name, time and size.
+function storageSnapshot(tab) {
+  return tab.evaluate(async () => {
+    const out = [];
+    for (const info of await indexedDB.databases()) {
+      const db = await new Promise((resolve, reject) => {
+        const open = indexedDB.open(info.name);
+        open.onsuccess = () => resolve(open.result);
+        open.onerror = () => reject(open.error);
+      });
+      for (const storeName of db.objectStoreNames) {
+        const all = await new Promise((resolve, reject) => {
+          const store = db.transaction(storeName).objectStore(storeName);
+          const keys = store.getAllKeys(), values = store.getAll();
+          values.onsuccess = () => resolve({ keys: keys.result, values: values.result });
+          values.onerror = () => reject(values.error);
+        });
+        all.keys.forEach((k, i) => {
+          const v = all.values[i] || {};
+          out.push(`${info.name}:${k}:${v.timestamp && v.timestamp.getTime ? v.timestamp.getTime() : v.timestamp}:` +
+                   `${v.contents ? v.contents.length : ""}`);
+        });
+      }
+      db.close();
+    }
+    return out.sort();
+  });
+}
+
+test("a second tab stays out of the save until it takes over, and then goes on from the newest one", async () => {
+  await page.evaluate(() => Module.ccall("ScrubinWebSyncsFinished", "number", [], []));
+  const before = await storageSnapshot(page);
+  assert.ok(before.length > 0, "nothing in browser storage");
+  const second = await context.newPage();
+  const secondLines = [];
+  second.on("console", (msg) => secondLines.push(msg.text()));
+  try {
+    await second.goto(baseUrl + (checks.query || ""), { waitUntil: "load" });
+    await second.waitForSelector("#elsewhere.shown", { timeout: 15_000 });
+    assert.match(await second.textContent("#elsewhere"), /Scrub In is open in another tab/);
+    await second.waitForTimeout(1500);
+    assert.ok(!secondLines.some((l) => /^Scene '/.test(l)), "the second tab started the game: " + secondLines.join("\n"));
+    assert.deepEqual(await storageSnapshot(page), before, "the second tab changed the save");
+
+    // The first tab saves once more, right before the other takes over: that is what goes on.
+    const value = 3000 + Math.floor(Math.random() * 1e6);
+    await page.evaluate((v) => Module.ccall("ScrubinWebSetPref", "number", ["string", "number"], ["browserTestTabs", v]), value);
+    await second.tap("#take-over");
+    const deadline = Date.now() + START_TIMEOUT_MS;
+    while (!secondLines.some((l) => new RegExp(checks.sceneLine).test(l))) {
+      assert.ok(Date.now() < deadline, "the second tab did not start: " + secondLines.slice(-10).join("\n"));
+      await second.waitForTimeout(100);
+    }
+    await page.waitForSelector("#elsewhere.shown", { timeout: 10_000 });
+    const readBack = await second.evaluate(() => Module.ccall("ScrubinWebGetPref", "number", ["string", "number"],
+                                                               ["browserTestTabs", -1]));
+    assert.equal(readBack, value);
+  } finally {
+    await second.close();
+  }
+});
+
+// The pixels near `rgb` in a screenshot, within `area` (CSS pixels: left, top, right, bottom):
+// their centre and bounds in CSS pixels, or null when there are (almost) none.
+function colourBox(shot, rgb, area = null, tolerance = 24) {
+  let sx = 0, sy = 0, n = 0, minX = Infinity, minY = Infinity, maxX = -Infinity, maxY = -Infinity;
+  const [left, top, right, bottom] = (area || [0, 0, shot.width / SCALE, shot.height / SCALE]).map((v) => v * SCALE);
+  for (let y = Math.max(0, Math.floor(top)); y < Math.min(shot.height, bottom); y += 3) {
+    for (let x = Math.max(0, Math.floor(left)); x < Math.min(shot.width, right); x += 3) {
       const i = (y * shot.width + x) * shot.channels;
       if (Math.abs(shot.pixels[i] - rgb[0]) + Math.abs(shot.pixels[i + 1] - rgb[1]) +
           Math.abs(shot.pixels[i + 2] - rgb[2]) <= tolerance) {
         sx += x; sy += y; n++;
+        minX = Math.min(minX, x); minY = Math.min(minY, y); maxX = Math.max(maxX, x); maxY = Math.max(maxY, y);
       }
     }
   }
-  return n > 50 ? { x: sx / n / SCALE, y: sy / n / SCALE } : null;
+  if (n <= 50) return null;
+  return { x: sx / n / SCALE, y: sy / n / SCALE, left: minX / SCALE, top: minY / SCALE, right: maxX / SCALE,
+           bottom: maxY / SCALE };
 }
 
-test("the real game starts, and a tap on its start button starts the level", async () => {
+// The centre of the pixels near `rgb` in a screenshot, in CSS pixels (null when there are none).
+function findColour(shot, rgb, tolerance = 24) {
+  return colourBox(shot, rgb, null, tolerance);
+}
+
+async function screenshot(name) {
+  const png = await page.screenshot({ type: "png" });
+  await keepShot(name, png);
+  return decodePng(png);
+}
+
+// The insets a notched phone reports (CSS pixels), simulated through the page's safe-area probe.
+const NOTCH = { top: 47, bottom: 34 };
+const START_GREEN = [0x3c, 0xc4, 0x7c];
+const COIN_GOLD = [0xf5, 0xc2, 0x42];
+const INVENTORY_TEAL = [0x24, 0x6e, 0x6a];
+
+test("the real game starts with its HUD out of the notch, and a tap on its start button starts the level", async () => {
+  // From here on the page reports a notch and a home bar, from its start.
+  await page.addInitScript((notch) => {
+    document.addEventListener("DOMContentLoaded", () => {
+      const style = document.createElement("style");
+      style.textContent = `.safe-area-probe { padding: ${notch.top}px 0 ${notch.bottom}px 0 !important; }`;
+      document.head.appendChild(style);
+    });
+  }, NOTCH);
   const since = consoleLines.length;
-  await page.goto(baseUrl.replace(/\?.*$/, ""), { waitUntil: "load" });
+  await page.goto(baseUrl, { waitUntil: "load" });
   await waitForLine("Scene 'GameHub' loaded", since, START_TIMEOUT_MS);
   await page.waitForTimeout(1500);
-  // The start button is the big green one (#3cc47c) at the bottom of the hub.
-  const start = findColour(decodePng(await page.screenshot({ type: "png" })), [0x3c, 0xc4, 0x7c]);
+  const shot = await screenshot("hub-notched");
+  // The start button is the big green one (#3cc47c) at the bottom of the hub; the coins' gold is
+  // in the top left corner.
+  const start = colourBox(shot, START_GREEN);
   assert.ok(start, "no start button on the screen");
+  const coin = colourBox(shot, COIN_GOLD, [0, 0, VIEWPORT.width / 2, VIEWPORT.height / 4]);
+  assert.ok(coin, "no coin on the screen");
+  assert.ok(coin.top >= NOTCH.top, `the coin reaches ${coin.top} px from the top, into the notch (${NOTCH.top} px)`);
+  assert.ok(start.bottom <= VIEWPORT.height - NOTCH.bottom, `the start button reaches the home bar (${start.bottom} px)`);
   const tapped = consoleLines.length;
   await page.touchscreen.tap(start.x, start.y);
   await waitForLine("^Publisher: level started", tapped, 10_000);
+  await page.waitForTimeout(1500);
+  const level = await screenshot("level-notched");
+  const tray = colourBox(level, INVENTORY_TEAL, [0, VIEWPORT.height / 2, VIEWPORT.width, VIEWPORT.height]);
+  assert.ok(tray, "no inventory on the screen");
+  assert.ok(tray.bottom <= VIEWPORT.height - NOTCH.bottom,
+            `the inventory reaches ${VIEWPORT.height - tray.bottom} px from the bottom, into the home bar (${NOTCH.bottom} px)`);
 });
 
 // The save is written as the level completes and reaches browser storage asynchronously: waits
@@ -265,7 +514,7 @@ test("the first level of the real game is played by touch, and its save survives
   const completed = new RegExp(`^Publisher: level completed \\w+ ${level + 1}\\b`);
 
   const done = [];  // what each gesture was for, repeated strokes counted once
-  let strokes = 0, progress = -1;
+  let strokes = 0, progress = -1, mergeVibrations = 0;
   const deadline = Date.now() + 180_000;
   while (!consoleLines.slice(since).some((l) => completed.test(l))) {
     assert.ok(Date.now() < deadline, `the level did not end; gestures so far: ${done.join(", ")}`);
@@ -277,6 +526,7 @@ test("the first level of the real game is played by touch, and its save survives
       continue;
     }
     if (g.kind !== "stroke" || done[done.length - 1] !== g.reason) done.push(g.reason);
+    const vibrationsBefore = await page.evaluate(() => window.vibrations.length);
     if (g.kind === "stroke") {
       strokes++;
       assert.ok(g.stepCap > 0, JSON.stringify(g));
@@ -285,10 +535,12 @@ test("the first level of the real game is played by touch, and its save survives
     }
     await finger.perform(g);
     await page.waitForTimeout(150);  // a person looks before the next move
+    if (g.reason === "merge") mergeVibrations += (await page.evaluate(() => window.vibrations.length)) - vibrationsBefore;
   }
   await waitForLine(completed.source, since, 10_000);
   assert.equal(done[0], "start", done.join(", "));
   assert.ok(done.includes("merge"), `no merge in ${done.join(", ")}`);
+  assert.ok(mergeVibrations > 0, "the phone did not vibrate on a merge");
   assert.deepEqual(done.slice(-2), ["target", "operation"], done.join(", "));
   assert.ok(strokes >= 1);
   t.diagnostic(`gestures: ${done.join(", ")} (${strokes} strokes)`);
@@ -310,15 +562,62 @@ test("the first level of the real game is played by touch, and its save survives
   await waitForLine(`^Publisher: level started \\w+ ${level + 2}\\b`, tapped, 10_000);
 });
 
-test("the scripted player completes a level of the real game, and the next visit goes on from the save", async () => {
-  const levelLine = "^level (\\d+) completed";
+// Opens the settings with the gear and switches vibration off, as a player would; the settings'
+// lower green switch is the vibration one.
+async function switchVibrationOff() {
+  const hub = await screenshot("hub-before-settings");
+  const gear = colourBox(hub, INVENTORY_TEAL, [VIEWPORT.width * 0.7, 0, VIEWPORT.width, VIEWPORT.height * 0.2]);
+  assert.ok(gear, "no settings button at the top right");
+  await page.touchscreen.tap(gear.x, gear.y);
+  await page.waitForTimeout(1200);
+  const open = await screenshot("settings-open");
+  const switches = colourBox(open, START_GREEN, [0, VIEWPORT.height * 0.2, VIEWPORT.width, VIEWPORT.height * 0.8]);
+  assert.ok(switches, "no switch in the settings");
+  const vibration = colourBox(open, START_GREEN, [0, switches.y, VIEWPORT.width, VIEWPORT.height * 0.8]);
+  assert.ok(vibration, "no vibration switch below the sound switch");
+  await page.touchscreen.tap(vibration.x, vibration.y);
+  await page.waitForTimeout(800);
+  const after = await screenshot("settings-vibration-off");
+  const still = colourBox(after, START_GREEN, [0, switches.y + 5, VIEWPORT.width, VIEWPORT.height * 0.8]);
+  assert.ok(!still || still.y < vibration.y - 20, "the vibration switch is still on");
+  await page.keyboard.press("Escape");
+  await waitForSaveToSettle();
+}
+
+test("with vibration switched off the scripted player's level vibrates nothing, and the next visit goes on from the save", async () => {
   let since = consoleLines.length;
-  await page.goto(baseUrl.replace(/\?.*$/, "") + "?autoplay=1&levels=1&seed=1", { waitUntil: "load" });
+  await page.goto(baseUrl, { waitUntil: "load" });
+  await waitForLine("Scene 'GameHub' loaded", since, START_TIMEOUT_MS);
+  await page.waitForTimeout(1500);
+  await switchVibrationOff();
+
+  const levelLine = "^level (\\d+) completed";
+  since = consoleLines.length;
+  await page.goto(baseUrl + "?autoplay=1&levels=1&seed=1", { waitUntil: "load" });
   const first = await waitForLine(levelLine, since, START_TIMEOUT_MS);
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [], "vibrated with vibration off");
   const level = parseInt(first.match(new RegExp(levelLine))[1], 10);
   await waitForSaveToSettle();
   since = consoleLines.length;
   await page.reload({ waitUntil: "load" });
   const second = await waitForLine(levelLine, since, START_TIMEOUT_MS);
   assert.equal(parseInt(second.match(new RegExp(levelLine))[1], 10), level + 1, `${first} then ${second}`);
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [], "vibrated with vibration off");
+});
+
+test("a phone held sideways is asked to turn upright, and the game pauses meanwhile", async () => {
+  const turn = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+  assert.equal(await turn(), "none");
+  const since = consoleLines.length;
+  await page.setViewportSize({ width: VIEWPORT.height, height: VIEWPORT.width });
+  try {
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display !== "none", null,
+                               { timeout: 5_000 });
+    await waitForLine("paused$", since, 5_000);
+    await keepShot("sideways", await page.screenshot({ type: "png" }));
+  } finally {
+    await page.setViewportSize(VIEWPORT);
+  }
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display === "none", null,
+                             { timeout: 5_000 });
 });

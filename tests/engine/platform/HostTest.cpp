@@ -1,3 +1,4 @@
+#include "engine/audio/Audio.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/PointerInput.h"
 #include "engine/platform/Host.h"
@@ -95,14 +96,20 @@ TEST_F(HostTest, HeadlessHostDrawsNothingAndRefusesScreenshots) {
   EXPECT_FALSE(host->PumpEvents(*runtime));
 }
 
+// A finger going down at normalised (x, y).
+SDL_Event FingerDown(SDL_FingerID finger, float x, float y) {
+  SDL_Event down{};
+  down.type = SDL_FINGERDOWN;
+  down.tfinger.fingerId = finger;
+  down.tfinger.x = x;
+  down.tfinger.y = y;
+  return down;
+}
+
 TEST_F(HostTest, TouchAndMouseEventsReachPointerInputAsSeparatePointers) {
   auto host = Host::CreateOffscreen(540, 960);
   host->Install(*runtime);
-  SDL_Event down{};
-  down.type = SDL_FINGERDOWN;
-  down.tfinger.fingerId = 77;
-  down.tfinger.x = 0.5f;
-  down.tfinger.y = 0.25f;
+  SDL_Event down = FingerDown(77, 0.5f, 0.25f);
   host->HandleEvent(*runtime, down);
   SDL_Event second = down;
   second.tfinger.fingerId = 78;
@@ -125,6 +132,52 @@ TEST_F(HostTest, TouchAndMouseEventsReachPointerInputAsSeparatePointers) {
 }  // namespace
 
 namespace {
+
+// A phone's tab sent to the background may lose its focus, be hidden, or both, in either order:
+// the game plays again only once neither holds, with the time scale and volume it had.
+TEST_F(HostTest, AHiddenPageOrALostFocusPausesUntilBothHaveGone) {
+  auto host = Host::CreateOffscreen(540, 960);
+  host->Install(*runtime);
+  runtime->GetClock().TimeScale = 0.5;
+  runtime->Service<Audio>().SetMasterVolume(0.8f);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  auto setFocus = [&](bool gained) {
+    focus.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    host->HandleEvent(*runtime, focus);
+  };
+  struct Step {
+    const char* What;
+    int Focus;  // -1 keeps it, 0 loses it, 1 gains it
+    int Shown;  // -1 keeps it, 0 hides the page, 1 shows it
+    bool Paused;
+  };
+  const Step steps[] = {
+      {"hidden", -1, 0, true},          {"hidden twice", -1, 0, true},       {"focus lost too", 0, -1, true},
+      {"shown, no focus", -1, 1, true}, {"focus back", 1, -1, false},        {"focus lost", 0, -1, true},
+      {"hidden too", -1, 0, true},      {"focus back, hidden", 1, -1, true}, {"shown", -1, 1, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    if (step.Focus >= 0) setFocus(step.Focus == 1);
+    if (step.Shown >= 0) host->SetPageShown(*runtime, step.Shown == 1);
+    EXPECT_EQ(host->Paused(), step.Paused);
+    EXPECT_EQ(runtime->GetClock().TimeScale, step.Paused ? 0.0 : 0.5);
+    EXPECT_FLOAT_EQ(runtime->Service<Audio>().MasterVolume(), step.Paused ? 0.0f : 0.8f);
+  }
+}
+
+// A finger held down when the page is hidden never comes up in this page: it is let go.
+TEST_F(HostTest, HidingThePageReleasesTheHeldFingers) {
+  auto host = Host::CreateOffscreen(540, 960);
+  host->Install(*runtime);
+  host->HandleEvent(*runtime, FingerDown(5, 0.5f, 0.5f));
+  Frames(1);
+  host->SetPageShown(*runtime, false);
+  Frames(1);
+  const PointerState* finger = runtime->Service<PointerInput>().Find(0);
+  EXPECT_TRUE(finger == nullptr || finger->Released);
+}
 
 TEST(FitInsideTest, ShrinksToTheAreaKeepingTheProportionsAndNeverGrows) {
   struct Case {

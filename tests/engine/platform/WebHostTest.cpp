@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,80 @@ TEST_F(WebHostTest, DataFolderMountsOnceAndEveryWriteInsideItIsWrittenBack) {
     ASSERT_TRUE(Files::WriteAtomic(folder + "/save.json", "{}"));
     EXPECT_EQ(WebHost::GetSyncCounts().Started, before + 1);
   }
+  std::filesystem::remove_all(base);
+}
+
+TEST(WebHostInsetsTest, CssInsetsBecomeScreenPixelsAtTheDevicePixelRatio) {
+  struct Case {
+    const char* Name;
+    float Top, Right, Bottom, Left, Ratio;
+    WebHost::SafeInsets Expected;  // left, bottom, right, top
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"no insets", 0, 0, 0, 0, 3, {0, 0, 0, 0}},
+      {"notch and home bar upright", 47, 0, 34, 0, 3, {0, 102, 0, 141}},
+      {"sideways", 0, 47, 21, 47, 3, {141, 63, 141, 0}},
+      {"fractional ratio", 10, 0, 0, 0, 2.625f, {0, 0, 0, 26.25f}},
+      {"no ratio counts as 1", 20, 0, 10, 0, 0, {0, 10, 0, 20}},
+      {"a broken ratio counts as 1", 20, 0, 10, 0, nan, {0, 10, 0, 20}},
+      {"negative and broken insets count as 0", -5, nan, inf, 8, 2, {16, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(WebHost::InsetsInPixels(c.Top, c.Right, c.Bottom, c.Left, c.Ratio), c.Expected);
+  }
+}
+
+TEST_F(WebHostTest, ThePageShownListenerHearsEveryChangeAndAHiddenPageFlushesTheSave) {
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() /
+      ("scrubin-webhost-shown-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(base);
+  WebHost::MountDataFolder((base / "data").string(), [](bool) {});
+  std::vector<bool> heard;
+  WebHost::SetPageShownListener([&](bool shown) { heard.push_back(shown); });
+  const std::uint32_t before = WebHost::GetSyncCounts().Started;
+  WebHost::SetPageShown(false);
+  EXPECT_FALSE(WebHost::PageShown());
+  EXPECT_EQ(WebHost::GetSyncCounts().Started, before + 1) << "hidden: the save is written back";
+  WebHost::SetPageShown(true);
+  EXPECT_TRUE(WebHost::PageShown());
+  EXPECT_EQ(WebHost::GetSyncCounts().Started, before + 1) << "shown: nothing to write";
+  WebHost::SetPageShownListener(nullptr);
+  WebHost::SetPageShown(false);
+  WebHost::SetPageShown(true);
+  EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+  std::filesystem::remove_all(base);
+}
+
+// A tab that hands the save to another writes it back once more and then never again, however
+// much it still saves; the hand-over is confirmed once, after that last write-back.
+TEST_F(WebHostTest, AReleasedSaveIsWrittenBackOnceMoreAndThenNeverAgain) {
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() /
+      ("scrubin-webhost-release-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(base);
+  const std::string folder = (base / "data").string();
+  WebHost::MountDataFolder(folder, [](bool) {});
+  ASSERT_TRUE(Files::WriteAtomic(folder + "/save.json", "{\"level\": 3}"));
+  const WebHost::SyncCounts before = WebHost::GetSyncCounts();
+  int released = 0;
+  EXPECT_FALSE(WebHost::SaveReleased());
+  WebHost::ReleaseSave([&]() { ++released; });
+  EXPECT_EQ(released, 1);
+  EXPECT_TRUE(WebHost::SaveReleased());
+  EXPECT_EQ(WebHost::GetSyncCounts().Finished, before.Finished + 1) << "the last write-back";
+
+  ASSERT_TRUE(Files::WriteAtomic(folder + "/save.json", "{\"level\": 2}"));
+  WebHost::SyncDataFolder();
+  WebHost::FlushDataFolder();
+  WebHost::SetPageShown(false);
+  WebHost::SetPageShown(true);
+  EXPECT_EQ(WebHost::GetSyncCounts().Started, before.Started + 1) << "nothing more is written back";
+  WebHost::ReleaseSave([&]() { ++released; });
+  EXPECT_EQ(released, 2) << "asking again is answered at once";
   std::filesystem::remove_all(base);
 }
 

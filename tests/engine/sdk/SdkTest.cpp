@@ -1,10 +1,13 @@
 #include "engine/core/Files.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/sdk/WebVibration.h"
 #include "tests/common/TestRuntime.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <span>
 #include <sstream>
 
 namespace Engine::Sdk {
@@ -260,4 +263,48 @@ TEST_F(HapticsTest, ABackendPlaysThePatterns) {
 }
 
 }  // namespace
+}  // namespace Engine::Sdk
+
+namespace Engine::Sdk {
+
+namespace {
+
+int TotalOn(std::span<const int> steps) {
+  int on = 0;
+  for (std::size_t i = 0; i < steps.size(); i += 2) on += steps[i];
+  return on;
+}
+
+}  // namespace
+
+// navigator.vibrate takes on, off, on, ... milliseconds: every pattern but None starts and ends
+// with a pulse, stays short, and the kinds a player should tell apart differ.
+TEST_F(HapticsTest, EveryPatternVibratesInTheBrowsersFormAndTheKindsDiffer) {
+  EXPECT_TRUE(WebVibration::PatternOf(HapticPattern::None).empty());
+  for (int p = static_cast<int>(HapticPattern::Selection); p <= static_cast<int>(HapticPattern::SoftImpact); ++p) {
+    SCOPED_TRACE(p);
+    const std::span<const int> steps = WebVibration::PatternOf(static_cast<HapticPattern>(p));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.size() % 2, 1u) << "ends with a pulse";
+    for (int ms : steps) EXPECT_TRUE(ms > 0 && ms <= 200) << ms;
+  }
+  EXPECT_LT(TotalOn(WebVibration::PatternOf(HapticPattern::LightImpact)),
+            TotalOn(WebVibration::PatternOf(HapticPattern::MediumImpact)));
+  EXPECT_LT(TotalOn(WebVibration::PatternOf(HapticPattern::MediumImpact)),
+            TotalOn(WebVibration::PatternOf(HapticPattern::HeavyImpact)));
+  for (HapticPattern notification : {HapticPattern::Success, HapticPattern::Warning, HapticPattern::Failure})
+    EXPECT_GT(WebVibration::PatternOf(notification).size(), 1u) << "a notification is more than one tap";
+  EXPECT_GT(WebVibration::PatternOf(HapticPattern::Failure).size(),
+            WebVibration::PatternOf(HapticPattern::Success).size());
+
+  // Outside a browser there is no vibrator: requests are recorded as not played.
+  Haptics& haptics = runtime->Service<Haptics>();
+  haptics.SetBackend(std::make_shared<WebVibration>());
+  haptics.Play(HapticPattern::Success);
+  haptics.Vibrate();
+  ASSERT_EQ(haptics.Recorded().size(), 2u);
+  EXPECT_FALSE(haptics.Recorded()[0].OnDevice);
+  EXPECT_FALSE(haptics.Recorded()[1].OnDevice);
+}
+
 }  // namespace Engine::Sdk

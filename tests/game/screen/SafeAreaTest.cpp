@@ -55,12 +55,24 @@ TEST_F(SafeAreaTest, AnchorsAreTheSafeRectangleAsFractionsOfTheScreen) {
   }
 }
 
-TEST_F(SafeAreaTest, IsFittedOnceAndDoesNotFollowLaterChanges) {
+TEST_F(SafeAreaTest, FollowsTheInsetsAndTheScreenWhenTheyChange) {
   runtime->Screen = {1080, 1920};
   Engine::Ui::RectTransform& rect = AddPanel();
-  Engine::Screen::SetSafeAreaInsets(0, 0, 0, 192);
-  Frames(3);
   ExpectAnchors(rect, {0, 0}, {1, 1});
+  // The page reports its notch after the scene loaded.
+  Engine::Screen::SetSafeAreaInsets(0, 0, 0, 192);
+  Frames(1);
+  ExpectAnchors(rect, {0, 0}, {1, 0.9f});
+  // Turned sideways: the notch is on the left now, the screen wide.
+  runtime->Screen.Width = 1920;
+  runtime->Screen.Height = 1080;
+  Engine::Screen::SetSafeAreaInsets(192, 0, 0, 0);
+  Frames(1);
+  ExpectAnchors(rect, {0.1f, 0}, {1, 1});
+  // Nothing changed: the anchors someone set stay (no refit every frame).
+  rect.SetAnchors({0.2f, 0.2f}, {0.8f, 0.8f});
+  Frames(2);
+  ExpectAnchors(rect, {0.2f, 0.2f}, {0.8f, 0.8f});
 }
 
 TEST_F(SafeAreaTest, AMinimisedWindowLeavesTheAnchorsUntilTheScreenHasAnArea) {

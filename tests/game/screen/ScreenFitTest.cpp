@@ -4,6 +4,7 @@
 // drawn picture must show the coin where the layout puts it. Set SCRUBIN_SCREEN_FIT_DIR to keep
 // the pictures for a look.
 #include "engine/authoring/SceneLoader.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/ProjectContext.h"
@@ -119,20 +120,21 @@ class GameSceneScreenTest : public Engine::Testing::RuntimeTest {
   void ExpectTheSceneFits() {
     ExpectInside("the patient's table", SpriteRect("Table"));
     ExpectInside("the patient", SpriteRect("Body"));
-    const Rect coins = UiRect("Canvas/Coins");
-    const Rect label = UiRect("Canvas/Level Label");
+    const Rect coins = UiRect("Canvas/Safe Area/Coins");
+    const Rect label = UiRect("Canvas/Safe Area/Level Label");
     ExpectInside("the coins", coins);
     ExpectInside("the level label", label);
     EXPECT_FALSE(coins.Overlaps(label)) << "coins " << coins.Describe() << " run into the label " << label.Describe();
-    ExpectInside("the start button", UiRect("Canvas/Start Button"));
+    ExpectInside("the start button", UiRect("Canvas/Safe Area/Start Button"));
   }
   void ExpectTheLevelFits() {
-    ASSERT_TRUE(Object("Canvas/Inventory").ActiveInHierarchy());
-    ExpectInside("the inventory panel", UiRect("Canvas/Inventory"));
+    ASSERT_TRUE(Object("Canvas/Safe Area/Inventory").ActiveInHierarchy());
+    ExpectInside("the inventory panel", UiRect("Canvas/Safe Area/Inventory"));
     for (int slot = 1; slot <= 6; ++slot)
-      ExpectInside(("slot " + std::to_string(slot)).c_str(), UiRect("Canvas/Inventory/Slot " + std::to_string(slot)));
+      ExpectInside(("slot " + std::to_string(slot)).c_str(),
+                   UiRect("Canvas/Safe Area/Inventory/Slot " + std::to_string(slot)));
     ExpectInside("the patient while playing", SpriteRect("Body"));
-    ExpectInside("the next-patient button", UiRect("Canvas/Next Level Button"));
+    ExpectInside("the next-patient button", UiRect("Canvas/Safe Area/Next Level Button"));
   }
 
   Engine::Testing::TempDir dir;
@@ -172,7 +174,7 @@ TEST_P(ScreenFitTest, TheKeyElementsOfTheGameSceneStayOnScreen) {
   Frames(30);
   ExpectTheSceneFits();
   // The coin's middle is drawn in the coin's gold, so the label is really there, not just laid out.
-  const std::uint32_t coin = PixelAt(UiRect("Canvas/Coins/Coin Icon"));
+  const std::uint32_t coin = PixelAt(UiRect("Canvas/Safe Area/Coins/Coin Icon"));
   EXPECT_GT((coin >> 16) & 0xff, 0xc0u) << std::hex << coin;
   EXPECT_GT((coin >> 8) & 0xff, 0x90u) << std::hex << coin;
   EXPECT_LT(coin & 0xff, 0x80u) << std::hex << coin;
@@ -205,6 +207,44 @@ TEST_F(GameSceneScreenTest, AResizedWindowKeepsTheLevelOnScreen) {
     runtime->Screen.Height = size.Height;
     Frames(2);
     ExpectTheLevelFits();
+  }
+}
+
+// A notched phone, upright and sideways (1170 x 2532 device pixels with the insets a browser
+// reports at three pixels per point): the HUD, the buttons and the inventory stay inside the safe
+// rectangle, also once the phone is turned after the scene loaded.
+TEST_F(GameSceneScreenTest, TheHudAndTheInventoryKeepOutOfTheNotchAndTheHomeBar) {
+  struct Notched {
+    const char* Name;
+    int Width, Height;
+    float Left, Bottom, Right, Top;
+  };
+  const Notched phones[] = {{"upright", 1170, 2532, 0, 102, 0, 141}, {"sideways", 2532, 1170, 141, 63, 141, 0}};
+  runtime->Screen.Width = phones[0].Width;
+  runtime->Screen.Height = phones[0].Height;
+  Engine::Screen::SetSafeAreaInsets(phones[0].Left, phones[0].Bottom, phones[0].Right, phones[0].Top);
+  Load();
+  Frames(5);
+  Engine::SceneManager::FindFirst<FlowManager>()->InitFirstLevel();
+  Frames(90);
+  for (const Notched& phone : phones) {
+    SCOPED_TRACE(phone.Name);
+    runtime->Screen.Width = phone.Width;
+    runtime->Screen.Height = phone.Height;
+    Engine::Screen::SetSafeAreaInsets(phone.Left, phone.Bottom, phone.Right, phone.Top);
+    Frames(2);
+    const Engine::Screen::SafeRect safe = Engine::Screen::SafeArea();
+    auto expectSafe = [&](const std::string& what, const Rect& r) {
+      EXPECT_TRUE(r.MinX >= safe.X - 0.5f && r.MinY >= safe.Y - 0.5f && r.MaxX <= safe.X + safe.Width + 0.5f &&
+                  r.MaxY <= safe.Y + safe.Height + 0.5f)
+          << what << " at " << r.Describe() << " reaches outside the safe area from (" << safe.X << ", " << safe.Y
+          << ") of " << safe.Width << " x " << safe.Height;
+    };
+    expectSafe("the coins", UiRect("Canvas/Safe Area/Coins"));
+    expectSafe("the level label", UiRect("Canvas/Safe Area/Level Label"));
+    expectSafe("the inventory panel", UiRect("Canvas/Safe Area/Inventory"));
+    for (int slot = 1; slot <= 6; ++slot)
+      expectSafe("slot " + std::to_string(slot), UiRect("Canvas/Safe Area/Inventory/Slot " + std::to_string(slot)));
   }
 }
 
