@@ -7,6 +7,7 @@
 #include "engine/sdk/Publisher.h"
 #include "game/flow/AnalyticsEventSender.h"
 #include "game/save/GameSaver.h"
+#include "game/ui/GameTrace.h"
 
 void FlowManager::Construct(std::shared_ptr<LevelShifter> levelChanger, std::shared_ptr<LevelNotifier> levelNotifier,
                             LevelTransitionSequence* levelTransitionSequence) {
@@ -91,6 +92,7 @@ void FlowManager::Refresh() {
   // Past its last level the campaign starts over; the level numbers go on counting.
   if (const int played = _levelChanger->ConvertToLevel(number - 1) + 1; played != number)
     Engine::Log::Info("FlowManager: level {} is the campaign's level {} again", number, played);
+  GetRuntime().Service<GameTrace>().SetLevel(number);
   AnalyticsEventSender::LevelStarted(GetRuntime().Service<Engine::Sdk::Analytics>(), number);
   GetRuntime().Service<Engine::Sdk::Publisher>().LevelStarted(Engine::Sdk::LevelType::Regular, number, std::nullopt,
                                                               "");

@@ -3,7 +3,10 @@
 #include "game/flow/CameraPosition.h"
 #include "game/flow/CameraPositionActivator.h"
 #include "game/flow/EndLevelListener.h"
+#include "game/flow/FirstTimeTutorials.h"
 #include "game/flow/FlowManager.h"
+#include "game/flow/HowToPlayButton.h"
+#include "game/flow/IdlePrompt.h"
 #include "game/flow/LevelReward.h"
 #include "game/flow/LevelStateView.h"
 #include "game/flow/LevelTransitionSequence.h"
@@ -11,6 +14,7 @@
 #include "game/flow/Levels.h"
 #include "game/flow/LoadNextLevelButton.h"
 #include "game/flow/LookAtCamera.h"
+#include "game/flow/LoopTutorial.h"
 #include "game/flow/NewItemView.h"
 #include "game/flow/OperationPositions.h"
 #include "game/flow/ServicesInstaller.h"
@@ -52,6 +56,11 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<LevelReward>("LevelReward");
   registry.Register<LevelRewardView>("LevelRewardView");
   registry.Register<LevelStarsView>("LevelStarsView");
+  registry.Register<LoopTutorial>("LoopTutorial");
+  registry.Register<KindTutorial>("KindTutorial");
+  registry.Register<FirstTimeTutorials>("FirstTimeTutorials");
+  registry.Register<IdlePrompt>("IdlePrompt");
+  registry.Register<HowToPlayButton>("HowToPlayButton").Base<DarirUreDuvideder::UserInterfaceManager::AbstractButton>();
 }
 
 void LoadNextLevelButton::Describe(Engine::TypeBuilder<LoadNextLevelButton>& t) {

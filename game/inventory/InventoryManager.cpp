@@ -49,13 +49,30 @@ void InventoryManager::OnDestroy() {
 }
 
 void InventoryManager::OnActivate() {
-  if (auto* tween = _tween.Get()) tween->Execute(true);
+  ShowPanel();
+}
+
+void InventoryManager::ShowPanel() {
+  if (auto* tween = _tween.Get()) {
+    tween->Execute(true);
+    _slidingIn = true;
+  }
 }
 
 bool InventoryManager::HasItem(const ItemData* item) const {
   for (const auto& ref : _slots)
     if (const ItemSlot* slot = ref.Get(); slot != nullptr && slot->Data().get() == item) return true;
   return false;
+}
+
+std::pair<ItemSlot*, ItemSlot*> InventoryManager::MergeablePair() const {
+  for (std::size_t i = 0; i < _slots.size(); ++i) {
+    ItemSlot* a = _slots[i].Get();
+    if (a == nullptr || !a->Data() || a->IsTargetData()) continue;
+    for (std::size_t j = i + 1; j < _slots.size(); ++j)
+      if (ItemSlot* b = _slots[j].Get(); b != nullptr && b->Data() == a->Data()) return {a, b};
+  }
+  return {nullptr, nullptr};
 }
 
 void InventoryManager::Refresh() {
@@ -113,6 +130,7 @@ void InventoryManager::ResetData() {
 
 void InventoryManager::HidePanel(Operation& operation) {
   (void)operation;
+  _slidingIn = false;
   if (auto* tween = _tween.Get()) tween->Execute(false);
 }
 
@@ -126,13 +144,56 @@ void InventoryManager::UpdateInventorySlots(Operation& prev) {
     }
   }
   TryAddItem();
-  if (auto* tween = _tween.Get()) tween->Execute(true);
+  ShowPanel();
 }
 
 void InventoryManager::OnUpdate() {
+  const auto* tween = _tween.Get();
+  if (_slidingIn && tween != nullptr && tween->IsCompleted()) {
+    _slidingIn = false;
+    if (const auto* rect = GetComponent<Engine::Ui::RectTransform>()) {
+      _restPosition = rect->AnchoredPosition();
+      _restKnown = true;
+    }
+  }
+  if (_takenPointer >= 0) {
+    TakeReleaseOfTakenPress();
+  } else if (_slidingIn && _restKnown && !_choosenSlot) {
+    TakePressDuringSlideIn();
+  }
   ItemSlot* dragged = _draggedSlot.Get();
   if (dragged == nullptr || !dragged->Owner().ActiveInHierarchy()) return;
   if (auto* rect = dragged->GetComponent<Engine::Ui::RectTransform>()) rect->SetAnchoredPosition(GetInputPosition());
+}
+
+void InventoryManager::TakePressDuringSlideIn() {
+  const auto* rect = GetComponent<Engine::Ui::RectTransform>();
+  if (rect == nullptr) return;
+  // Where the press lands on the panel at rest: shifted by what is left of the slide.
+  const Engine::Vec2 shift = (_restPosition - rect->AnchoredPosition()) * rect->ScaleFactor();
+  for (const Engine::PointerState& pointer : GetRuntime().Service<Engine::PointerInput>().Pointers()) {
+    if (!pointer.Pressed || pointer.Released) continue;
+    for (const auto& ref : _slots) {
+      ItemSlot* slot = ref.Get();
+      const auto* slotRect = slot != nullptr ? slot->GetComponent<Engine::Ui::RectTransform>() : nullptr;
+      if (slotRect == nullptr || !slot->Data() || slot->IsTargetData() ||
+          !slotRect->ContainsScreenPoint(pointer.Position - shift))
+        continue;
+      OnSlotDown(*slot);
+      _takenPointer = pointer.Id;
+      return;
+    }
+  }
+}
+
+void InventoryManager::TakeReleaseOfTakenPress() {
+  const Engine::PointerState* pointer = GetRuntime().Service<Engine::PointerInput>().Find(_takenPointer);
+  if (pointer != nullptr && !pointer->Released) return;
+  _takenPointer = -1;
+  ItemSlot* chosen = _choosenSlot.Get();
+  if (chosen == nullptr) return;
+  // A pointer gone without a release frame (never expected) returns the item where it was.
+  OnSlotUp(*chosen, pointer != nullptr ? pointer->Position : Engine::Vec2(-1e6f));
 }
 
 Engine::Vec2 InventoryManager::GetInputPosition() const {
@@ -194,8 +255,10 @@ void InventoryManager::InteractWithSlot(ItemSlot& interactable) {
   } else if (!interactable.Data()) {
     interactable.UpdateView(chosen->Data());
     chosen->UpdateView(nullptr);
-  } else if (OperationsManager* level = _manager.Get()) {
-    level->NoteWrongMove();  // dropped on a piece it does not merge with
+  } else {
+    // Another kind of piece: the item goes home with a shake, so the drop is seen to be refused.
+    chosen->Shake();
+    if (OperationsManager* level = _manager.Get()) level->NoteWrongMove();
   }
 }
 

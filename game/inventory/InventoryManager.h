@@ -9,6 +9,10 @@
 //
 // Only one drag at a time: a press on another slot while an item is held is ignored. A release
 // outside every other slot returns the item. Before any level exists the panel is empty.
+//
+// While the panel slides back in after an operation, a press aimed at where a slot is arriving
+// (where it rests once shown) picks that slot's item up as if the slot had been there, and its
+// release is taken when the panel has arrived: a merge begun during the slide-in is not lost.
 
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
@@ -22,6 +26,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Operation;
@@ -37,6 +42,9 @@ class InventoryManager : public Engine::Component {
   [[nodiscard]] const std::vector<Engine::Ref<ItemSlot>>& Slots() const { return _slots; }
   [[nodiscard]] ItemSlot* DraggedSlot() const { return _draggedSlot.Get(); }
   [[nodiscard]] ItemSlot* ChosenSlot() const { return _choosenSlot.Get(); }
+  // The first two slots, in slot order, that hold the same piece that still merges (the next
+  // useful merge), or two nulls.
+  [[nodiscard]] std::pair<ItemSlot*, ItemSlot*> MergeablePair() const;
   // Items still waiting for a free slot, next first.
   [[nodiscard]] std::size_t WaitingCount() const { return _spawnedItems.size(); }
 
@@ -69,6 +77,10 @@ class InventoryManager : public Engine::Component {
   [[nodiscard]] Engine::Vec2 GetInputPosition() const;
   bool TryAddItem();
   void SubscribeSlots();
+  void ShowPanel();
+  // A press that missed the arriving slots, taken for the slot it was aimed at; its release.
+  void TakePressDuringSlideIn();
+  void TakeReleaseOfTakenPress();
 
   Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> _tween;
   Engine::Ref<ItemSlot> _draggedSlot;
@@ -81,4 +93,10 @@ class InventoryManager : public Engine::Component {
   std::shared_ptr<LevelNotifier> _levelChangesNotifier;
   std::shared_ptr<MergeNotifier> _mergeNotifier;
   bool _slotsSubscribed = false;
+  // The panel's anchored position once shown, known after its first complete slide-in.
+  Engine::Vec2 _restPosition{0};
+  bool _restKnown = false;
+  bool _slidingIn = false;
+  // The pointer of a press taken during the slide-in, until its release (-1: none).
+  int _takenPointer = -1;
 };

@@ -48,3 +48,19 @@ void ItemSlot::Describe(Engine::TypeBuilder<ItemSlot>& t) {
       .Field("_lastObjectView", &ItemSlot::_lastObjectView)
       .Field("_poofVFX", &ItemSlot::_poofVFX);
 }
+
+void ItemSlot::Shake() {
+  Engine::SceneObject* content = _activeObject.Get();
+  if (content == nullptr) return;
+  _shakeTween.Complete();
+  content->GetTransform().SetLocalRotation(Engine::Quat(1, 0, 0, 0));
+  _shakeTween = Engine::Tween::PunchRotation(content->GetTransform(), {0, 0, 16}, 0.35f, 8);
+}
+
+void ItemSlot::Pulse() {
+  Engine::SceneObject* content = _activeObject.Get();
+  if (content == nullptr) return;
+  _shakeTween.Complete();
+  content->GetTransform().SetLocalScale({1, 1, 1});
+  _shakeTween = Engine::Tween::PunchScale(content->GetTransform(), {0.2f, 0.2f, 0}, 0.5f, 4);
+}

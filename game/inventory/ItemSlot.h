@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "game/operations/ItemData.h"
@@ -29,6 +30,12 @@ class ItemSlot : public Engine::Component,
   // Shows or hides the slot's visible content.
   void SetActive(bool active);
   void PlayVFX();
+  // A small wiggle of the slot's content: the item came back from a drop that took nothing.
+  void Shake();
+  // A short swell of the slot's content: this piece is the next useful move.
+  void Pulse();
+  // True while the wiggle or the swell runs.
+  [[nodiscard]] bool IsShaking() const { return _shakeTween.IsActive(); }
 
   [[nodiscard]] const std::shared_ptr<ItemData>& Data() const { return _data; }
   // True when the slot holds one of the level's target instruments.
@@ -52,6 +59,7 @@ class ItemSlot : public Engine::Component,
   Engine::Ref<Engine::SceneObject> _lastObjectView;
   // The merge effect: an animated picture over the slot (the UI draws no particles).
   Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> _poofVFX;
+  Engine::TweenHandle _shakeTween;
   std::vector<std::shared_ptr<ItemData>> _targets;
   bool _hasTargets = false;
   std::shared_ptr<ItemData> _data;

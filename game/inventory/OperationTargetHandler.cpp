@@ -15,7 +15,7 @@ OperationTargetHandler::OperationTargetHandler(std::shared_ptr<LevelNotifier> le
 OperationTargetHandler::OperationTargetHandler(std::shared_ptr<TargetButton::Factory> buttonsFactory,
                                                Engine::Di::Instantiator& instantiator,
                                                std::shared_ptr<LevelNotifier> levelNotifier)
-    : _buttonsFactory(std::move(buttonsFactory)), _levelNotifier(std::move(levelNotifier)) {
+    : _levelNotifier(std::move(levelNotifier)), _buttonsFactory(std::move(buttonsFactory)) {
   Subscribe();
   std::shared_ptr<Engine::Prefab> canvas = Engine::Resources::Load<Engine::Prefab>("Canvas");
   if (!canvas) {
@@ -100,4 +100,11 @@ void OperationTargetHandler::ActivateTargets(const std::vector<std::shared_ptr<I
 TargetButton* OperationTargetHandler::ButtonOf(const ItemData* item) const {
   auto found = _operations.find(item);
   return found != _operations.end() ? found->second.Get() : nullptr;
+}
+
+TargetButton* OperationTargetHandler::LitButton() const {
+  for (const auto& ref : _buttons)
+    if (TargetButton* button = ref.Get(); button != nullptr && button->Owner().ActiveInHierarchy() && button->IsLit())
+      return button;
+  return nullptr;
 }

@@ -41,6 +41,8 @@ class OperationTargetHandler {
   // The button of `item` in the current level, or null.
   [[nodiscard]] TargetButton* ButtonOf(const ItemData* item) const;
   [[nodiscard]] std::size_t ButtonCount() const { return _buttons.size(); }
+  // The first shown button that is lit and pressable, or null.
+  [[nodiscard]] TargetButton* LitButton() const;
   [[nodiscard]] TargetButton* ButtonAt(std::size_t index) const {
     return index < _buttons.size() ? _buttons[index].Get() : nullptr;
   }

@@ -4,7 +4,9 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/inventory/ButtonStates.h"
 #include "game/operations/OperationsManager.h"
 
@@ -34,6 +36,41 @@ void TargetButton::OnDestroy() {
   if (_levelChangesNotifier) {
     _levelChangesNotifier->OnOperationStarted.Remove(this, &TargetButton::HideButton);
     _levelChangesNotifier->OnOperationCompleted.Remove(this, &TargetButton::TryActivateButton);
+  }
+}
+
+bool TargetButton::IsWaitingForItsInstrument() const {
+  return Owner().ActiveInHierarchy() && _operation && dynamic_cast<const NormalState*>(_state.get()) != nullptr;
+}
+
+void TargetButton::OnUpdate() {
+  Engine::Runtime& runtime = GetRuntime();
+  const double now = runtime.GetClock().Time;
+  if (_refusingUntil > 0 && now >= _refusingUntil) {
+    _refusingUntil = 0;
+    if (Engine::SceneObject* label = _refusal.Get()) label->SetActive(false);
+  }
+  if (!IsWaitingForItsInstrument()) return;
+  // The disabled control swallows the press without a click, so presses are read here: those
+  // whose topmost UI element is this button (not a window drawn over it).
+  for (const Engine::PointerState& pointer : runtime.Service<Engine::PointerInput>().Pointers()) {
+    if (!pointer.Pressed) continue;
+    const Engine::Ui::Graphic* hit = runtime.Service<Engine::Ui::UiSystem>().RaycastTopmost(pointer.Position);
+    for (const Engine::Transform* t = hit != nullptr ? &hit->GetTransform() : nullptr; t != nullptr; t = t->Parent())
+      if (t == &GetTransform()) {
+        Refuse();
+        return;
+      }
+  }
+}
+
+void TargetButton::Refuse() {
+  _refusingUntil = GetRuntime().GetClock().Time + REFUSAL_SECONDS;
+  if (Engine::SceneObject* label = _refusal.Get()) label->SetActive(true);
+  if (Engine::Transform* shaken = _shake.Get()) {
+    _shakeTween.Complete();
+    shaken->SetLocalRotation(Engine::Quat(1, 0, 0, 0));
+    _shakeTween = Engine::Tween::PunchRotation(*shaken, {0, 0, 20}, 0.4f, 8);
   }
 }
 
@@ -177,6 +214,8 @@ void TargetButton::Describe(Engine::TypeBuilder<TargetButton>& t) {
       .Field("ActiveTween", &TargetButton::ActiveTween)
       .Field("_imageActive", &TargetButton::_imageActive)
       .Field("_imageInactive", &TargetButton::_imageInactive)
-      .Field("_inactive", &TargetButton::_inactive);
+      .Field("_inactive", &TargetButton::_inactive)
+      .Field("_refusal", &TargetButton::_refusal)
+      .Field("_shake", &TargetButton::_shake);
   t.Inject(&TargetButton::Construct);
 }

@@ -7,6 +7,9 @@
 // completes it comes back as it was, lit or dim. A pressed button plays its deactivate tween and
 // disappears for the rest of the level.
 //
+// A press on a dim button (shown, waiting for its instrument) is answered: the button wiggles and
+// its _refusal label ("Merge the pieces first") shows for REFUSAL_SECONDS of game time.
+//
 // Buttons are pooled for the whole game by the OperationTargetHandler and reassigned every level.
 // A button without an operation is hidden and placed nowhere.
 
@@ -18,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/tasks/Tasks.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/inventory/MergeNotifier.h"
@@ -65,6 +69,9 @@ class TargetButton : public Engine::Component {
   [[nodiscard]] const IButtonState* State() const { return _state.get(); }
   // True while it is lit and pressable.
   [[nodiscard]] bool IsLit() const;
+  // True while the answer to a press on the dim button shows.
+  [[nodiscard]] bool IsRefusing() const { return _refusingUntil > 0; }
+  static constexpr double REFUSAL_SECONDS = 1.5;
 
   static void Describe(Engine::TypeBuilder<TargetButton>& t);
 
@@ -84,6 +91,7 @@ class TargetButton : public Engine::Component {
 
  protected:
   void OnCreate() override;
+  void OnUpdate() override;
   void OnLateUpdate() override;
   void OnDestroy() override;
 
@@ -92,6 +100,9 @@ class TargetButton : public Engine::Component {
   void TryActivateButton(Operation& operation);
   void UpdateState();
   void ListenToClicks(bool listen);
+  // Shakes the dim button and shows why it does nothing yet.
+  void Refuse();
+  [[nodiscard]] bool IsWaitingForItsInstrument() const;
   Engine::FrameTask WaitDeactivate();
 
   Engine::Ref<Engine::Ui::Image> _imageActive;
@@ -109,6 +120,10 @@ class TargetButton : public Engine::Component {
   std::unique_ptr<IButtonState> _retired;
   Engine::Ref<Engine::Ui::Image> _back;
   std::shared_ptr<Engine::Sprite> _baseActiveBack;
+  Engine::Ref<Engine::SceneObject> _refusal;
+  Engine::Ref<Engine::Transform> _shake;
+  Engine::TweenHandle _shakeTween;
+  double _refusingUntil = 0;
   Engine::HandlerId _clickHandler{};
   bool _clickListening = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/authoring/TypeRegistry.h"
 #include "game/operations/OperationsManager.h"
+#include "game/ui/GameTrace.h"
 
 #include "engine/authoring/Prefab.h"
 #include "engine/core/Log.h"
@@ -56,9 +57,21 @@ void Operation::Unsubscribe() {
   UIInput::onDrag.Of(runtime).Remove(this, &Operation::HandleDrag);
 }
 
+std::string_view Operation::KindName() const {
+  const Engine::TypeInfo* type = Engine::TypeRegistry::Global().TypeOf(*this);
+  return type != nullptr ? std::string_view(type->Name) : std::string_view("Operation");
+}
+
+void Operation::TraceStart() {
+  _startedAt = GetRuntime().GetClock().Time;
+  _traced = true;
+  GetRuntime().Service<GameTrace>().OperationStart(KindName());
+}
+
 void Operation::StartOperation() {
   _ratingStart = GetRuntime().GetClock().Time;
   _ratingEnd = -1;
+  TraceStart();
   Subscribe();
   const Engine::Vec3 spawn = _spawnPoint ? _spawnPoint->Position() : GetTransform().Position();
   if (!_spawnPoint) Engine::Log::Error("Operation '{}' starts without a spawn point; using its own position", Name());
@@ -96,6 +109,10 @@ void Operation::CompleteOperation() {
   Unsubscribe();
   if (Instrument* instrument = _instrument.Get()) Engine::SceneObject::Destroy(&instrument->Owner());
   if (_ratingStart >= 0 && _ratingEnd < 0) _ratingEnd = GetRuntime().GetClock().Time;
+  if (_traced) {
+    _traced = false;
+    GetRuntime().Service<GameTrace>().OperationComplete(KindName(), GetRuntime().GetClock().Time - _startedAt);
+  }
   onComplete.Raise(*this);
 }
 

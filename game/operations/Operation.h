@@ -30,6 +30,7 @@
 #include "game/operations/OperationInstrument.h"
 
 #include <memory>
+#include <string_view>
 
 class OperationsManager;
 
@@ -56,6 +57,8 @@ class Operation : public Engine::Component {
   // The hint hand this operation shows while the player is idle, or null for an operation without.
   [[nodiscard]] virtual IdleHint* Hint() { return nullptr; }
   [[nodiscard]] bool IsLogicRunning() const { return _logicCoroutine.IsRunning(); }
+  // The registered class name of this kind ("ScalpelOperation"), as the game's trace reports it.
+  [[nodiscard]] std::string_view KindName() const;
 
   // ---- rating ----
   static constexpr float WRONG_MOVE_COST = 0.15f;
@@ -89,6 +92,9 @@ class Operation : public Engine::Component {
   void OnCreate() override;
   void OnDestroy() override;
 
+  // Writes the start to the game's trace (the base start does; a kind that starts without it
+  // calls this); CompleteOperation writes the completion.
+  void TraceStart();
   // Starts another logic task (does not stop a running one).
   void StartLogic();
   // While a pointer is held, the target follows it on the table.
@@ -122,4 +128,7 @@ class Operation : public Engine::Component {
   double _ratingStart = -1;
   double _ratingEnd = -1;
   int _wrongMoves = 0;
+  // Game time of the last start, and whether its completion is still to be traced.
+  double _startedAt = 0;
+  bool _traced = false;
 };

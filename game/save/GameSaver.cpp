@@ -1,5 +1,6 @@
 #include "game/save/GameSaver.h"
 
+#include <algorithm>
 #include <limits>
 
 CurrencyData& GameSaver::GetCurrencyData(CurrencyType type) {
@@ -28,4 +29,23 @@ int GameSaver::CompleteLevel() {
   Save().LevelProgress.LevelIndex = number;
   SaveChanged();
   return number;
+}
+
+bool GameSaver::IsTutorialDone(const std::string& name) {
+  const auto& done = Save().TutorialsDone;
+  return std::find(done.begin(), done.end(), name) != done.end();
+}
+
+void GameSaver::MarkTutorialDone(const std::string& name) {
+  if (IsTutorialDone(name)) return;
+  Save().TutorialsDone.push_back(name);
+  SaveChanged();
+}
+
+void GameSaver::ForgetTutorial(const std::string& name) {
+  auto& done = Save().TutorialsDone;
+  const auto kept = std::remove(done.begin(), done.end(), name);
+  if (kept == done.end()) return;
+  done.erase(kept, done.end());
+  SaveChanged();
 }

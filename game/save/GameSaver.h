@@ -19,4 +19,9 @@ class GameSaver : public Brivan::GameSaver::GameSaverGeneric<SaveGame, BaseProfi
   // one-based number (the old index + 1). The index stops at the largest int rather than wrapping
   // to a negative level, so past it the same number is returned again.
   static int CompleteLevel();
+  // First-time tutorials: whether `name` was finished, and marking it finished or to be shown
+  // again (each writes the save when it changes something).
+  [[nodiscard]] static bool IsTutorialDone(const std::string& name);
+  static void MarkTutorialDone(const std::string& name);
+  static void ForgetTutorial(const std::string& name);
 };

@@ -91,6 +91,7 @@ void to_json(nlohmann::ordered_json& j, const SaveGame& v) {
   j["CurrencyDatas"] = v.CurrencyDatas;
   j["SellableDatas"] = v.SellableDatas;
   j["LevelProgress"] = v.LevelProgress;
+  j["TutorialsDone"] = v.TutorialsDone;
 }
 void from_json(const nlohmann::ordered_json& j, SaveGame& v) {
   RequireObject(j, "SaveGame");
@@ -98,6 +99,7 @@ void from_json(const nlohmann::ordered_json& j, SaveGame& v) {
   ReadField(j, "CurrencyDatas", v.CurrencyDatas);
   ReadField(j, "SellableDatas", v.SellableDatas);
   ReadField(j, "LevelProgress", v.LevelProgress);
+  ReadField(j, "TutorialsDone", v.TutorialsDone);
 }
 
 void to_json(nlohmann::ordered_json& j, const BaseProfile&) {

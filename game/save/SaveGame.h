@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 class Settings {
  public:
@@ -50,6 +51,9 @@ class SaveGame {
   std::deque<CurrencyData> CurrencyDatas;
   std::deque<SellableData> SellableDatas;
   ::LevelProgress LevelProgress;
+  // Names of the first-time tutorials the player has finished ("Loop", "TweezersOperation"); a
+  // save written before tutorials existed has none, so every tutorial counts as not done.
+  std::vector<std::string> TutorialsDone;
 };
 
 // The profile type of the game's store: the game keeps no profiles.

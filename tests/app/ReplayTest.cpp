@@ -14,10 +14,12 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -339,3 +341,45 @@ TEST(ReplayRunTest, AnUnreadableRecordingIsRefusedBeforeTheRunStarts) {
 }
 
 }  // namespace
+
+// --- feel -----------------------------------------------------------------------------------------
+
+// The operation lines of a run's trace, as "kind status".
+std::vector<std::string> OperationLines(const std::string& dataDir) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(dataDir + "/analytics.jsonl"));
+  std::string line;
+  while (std::getline(in, line)) {
+    const nlohmann::json event = nlohmann::json::parse(line);
+    if (event.value("event", "") == "operation")
+      lines.push_back(event.value("kind", "") + " " + event.value("status", ""));
+  }
+  return lines;
+}
+
+TEST(ReplayRunTest, OneNaturalStrokeAlongAnIncisionCutsItAtEveryPortraitSize) {
+  // A stroke made by hand in a 540 × 960 window, replayed as recorded and scaled to other phones.
+  InputRecording stroke;
+  std::string error;
+  ASSERT_TRUE(InputRecording::Load(SCRUBIN_SOURCE_DIR "/tests/app/data/scalpel-stroke.rec", stroke, error)) << error;
+  int moves = 0;
+  for (const auto& e : stroke.Events) moves += e.Kind == PointerEventKind::Move ? 1 : 0;
+  ASSERT_GE(moves, 25);
+  ASSERT_LE(stroke.Events.back().Frame - stroke.Events.front().Frame, 70u) << "about half a second of stroke";
+
+  TempDir dir;
+  for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{320, 568}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    InputRecording scaled = stroke;
+    scaled.Width = width;
+    scaled.Height = height;
+    for (auto& e : scaled.Events) e.Position *= Engine::Vec2(width / 540.0f, height / 960.0f);
+    const std::string name = dir.Path() + "/" + std::to_string(width);
+    ASSERT_TRUE(scaled.Save(name + ".rec", error)) << error;
+    ReplayRunResult run = RunCommandLine({"--replay", name + ".rec", "--headless", "--data-dir", name});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(OperationLines(name), (std::vector<std::string>{"ScalpelOperation start", "ScalpelOperation complete",
+                                                              "ShaderScalpelOperation start"}))
+        << "the stroke completes the first incision, and the second waits for its own";
+  }
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -213,6 +214,46 @@ TEST(RunPixelTest, ScenesAt1080x1920MatchTheirPicturesAtHalfTheSize) {
     }
     EXPECT_LT(different, samples / 100) << different << " of " << samples << " samples differ";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// How often the loop tutorial began in a data folder's trace.
+int LoopTutorialBegins(const std::string& dataDir) {
+  std::ifstream in(dataDir + "/analytics.jsonl");
+  std::string line;
+  int begins = 0;
+  while (std::getline(in, line))
+    begins += line.find(R"("event":"tutorial","status":"begin","name":"Loop")") != std::string::npos ? 1 : 0;
+  return begins;
+}
+
+void WriteSave(const std::string& dataDir, const std::string& json) {
+  std::filesystem::create_directories(dataDir + "/Prog");
+  std::ofstream(dataDir + "/Prog/SData.json") << json;
+}
+
+TEST(FirstTimeTutorialTest, TheLoopTutorialRunsOnTheFirstLevelOnceAndNotAgainAfterARestart) {
+  TempDir dir;
+  const std::string data = dir.Path() + "/data";
+  RunResult first = RunApp(Parse({"--headless", "--autoplay", "--levels", "1", "--data-dir", data}));
+  ASSERT_EQ(first.Status, 0);
+  EXPECT_EQ(LoopTutorialBegins(data), 1);
+  std::ifstream saved(data + "/Prog/SData.json");
+  const std::string save((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  ASSERT_NE(save.find(R"("TutorialsDone":["Loop"])"), std::string::npos) << save;
+
+  // Level 1 again (the index set back), with the tutorial done: it stays away.
+  WriteSave(data, R"({"LevelProgress":{"LevelIndex":0},"TutorialsDone":["Loop"]})");
+  ASSERT_EQ(RunApp(Parse({"--headless", "--autoplay", "--levels", "1", "--data-dir", data})).Status, 0);
+  EXPECT_EQ(LoopTutorialBegins(data), 1);
+
+  // A save from before tutorials existed, on level 1: the player has not seen it.
+  WriteSave(data, R"({"LevelProgress":{"LevelIndex":0}})");
+  ASSERT_EQ(RunApp(Parse({"--headless", "--autoplay", "--levels", "1", "--data-dir", data})).Status, 0);
+  EXPECT_EQ(LoopTutorialBegins(data), 2);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ float CircularMovementOperation::Progress() const {
 }
 
 void CircularMovementOperation::StartOperation() {
+  TraceStart();  // this kind starts without the base start, which would subscribe the drag twice
   SubscribeDrag();
   if (_initPosition.IsEmpty())
     Engine::Log::Error("CircularMovementOperation '{}' has no start point; using its own position", Name());

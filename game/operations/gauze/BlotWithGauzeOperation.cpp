@@ -39,14 +39,8 @@ void BlotWithGauzeOperation::Init(Engine::Transform* spawnPoint, OperationsManag
 }
 
 void BlotWithGauzeOperation::StartOperation() {
-  // The tutorial opens before the base start: its first logic pass runs inside that call, and
-  // with the finger still down (it has just pressed the target button) it closes the tutorial,
-  // which must be open by then.
-  if (_windowsController && _tutorialWindow) {
-    _windowsController->OpenWindow(_tutorialWindow, false);
-  } else if (_tutorialWindow) {
-    Engine::Log::Info("BlotWithGauzeOperation '{}': no windows manager; the tutorial is not shown", Name());
-  }
+  // Open before the base start, whose first logic pass already asks the tutorial to close.
+  if (_tutorialWindow) _tutorial.Open(GetRuntime(), _windowsController, _tutorialWindow);
   Operation::StartOperation();
   _completed = false;
   _cancel = Engine::CancellationTokenSource();
@@ -58,6 +52,7 @@ void BlotWithGauzeOperation::CompleteOperation() {
   if (_completed) return;
   _completed = true;
   _cancel.Cancel();
+  _tutorial.Close(GetRuntime());
   if (TexturePainter* painter = _painter.Get()) {
     painter->PaintAll();
     // The whole mask is cleared now: its share is 1 without reading it back, so a completed
@@ -129,9 +124,6 @@ void BlotWithGauzeOperation::DoLogic() {
   } else {
     UpdateInstrumentPosition();
   }
-  if (IsInput() && !_tutorialShown) {
-    _tutorialShown = true;
-    if (_windowsController && _tutorialWindow) _windowsController->CloseWindow(_tutorialWindow);
-  }
+  _tutorial.Update(GetRuntime());
   MoveInstrumentToTargetPosition();
 }

@@ -3,7 +3,8 @@
 // goes down onto the surface and the painter (TexturePainter) clears the blood mask around the
 // touched texel every logic frame. The cleared share is read back asynchronously, one request at
 // a time, by a monitor task; the operation completes when its Progress reaches _completePercent.
-// A tutorial window opens at the start and closes on the first frame with a pointer down.
+// A tutorial window opens at the start and closes on the first new press after it could be read
+// (TutorialWindowGate); blotting works meanwhile.
 //
 // Progress is normalised: 0 at the share measured at Init, 1 at _completePercent; the monitor
 // compares that normalised value with _completePercent itself, so with the default 0.8 the player
@@ -17,6 +18,7 @@
 #include "game/operations/Operation.h"
 #include "game/operations/gauze/TexturePainter.h"
 #include "game/ui/windows/IWindowsManager.h"
+#include "game/ui/windows/TutorialWindowGate.h"
 #include "game/ui/windows/WindowData.h"
 
 #include <memory>
@@ -37,7 +39,8 @@ class BlotWithGauzeOperation : public Operation {
   [[nodiscard]] float MeasuredProgress() const { return _progress; }
   [[nodiscard]] float StartProgress() const { return _startProgress; }
   [[nodiscard]] bool IsPainting() const { return _paint; }
-  [[nodiscard]] bool TutorialShown() const { return _tutorialShown; }
+  // True once the tutorial window was closed.
+  [[nodiscard]] bool TutorialShown() const { return _tutorial.WasClosed(); }
   [[nodiscard]] bool IsMonitoring() const { return _monitor.IsRunning(); }
   [[nodiscard]] Engine::Vec2 TextureCoord() const { return _textureCoord; }
   [[nodiscard]] Engine::LayerMask Layers() const { return _layerMask; }
@@ -66,7 +69,7 @@ class BlotWithGauzeOperation : public Operation {
   std::shared_ptr<WindowData> _tutorialWindow;
   std::shared_ptr<IWindowsManager> _windowsController;
   Engine::Vec2 _textureCoord{0, 0};
-  bool _tutorialShown = false;
+  DarirUreDuvideder::UserInterfaceManager::TutorialWindowGate _tutorial;
   float _progress = 0;
   float _startProgress = 0;
   bool _paint = false;

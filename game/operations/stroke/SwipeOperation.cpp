@@ -45,12 +45,16 @@ void SwipeOperation::InitUIDistance() {
   _screenStart = {a.x, a.y};
   _screenEnd = {b.x, b.y};
   _screenHeight = camera->ScreenSize().y;
-  const float distance = std::hypot(b.x - a.x, b.y - a.y);
+  // Measured as drags are (the larger of the x and y extents, see UIInput), so one stroke along
+  // the path covers it exactly whatever its slant; the straight-line length would leave a 45°
+  // path 29 % short of its end.
+  const float distance = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
   if (!(distance > 0) || !std::isfinite(distance)) {
     Engine::Log::Error("SwipeOperation '{}': the path's ends meet on screen; any accepted drag completes it", Name());
     return;
   }
-  _targetUIDistance = distance;
+  const float share = std::isfinite(_strokeShare) && _strokeShare > 0 && _strokeShare <= 1 ? _strokeShare : 1.0f;
+  _targetUIDistance = distance * share;
 }
 
 void SwipeOperation::StartOperation() {

@@ -5,8 +5,11 @@
 // The path runs from _startPoint (progress 0) to _endPoint (progress 1); both are read afresh on
 // every use, so moving them moves the path. Progress is the drag distance, in screen pixels, that
 // the player has accumulated in the accepted directions (_inputTypes), over the path's on-screen
-// length measured once at start. Only the magnitude of an accepted drag counts, so the finger need
-// not follow the path on screen, and drags never take progress back. While the finger is down the
+// length measured once at start. Both are measured the same way, as the larger of the x and y
+// extents (a drag step's magnitude, see UIInput), so one stroke from end to end completes a path
+// at any slant. The stroke needs only _strokeShare of that length (all of it by default; the campaign authors 0.85), so
+// one that stops a little short of the end still completes. Only the magnitude of an accepted drag counts, so the
+// finger need not follow the path on screen, and drags never take progress back. While the finger is down the
 // instrument glides to the path point of the current progress, back to the spawn point once it is
 // lifted; the clip AnimationName of Anim is scrubbed to the progress every logic frame; the first
 // drag that brings the progress to 1 completes the operation inside that drag.
@@ -76,6 +79,10 @@ class SwipeOperation : public Operation {
   float _currUIDistance = 0;
   float _strayTolerance = 0.02f;
   float _strayWorst = 0.1f;
+
+  // Share of the path's length a stroke must cover: a finger lifted a little short of the end,
+  // as people's strokes are, still completes the path; the instrument reaches the end with it.
+  float _strokeShare = 1;
 
  private:
   // Adds the finger's distance from the path, weighted by the drag's length.

@@ -38,7 +38,6 @@ void TapOperation::CompleteOperation() {
 
 void TapOperation::OnPointerUp() {
   _hint.Touch();
-  if (_tapCoroutine.IsRunning()) return;
 
   const Engine::Camera* camera = _camera ? _camera.Get() : Engine::Camera::Main();
   if (camera == nullptr) return;
@@ -49,10 +48,20 @@ void TapOperation::OnPointerUp() {
   const auto hit = Engine::Physics::Raycast(
       {.Origin = ray.Origin, .Direction = ray.Direction, .MaxDistance = 100, .LayerMask = _layerMask});
   if (!hit) return;
+  if (_tapCoroutine.IsRunning()) {
+    // Kept for the step after this one, as far as steps remain.
+    const int room = _stepsCount() - _tapCounter - 1 - _pendingTaps;
+    if (room > 0) ++_pendingTaps;
+    return;
+  }
   _tapCoroutine = Engine::StartTask(*this, ClampCoroutine(), "Tap step");
 }
 
 void TapOperation::DoLogic() {
+  if (_pendingTaps > 0 && !_tapCoroutine.IsRunning() && _tapCounter < _stepsCount()) {
+    --_pendingTaps;
+    _tapCoroutine = Engine::StartTask(*this, ClampCoroutine(), "Tap step");
+  }
   if (Engine::AnimationState* state = ClipState()) state->SetTime(_currTime);
   _hint.Update();
 }

@@ -2,13 +2,14 @@
 // Operations done in a fixed number of steps, one step per accepted tap on the patient.
 //
 // A tap is accepted on pointer up when a ray from the camera through the pointer hits a collider
-// of _layerMask (within 100 units) and no step is running; taps during a step are not queued. An
-// accepted tap starts the step task: DoBeforeCoroutine(), a wait of _delayBeforeCoroutine seconds
-// of game time, then the step is counted (Progress jumps by 1 / steps) and the clip _animationName
-// of _anim advances by one step's share of its length (_stepDuration) over the following frames.
-// Between steps DoLogic holds the clip still by writing its time every frame, so after the last
-// step the whole clip has played once. The step that brings the count to the number of steps
-// completes the operation; completion never comes from inside StartOperation.
+// of _layerMask (within 100 units). A tap accepted while a step runs is kept (as many as steps
+// remain) and starts the next step in the first logic frame after the running one ends, so a
+// player tapping at their own pace loses none. An accepted tap starts the step task: DoBeforeCoroutine(), a wait of
+// _delayBeforeCoroutine seconds of game time, then the step is counted (Progress jumps by 1 / steps) and the clip
+// _animationName of _anim advances by one step's share of its length (_stepDuration) over the following frames. Between
+// steps DoLogic holds the clip still by writing its time every frame, so after the last step the whole clip has played
+// once. The step that brings the count to the number of steps completes the operation; completion never comes from
+// inside StartOperation.
 //
 // The idle hint (IdleHint, at the hand's authored place) counts every pointer up as activity and
 // hides then and at completion; idle since the game began, it shows from the first logic pass.
@@ -38,6 +39,8 @@ class TapOperation : public Operation {
   [[nodiscard]] float CurrentTime() const { return _currTime; }
   [[nodiscard]] float StepDuration() const { return _stepDuration; }
   [[nodiscard]] bool IsStepRunning() const { return _tapCoroutine.IsRunning(); }
+  // Taps kept for the steps after the running one.
+  [[nodiscard]] int PendingTaps() const { return _pendingTaps; }
   [[nodiscard]] IdleHint* Hint() override { return &_hint; }
   [[nodiscard]] Engine::Animation* Anim() const { return _anim.Get(); }
   [[nodiscard]] const std::string& AnimationName() const { return _animationName; }
@@ -65,6 +68,7 @@ class TapOperation : public Operation {
   float _stepDuration = 0;
   float _currTime = 0;
   int _tapCounter = 0;
+  int _pendingTaps = 0;
   Engine::TaskHandle _tapCoroutine;
 
  private:

@@ -72,8 +72,34 @@ void TweezersOperation::ChangeState(std::shared_ptr<Tweezers::IState> state) {
 }
 
 void TweezersOperation::Move() {
-  UpdateInstrumentPosition();
+  const Engine::Collider* pressed = _pressedBody.Get();
+  if (pressed != nullptr && pressed->Enabled() && TargetPositionController &&
+      dynamic_cast<const Tweezers::PickMove*>(_state.get()) != nullptr) {
+    const Engine::Vec3 body = pressed->GetTransform().Position();
+    TargetPositionController->SetValue({body.x, TargetPositionController->Value().y, body.z});
+  } else {
+    UpdateInstrumentPosition();
+  }
   MoveInstrumentToTargetPosition();
+}
+
+void TweezersOperation::OnPointerDown() {
+  const Tweezer* tweezer = GetTweezer();
+  if (tweezer == nullptr || !IsInput() || dynamic_cast<const Tweezers::PickMove*>(_state.get()) == nullptr) return;
+  const Engine::Vec3 under = GetPositionXZ(GetInputPosition());
+  const float reach = 2 * tweezer->CheckRadius();
+  float best = reach * reach;
+  _pressedBody = nullptr;
+  for (const auto& target : _targets) {
+    Engine::Collider* body = target.Get();
+    if (body == nullptr || !body->Enabled()) continue;
+    const Engine::Vec3 p = body->GetTransform().Position();
+    const float d2 = (p.x - under.x) * (p.x - under.x) + (p.z - under.z) * (p.z - under.z);
+    if (d2 <= best) {
+      best = d2;
+      _pressedBody = Engine::Ref<Engine::Collider>(body);
+    }
+  }
 }
 
 bool TweezersOperation::IsTargetFound() {
@@ -85,6 +111,7 @@ bool TweezersOperation::IsTargetFound() {
 }
 
 void TweezersOperation::ReserveTarget() {
+  _pressedBody = nullptr;
   if (Engine::Collider* body = _currTarget.Get()) body->SetEnabled(false);
 }
 

@@ -13,6 +13,11 @@
 // Targets, for the clamps of the tweezers stapler, and disables the bodies' colliders until the
 // operation starts; a body laid on the tray keeps its collider disabled.
 //
+// A press that lands on a remaining body (within twice the grip's check radius of it on the table)
+// sends the tweezers to that body even if the finger moves on at once, so a player who presses on
+// a shard and drags carries it; following the finger alone, the tweezers would glide behind it
+// and miss the shard unless the finger held still over it.
+//
 // Hint (IdleHint): in the picking and carrying steps, once idle since the last grab or release
 // (the clock starts at 0), the hand shows over the first remaining body or over the next tray
 // point, and stays there until the next grab or release. With no body left there is no hint.
@@ -67,6 +72,8 @@ class TweezersOperation : public Operation {
   // The first body still to be removed, or null.
   [[nodiscard]] Engine::Collider* FirstRemainingTarget() const;
   [[nodiscard]] Tweezers::IState* State() const { return _state.get(); }
+  // The body the last press landed on, until the tweezers close on a body.
+  [[nodiscard]] Engine::Collider* PressedBody() const { return _pressedBody.Get(); }
   [[nodiscard]] IdleHint* Hint() override { return &_hint; }
   [[nodiscard]] TweezersTable* Table() const { return _table.Get(); }
   // Bodies let go off the tray since the start.
@@ -76,7 +83,8 @@ class TweezersOperation : public Operation {
 
   // ---- used by the states ----
   void ChangeState(std::shared_ptr<Tweezers::IState> state);
-  // The target follows the held pointer; the tweezers glide after it.
+  // The target follows the held pointer (or, while picking, the body a press landed on); the
+  // tweezers glide after it.
   void Move();
   // Searches under the tweezers; true when a remaining body is there.
   bool IsTargetFound();
@@ -97,6 +105,7 @@ class TweezersOperation : public Operation {
  protected:
   void CompleteOperation() override;
   void DoLogic() override;
+  void OnPointerDown() override;
 
  private:
   [[nodiscard]] std::vector<Engine::Ref<Engine::Transform>> CollectTargetHoles() const;
@@ -108,6 +117,7 @@ class TweezersOperation : public Operation {
   std::vector<Engine::Ref<Engine::Collider>> _targets;
   IdleHint _hint{5};
   Engine::Ref<Engine::Collider> _currTarget;
+  Engine::Ref<Engine::Collider> _pressedBody;
   std::shared_ptr<Tweezers::IState> _state;
   int _targetsCount = 0;
   int _drops = 0;

@@ -38,7 +38,7 @@ void XRayOperation::StartOperation() {
       _targets.emplace_back(c);
     }
   if (_targets.empty()) Engine::Log::Error("XRayOperation '{}' has no spot to read; it completes at once", Name());
-  if (_windowsController && _tutorialWindow) _windowsController->OpenWindow(_tutorialWindow, false);
+  if (_tutorialWindow) _tutorial.Open(GetRuntime(), _windowsController, _tutorialWindow);
   // The first logic pass runs inside the base start; it must not complete the operation before
   // the operations manager has subscribed (it does so after this call).
   _starting = true;
@@ -49,9 +49,9 @@ void XRayOperation::StartOperation() {
 void XRayOperation::DoLogic() {
   UpdateInstrumentPosition();
   MoveInstrumentToTargetPosition();
-  if (IsInput() && !_tutorialShown) {
-    _tutorialShown = true;
-    if (_windowsController && _tutorialWindow) _windowsController->CloseWindow(_tutorialWindow);
+  _tutorial.Update(GetRuntime());
+  if (!_starting && AllTargetsScanned()) {
+    _tutorial.Close(GetRuntime());
+    CompleteOperation();
   }
-  if (!_starting && AllTargetsScanned()) CompleteOperation();
 }

@@ -2,7 +2,8 @@
 // X-ray scanning: the player slides the tablet (XRayTablet) over the patient to read the hidden
 // spots under this operation (IScanSpot components in its object and its active children). Each
 // spot needs _timeToCompleteTarget seconds under the tablet, in any number of passes. A tutorial
-// window opens at the start and closes on the first frame with a pointer held. The operation
+// window opens at the start and closes on the first new press after it could be read
+// (TutorialWindowGate); the tablet follows the finger meanwhile. The operation
 // completes in the first logic frame in which every spot is read; never inside StartOperation, so
 // the operations manager, which subscribes after the start, hears it. An operation with no spot
 // is an authoring error: it is logged and completes on its first frame after the start.
@@ -10,6 +11,7 @@
 #include "game/operations/Operation.h"
 #include "game/operations/xray/IScanSpot.h"
 #include "game/ui/windows/IWindowsManager.h"
+#include "game/ui/windows/TutorialWindowGate.h"
 #include "game/ui/windows/WindowData.h"
 
 #include <memory>
@@ -30,7 +32,8 @@ class XRayOperation : public Operation {
   [[nodiscard]] int TargetCount() const { return static_cast<int>(_targets.size()); }
   // The spot at `index`, or null when out of range or destroyed.
   [[nodiscard]] IScanSpot* TargetAt(int index) const;
-  [[nodiscard]] bool TutorialShown() const { return _tutorialShown; }
+  // True once the tutorial window was closed.
+  [[nodiscard]] bool TutorialShown() const { return _tutorial.WasClosed(); }
 
   static void Describe(Engine::TypeBuilder<XRayOperation>& t);
 
@@ -42,6 +45,6 @@ class XRayOperation : public Operation {
   std::shared_ptr<WindowData> _tutorialWindow;
   std::shared_ptr<IWindowsManager> _windowsController;
   std::vector<Engine::Ref<Engine::Component>> _targets;  // IScanSpot components of this subtree
-  bool _tutorialShown = false;
+  DarirUreDuvideder::UserInterfaceManager::TutorialWindowGate _tutorial;
   bool _starting = false;
 };

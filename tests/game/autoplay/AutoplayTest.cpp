@@ -96,10 +96,13 @@ TEST_F(AutoplayTest, CutsBothIncisionsOfTheSandboxThroughPointerInputAtAHandsPac
                                              "completed ShaderScalpelOperation 'Incision B'"}));
   EXPECT_TRUE(sandbox->Finished());
   EXPECT_EQ(sandbox->CompletedCount(), 2);
-  // Strokes of about half a second from end to end, repeated until each cut was done.
-  ASSERT_GE(strokeMoves.size(), 2u);
-  EXPECT_EQ(*std::max_element(strokeMoves.begin(), strokeMoves.end()), Autoplay::SwipeRoutine::STROKE_FRAMES);
-  EXPECT_GE(std::count(strokeMoves.begin(), strokeMoves.end(), Autoplay::SwipeRoutine::STROKE_FRAMES), 2);
+  // One stroke of about half a second per cut: the cut completes before the stroke's end (the
+  // sandbox's incisions need 0.85 of their length), and the rest of that stroke counts nothing.
+  ASSERT_EQ(strokeMoves.size(), 2u) << ::testing::PrintToString(strokeMoves);
+  for (const int moves : strokeMoves) {
+    EXPECT_GE(moves, Autoplay::SwipeRoutine::STROKE_FRAMES * 3 / 4);
+    EXPECT_LE(moves, Autoplay::SwipeRoutine::STROKE_FRAMES);
+  }
 
   // The last lift lands on the next frame; after that it plays no more.
   Frames(1);

@@ -346,8 +346,7 @@ TEST_F(BlotTest, TouchesOnTheAreaPaintAndDropTheGauzeOffItTheGauzeRidesAtSpawnHe
 
   Pointer().PointerDown(0, offArea);
   Frames(1);
-  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open tutorial", "close tutorial"}))
-      << "the first touch anywhere closes the tutorial";
+  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open tutorial"})) << "too soon to close the tutorial";
   UIInput::onPointerDown.Raise();
   EXPECT_FALSE(blot->IsPainting());
   EXPECT_FLOAT_EQ(blot->TargetPositionController->Value().y, spawnHeight);
@@ -375,19 +374,25 @@ TEST_F(BlotTest, TouchesOnTheAreaPaintAndDropTheGauzeOffItTheGauzeRidesAtSpawnHe
   Pointer().PointerUp(0, offArea);
   Frames(1);
   UIInput::onPointerUp.Raise();
+  Frames(50);  // time to read it
+  Pointer().PointerDown(0, onArea);
+  Frames(1);
+  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open tutorial", "close tutorial"}))
+      << "a new press anywhere once it could be read closes it";
+  Pointer().PointerUp(0, onArea);
+  Frames(1);
   Pointer().PointerDown(0, onArea);
   Frames(1);
   EXPECT_EQ(windows->Calls.size(), 2u) << "closed once";
 }
 
-TEST_F(BlotTest, AFingerStillDownAtTheStartClosesTheTutorialItOpened) {
+TEST_F(BlotTest, AFingerStillDownAtTheStartLeavesTheTutorialOpen) {
   Pointer().PointerDown(0, ScreenOf({3.5f, 0.0f, 3.5f}));  // the press on the target button
   Frames(1);
   Start();
-  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open tutorial", "close tutorial"}))
-      << "opened first, so the first frame with a pointer down closes a window that exists";
-  Frames(3);
-  EXPECT_EQ(windows->Calls.size(), 2u);
+  Frames(120);
+  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open tutorial"}));
+  EXPECT_FALSE(blot->TutorialShown());
 }
 
 }  // namespace

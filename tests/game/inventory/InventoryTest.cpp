@@ -1,6 +1,10 @@
 #include "tests/game/inventory/InventoryTestSupport.h"
 
+#include "engine/input/PointerInput.h"
+#include "game/flow/IdlePrompt.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace GameTesting {
 namespace {
@@ -64,14 +68,17 @@ TEST_F(InventoryTest, DropsThatMatchNothingLeaveTheInventoryAsItWas) {
   struct Case {
     const char* what;
     Engine::Vec2 to;
+    bool shakes;  // refused by a piece of another kind
   };
   const Case cases[] = {
-      {"onto another item", CentreOf(*inventory.Slots()[static_cast<std::size_t>(SlotOf(inventory, gauze))])},
-      {"onto its own slot", CentreOf(*inventory.Slots()[static_cast<std::size_t>(blade)])},
-      {"outside every slot", {270, 700}},
+      {"onto another item", CentreOf(*inventory.Slots()[static_cast<std::size_t>(SlotOf(inventory, gauze))]), true},
+      {"onto its own slot", CentreOf(*inventory.Slots()[static_cast<std::size_t>(blade)]), false},
+      {"outside every slot", {270, 700}, false},
   };
   for (const Case& c : cases) {
+    Frames(30);  // any earlier shake is over
     Drag(CentreOf(*inventory.Slots()[static_cast<std::size_t>(blade)]), c.to);
+    EXPECT_EQ(inventory.Slots()[static_cast<std::size_t>(blade)]->IsShaking(), c.shakes) << c.what;
     EXPECT_EQ(Contents(inventory), before) << c.what;
     EXPECT_EQ(merged.size(), mergedBefore) << c.what;
     EXPECT_EQ(inventory.ChosenSlot(), nullptr) << c.what;
@@ -123,6 +130,81 @@ TEST_F(InventoryTest, ACompletedOperationTakesItsInstrumentAndPlacesTheNextWaiti
   ASSERT_EQ(SlotOf(inventory, scalpel) >= 0, true);
   hub->OnOperationCompleted.Raise(*operations[0]);
   EXPECT_EQ(SlotOf(inventory, scalpel), -1);
+}
+
+TEST_F(InventoryTest, AMergeBegunWhileThePanelSlidesInIsTakenWhenItArrives) {
+  InventoryManager& inventory = MakePanel(6, true);
+  StartLevel({{scalpel}, {blade1, blade2, scalpel}});
+  Frames(30);  // the first slide-in ends: the panel's resting place is known
+  const int a = SlotOf(inventory, blade1);
+  int b = a + 1;
+  while (inventory.Slots()[static_cast<std::size_t>(b)]->Data() != blade1) ++b;
+  const Engine::Vec2 from = CentreOf(*inventory.Slots()[static_cast<std::size_t>(a)]);
+  const Engine::Vec2 to = CentreOf(*inventory.Slots()[static_cast<std::size_t>(b)]);
+
+  hub->OnOperationStarted.Raise(*operations[0]);
+  Frames(30);  // hidden below the screen
+  hub->OnOperationCompleted.Raise(*operations[0]);
+  Frames(2);  // sliding back in: the slots are still well below where the player aims
+  ASSERT_GT(std::abs(CentreOf(*inventory.Slots()[static_cast<std::size_t>(a)]).y - from.y), 40.0f);
+
+  // A finger (through the pointer input, as the game reads it) aims at the resting places.
+  auto& input = runtime->Service<Engine::PointerInput>();
+  input.PointerDown(0, from);
+  Frames(1);
+  EXPECT_EQ(inventory.ChosenSlot(), inventory.Slots()[static_cast<std::size_t>(a)].Get()) << "taken for that slot";
+  input.PointerMove(0, (from + to) * 0.5f);
+  Frames(1);
+  input.PointerMove(0, to);
+  Frames(20);  // the panel arrives while the item is held
+  input.PointerUp(0, to);
+  Frames(1);
+  EXPECT_EQ(inventory.Slots()[static_cast<std::size_t>(b)]->Data(), blade2) << "merged";
+  EXPECT_EQ(inventory.Slots()[static_cast<std::size_t>(a)]->Data(), nullptr);
+  EXPECT_EQ(merged, (std::vector<std::string>{"blade-2"}));
+  EXPECT_EQ(inventory.ChosenSlot(), nullptr);
+
+  // Once the panel is at rest, a press beside every slot picks nothing up.
+  Frames(30);
+  input.PointerDown(0, {5, 5});
+  Frames(1);
+  EXPECT_EQ(inventory.ChosenSlot(), nullptr);
+  input.PointerUp(0, {5, 5});
+  Frames(1);
+}
+
+TEST_F(InventoryTest, AfterThreeIdleSecondsAMergeablePairPulsesAndInputPutsItOff) {
+  InventoryManager& inventory = MakePanel(6);
+  Engine::SceneObject& holder = ActiveScene().CreateObject("Idle Prompt");
+  holder.SetActive(false);
+  auto& prompt = holder.AddComponent<IdlePrompt>();
+  prompt.Construct(hub, targets);
+  prompt.SetParts(&inventory, nullptr);
+  holder.SetActive(true);
+  StartLevel({{blade1, blade2, scalpel}});
+
+  // A finger held on the table (not on a slot) keeps the player busy: no pulse.
+  auto& input = runtime->Service<Engine::PointerInput>();
+  input.PointerDown(0, {270, 700});
+  Frames(4 * 60);
+  EXPECT_EQ(prompt.PromptCount(), 0);
+  input.PointerUp(0, {270, 700});
+  Frames(1);
+
+  Frames(static_cast<int>(IdlePrompt::IDLE_SECONDS * 60) - 10);
+  EXPECT_EQ(prompt.PromptCount(), 0) << "not yet three seconds";
+  Frames(12);
+  EXPECT_EQ(prompt.PromptCount(), 1);
+  EXPECT_EQ(prompt.LastPrompt(), IdlePrompt::Prompt::Pair);
+  int pulsing = 0;
+  for (const auto& slot : inventory.Slots()) pulsing += slot->IsShaking() && slot->Data() == blade1 ? 1 : 0;
+  EXPECT_EQ(pulsing, 2) << "two twins swell";
+  Frames(static_cast<int>(IdlePrompt::IDLE_SECONDS * 60) + 2);
+  EXPECT_EQ(prompt.PromptCount(), 2) << "and again while the player stays idle";
+
+  hub->OnLevelComplete.Raise();
+  Frames(4 * 60);
+  EXPECT_EQ(prompt.PromptCount(), 2) << "nothing between levels";
 }
 
 TEST_F(InventoryTest, APanelMadeBeforeAnyLevelIsEmptyAndListensToItsSlotsOnce) {

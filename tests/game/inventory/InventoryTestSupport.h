@@ -7,6 +7,7 @@
 #include "engine/ui/Ui.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/inventory/ItemSlot.h"
+#include "game/toolkit/tweens/MoveAnchoredTween.h"
 #include "tests/engine/ui/UiTestFixture.h"
 #include "tests/game/operations/OperationTestSupport.h"
 
@@ -34,8 +35,9 @@ class InventoryTest : public Engine::Ui::Testing::UiTest {
     merges->onItemMerged.Add([this](ItemData& item) { merged.push_back(item.AssetName()); });
   }
 
-  // The panel with `slots` slots in a row at the bottom of the screen; created at once.
-  InventoryManager& MakePanel(int slots) {
+  // The panel with `slots` slots in a row at the bottom of the screen; created at once. With
+  // `slides`, it slides in from below the screen in 0.3 s whenever it is shown, as the game's does.
+  InventoryManager& MakePanel(int slots, bool slides = false) {
     Engine::SceneObject& panel = canvas->Owner().CreateChild("Panel");
     panel.SetActive(false);
     auto& rect = panel.AddComponent<Engine::Ui::RectTransform>();
@@ -45,9 +47,16 @@ class InventoryTest : public Engine::Ui::Testing::UiTest {
     for (int i = 0; i < slots; ++i) MakeSlot(panel, "Slot " + std::to_string(i + 1), {-425.0f + 170.0f * i, 0});
     ItemSlot& dragged = MakeSlot(canvas->Owner(), "Dragged", {0, 0});
     dragged.Owner().SetActive(false);
+    DarirUreDuvideder::Tweens::MoveAnchoredTween* tween = nullptr;
+    if (slides) {
+      tween = &panel.AddComponent<DarirUreDuvideder::Tweens::MoveAnchoredTween>();
+      tween->SetValue({0, -340}, true);
+      tween->SetValue({0, 20}, false);
+      tween->SetDuration(0.3f);
+    }
     auto& inventory = panel.AddComponent<InventoryManager>();
     inventory.Construct(hub, merges);
-    inventory.SetParts(&dragged, nullptr, nullptr);
+    inventory.SetParts(&dragged, tween, nullptr);
     panel.SetActive(true);
     return inventory;
   }

@@ -1,4 +1,5 @@
 #include "engine/di/Container.h"
+#include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
 #include "game/inventory/ButtonStates.h"
 #include "game/inventory/OperationTargetHandler.h"
@@ -56,6 +57,15 @@ class TargetButtonTest : public InventoryTest {
     PointerFrame({Down(at)});
     PointerFrame({Up(at)});
   }
+  // A press and release through the pointer input, the way the game reads a finger.
+  void Press(const TargetButton* button) {
+    auto& input = runtime->Service<Engine::PointerInput>();
+    const Engine::Vec2 at = CentreOf(*button);
+    input.PointerDown(0, at);
+    Frames(1);
+    input.PointerUp(0, at);
+    Frames(1);
+  }
   void Complete(int index) {
     ops[static_cast<std::size_t>(index)]->Finish();
     Frames(1);
@@ -108,6 +118,39 @@ TEST_F(TargetButtonTest, OnePressStartsOneOperationAndThePressedButtonGoesAwayFo
   Frames(2);
   EXPECT_FALSE(Shown(a));
   EXPECT_TRUE(Shown(ButtonOf(clamp)));
+}
+
+TEST_F(TargetButtonTest, APressOnADimButtonShakesItAndSaysWhatIsMissing) {
+  MakeLevel({scalpel, clamp});
+  TargetButton* a = ButtonOf(scalpel);
+  ASSERT_TRUE(a != nullptr && Shown(a) && !a->IsLit());
+  Engine::Transform* refusal = a->Owner().GetTransform().Find("Refusal");
+  ASSERT_NE(refusal, nullptr) << "the template carries the answer";
+  Engine::SceneObject* label = &refusal->Owner();
+  EXPECT_FALSE(label->ActiveSelf());
+
+  Press(a);
+  EXPECT_TRUE(started.empty()) << "a dim button starts nothing";
+  EXPECT_TRUE(a->IsRefusing());
+  EXPECT_TRUE(label->ActiveSelf());
+  const Engine::Transform* pulse = a->Owner().GetTransform().Find("Pulse");
+  ASSERT_NE(pulse, nullptr);
+  Frames(6);
+  EXPECT_NE(pulse->LocalEulerAngles().z, 0.0f) << "it wiggles";
+  Frames(static_cast<int>(TargetButton::REFUSAL_SECONDS * 60));
+  EXPECT_FALSE(a->IsRefusing());
+  EXPECT_FALSE(label->ActiveSelf()) << "the answer goes away by itself";
+
+  // Lit, the same press starts the operation and gets no answer.
+  merges->CurrentInventory = {scalpel};
+  merges->onItemMerged.Raise(*scalpel);
+  ASSERT_TRUE(a->IsLit());
+  Tap(a);
+  EXPECT_EQ(started, (std::vector<std::string>{"A"}));
+  EXPECT_FALSE(a->IsRefusing());
+  // While A runs, pressing the other (dimmed) button answers nothing either.
+  Press(ButtonOf(clamp));
+  EXPECT_FALSE(ButtonOf(clamp)->IsRefusing());
 }
 
 TEST_F(TargetButtonTest, OnlyTheMergeThatProducesItsInstrumentLightsAButton) {

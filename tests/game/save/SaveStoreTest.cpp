@@ -50,7 +50,7 @@ bool IsStrictUtf8(const std::string& bytes) {
 
 const char* const FRESH_JSON =
     R"({"Settings":{"SoundsOn":true,"HapticsOn":true,"IsNewInput":true},"CurrencyDatas":[],"SellableDatas":[],)"
-    R"("LevelProgress":{"LevelIndex":0}})";
+    R"("LevelProgress":{"LevelIndex":0},"TutorialsDone":[]})";
 
 class SaveStoreTest : public Engine::Testing::RuntimeTest {
  protected:
@@ -109,7 +109,7 @@ TEST_F(SaveStoreTest, DevelopmentBuildsWritePlainJsonThatAReleaseBuildRefusesBut
   ASSERT_TRUE(GameSaver::SaveChanged());
   EXPECT_EQ(ReadAll(SavePath()).value_or(""),
             R"({"Settings":{"SoundsOn":true,"HapticsOn":true,"IsNewInput":true},"CurrencyDatas":[],"SellableDatas":[],)"
-            R"("LevelProgress":{"LevelIndex":4}})");
+            R"("LevelProgress":{"LevelIndex":4},"TutorialsDone":[]})");
 
   ExpectErrors();
   Restart();
@@ -223,6 +223,33 @@ TEST_F(SaveStoreTest, AStoredRecordWithoutBalancesStillGivesZeroCoins) {
   EXPECT_TRUE(GameSaver::Save().Settings.HapticsOn) << "absent fields keep a new record's values";
   EXPECT_EQ(GameSaver::GetCurrencyData(CurrencyType::Coins).Value, 0);
   EXPECT_NE(ReadAll(SavePath()).value_or("").find(R"("CurrencyDatas":[{"Type":0,"Value":0}])"), std::string::npos);
+}
+
+TEST_F(SaveStoreTest, TutorialsDoneAreKeptAcrossARestartAndAnOlderSaveHasNone) {
+  PlantPlainSave(R"({"Settings":{"SoundsOn":true},"LevelProgress":{"LevelIndex":5}})");  // from before tutorials
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 5) << "the older save still loads";
+  EXPECT_FALSE(GameSaver::IsTutorialDone("Loop"));
+
+  GameSaver::MarkTutorialDone("Loop");
+  GameSaver::MarkTutorialDone("TweezersOperation");
+  GameSaver::MarkTutorialDone("Loop");  // once is enough
+  EXPECT_NE(ReadAll(SavePath()).value_or("").find(R"("TutorialsDone":["Loop","TweezersOperation"])"),
+            std::string::npos);
+
+  Restart();
+  EXPECT_TRUE(GameSaver::IsTutorialDone("Loop"));
+  EXPECT_TRUE(GameSaver::IsTutorialDone("TweezersOperation"));
+  EXPECT_FALSE(GameSaver::IsTutorialDone("SuctionOperation"));
+  GameSaver::ForgetTutorial("Loop");  // "How to play" shows it again
+  Restart();
+  EXPECT_FALSE(GameSaver::IsTutorialDone("Loop"));
+  EXPECT_TRUE(GameSaver::IsTutorialDone("TweezersOperation"));
+
+  PlantPlainSave(R"({"TutorialsDone":"Loop"})");  // not a list: damaged, kept aside
+  ExpectErrors();
+  Restart();
+  EXPECT_FALSE(GameSaver::IsTutorialDone("Loop"));
+  EXPECT_TRUE(Engine::Files::Exists(SavePath() + ".damaged"));
 }
 
 TEST_F(SaveStoreTest, PicturesRoundTripAsPlainPng) {

@@ -192,7 +192,7 @@ TEST_F(TapTest, TheClipAdvancesOneSliceAStepAndStandsStillBetween) {
   EXPECT_FLOAT_EQ(clip->Time(), afterOne) << "the clip stands still between steps";
 }
 
-TEST_F(TapTest, TapsDuringAStepAndMissesAddNoStep) {
+TEST_F(TapTest, TapsDuringAStepAreKeptForTheNextStepsAndMissesAddNone) {
   Start(*taps);
   Engine::SceneObject& hand = Object("TapsHand");
   // A miss: the pointer over empty floor beyond the table.
@@ -207,8 +207,17 @@ TEST_F(TapTest, TapsDuringAStepAndMissesAddNoStep) {
   Frames(10);
   Tap();
   Tap();
+  EXPECT_EQ(taps->PendingTaps(), 2) << "kept, not lost";
   Frames(FramesFor(1.5f) + FramesFor(0.5f) + 2);
-  EXPECT_FLOAT_EQ(taps->Progress(), 0.25f) << "taps during the step were not queued";
+  EXPECT_FLOAT_EQ(taps->Progress(), 0.25f) << "one step at a time";
+  EXPECT_TRUE(taps->IsStepRunning()) << "the next kept tap started the next step";
+  EXPECT_EQ(taps->PendingTaps(), 1);
+  // More taps than steps remain: the extra ones are dropped, never counted past the end.
+  for (int i = 0; i < 5; ++i) Tap();
+  EXPECT_EQ(taps->PendingTaps(), 2) << "two steps left after the running one";
+  Frames(3 * (FramesFor(1.5f) + FramesFor(0.5f) + 2));
+  EXPECT_FLOAT_EQ(taps->Progress(), 1.0f);
+  EXPECT_EQ(taps->PendingTaps(), 0);
   EXPECT_FALSE(taps->IsStepRunning());
 }
 

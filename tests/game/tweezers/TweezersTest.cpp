@@ -245,6 +245,30 @@ TEST_F(TweezersTest, HoverGrabsAtOnceAndTheFingerHasNoSayDuringTheDip) {
   EXPECT_FALSE(Body("HoleA")->Enabled()) << "the held body is out of later searches";
 }
 
+TEST_F(TweezersTest, APressOnABodyThatDragsAwayAtOnceStillTakesThatBody) {
+  StartTweezers();
+  // The finger lands on the third body and heads for the tray in the next frame, long before the
+  // tweezers (at the spawn point) could hover over the body behind it.
+  Point(Body("HoleC")->GetTransform().Position());
+  Frames(1);
+  EXPECT_EQ(tweezers->PressedBody(), Body("HoleC"));
+  ASSERT_TRUE(RunUntil([&] {
+    Point(table->GetPoint());
+    return StateIs<Tweezers::PullState>() != nullptr;
+  }));
+  EXPECT_EQ(tweezers->GetTweezer()->Target(), Body("HoleC"));
+  EXPECT_EQ(tweezers->PressedBody(), nullptr) << "the press is used up by the grab";
+  LayOnTray();
+  EXPECT_EQ(tweezers->TargetsLeft(), 2u);
+
+  // A press away from every body sends the tweezers nowhere but after the finger.
+  Lift();
+  Frames(1);
+  Point(table->GetPoint());
+  Frames(1);
+  EXPECT_EQ(tweezers->PressedBody(), nullptr);
+}
+
 struct PullCase {
   float PullDistance;
   float PillDeltaProgress;

@@ -165,14 +165,19 @@ TEST_F(XRayTest, TheRingShowsOverASpotAndTheCheckOnlyOverAReadOne) {
   }
 }
 
-TEST_F(XRayTest, TheTutorialClosesOnTheFirstFrameWithAPointerHeldAnywhereOnce) {
-  Start(*scan);
-  Frames(2);
-  EXPECT_EQ(windows->Calls, std::vector<std::string>{"open"});
+TEST_F(XRayTest, TheTutorialClosesOnceOnANewPressAnywhereAfterItCouldBeRead) {
   auto& pointer = runtime->Service<Engine::PointerInput>();
+  pointer.PointerDown(0, {5, 5});  // the finger that pressed the target button, still down
+  Frames(1);
+  Start(*scan);
+  Frames(60);
+  EXPECT_EQ(windows->Calls, std::vector<std::string>{"open"}) << "a finger held since the start never closes it";
+  pointer.PointerUp(0, {5, 5});
+  Frames(1);
   pointer.PointerDown(0, {5, 5});  // a corner of the screen, far from the patient
   Frames(1);
   EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open", "close"}));
+  EXPECT_TRUE(scan->TutorialShown());
   pointer.PointerUp(0, {5, 5});
   Frames(1);
   pointer.PointerDown(0, {20, 20});
