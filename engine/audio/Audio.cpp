@@ -16,16 +16,114 @@ Audio::Audio(Runtime& runtime) : _runtime(runtime) {
 
 Audio::~Audio() = default;
 
-void Audio::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
+void Audio::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume, float pitch) {
   if (!clip) {
     Log::Error("Audio::PlayOneShot: no clip");
     return;
   }
-  if (!std::isfinite(volume)) {
-    Log::Error("Audio::PlayOneShot('{}'): volume {} is not a number", clip->AssetName(), volume);
+  if (!std::isfinite(volume) || !std::isfinite(pitch)) {
+    Log::Error("Audio::PlayOneShot('{}'): volume {} or pitch {} is not a number", clip->AssetName(), volume, pitch);
     return;
   }
-  _backend->Play(clip, std::clamp(volume, 0.0f, 1.0f), _runtime.GetClock().FrameCount, _masterVolume);
+  _backend->PlayPitched(clip, std::clamp(volume, 0.0f, 1.0f), std::clamp(pitch, MIN_PITCH, MAX_PITCH),
+                        _runtime.GetClock().FrameCount, _masterVolume);
+}
+
+std::uint32_t Audio::StartLoop(const std::shared_ptr<AudioClip>& clip, float volume) {
+  if (!clip) {
+    Log::Error("Audio::StartLoop: no clip");
+    return 0;
+  }
+  if (!std::isfinite(volume)) {
+    Log::Error("Audio::StartLoop('{}'): volume {} is not a number", clip->AssetName(), volume);
+    return 0;
+  }
+  const std::uint32_t id = _nextLoopId++;
+  if (_nextLoopId == 0) _nextLoopId = 1;
+  _loops.push_back({id, clip, std::clamp(volume, 0.0f, 1.0f)});
+  _backend->StartLoop(id, clip, _loops.back().Volume);
+  return id;
+}
+
+void Audio::StopLoop(std::uint32_t id) {
+  auto it = std::find_if(_loops.begin(), _loops.end(), [id](const Loop& l) { return l.Id == id; });
+  if (id == 0 || it == _loops.end()) return;
+  _loops.erase(it);
+  _backend->StopLoop(id);
+}
+
+std::vector<std::shared_ptr<AudioClip>> Audio::ActiveLoops() const {
+  std::vector<std::shared_ptr<AudioClip>> clips;
+  clips.reserve(_loops.size());
+  for (const Loop& l : _loops) clips.push_back(l.Clip);
+  return clips;
+}
+
+void Audio::PlayMusic(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
+  if (!clip) {
+    StopMusic();
+    return;
+  }
+  if (!std::isfinite(volume)) {
+    Log::Error("Audio::PlayMusic('{}'): volume {} is not a number", clip->AssetName(), volume);
+    return;
+  }
+  const bool same = _music.Clip == clip && _music.Looping == loop;
+  _music.Looping = loop;
+  if (same) {
+    SetMusicVolume(volume);
+    return;
+  }
+  _music.Clip = clip;
+  _music.Volume = std::clamp(volume, 0.0f, 1.0f);
+  _backend->PlayMusic(clip, loop, _music.Volume * _masterVolume);
+  ApplyMusicPause();
+}
+
+void Audio::StopMusic() {
+  if (!_music.Clip) return;
+  _music.Clip = nullptr;
+  _backend->StopMusic();
+}
+
+void Audio::SetMusicVolume(float volume) {
+  if (!std::isfinite(volume)) {
+    Log::Error("Audio::SetMusicVolume: {} is not a number", volume);
+    return;
+  }
+  _music.Volume = std::clamp(volume, 0.0f, 1.0f);
+  _backend->SetMusicVolume(_music.Volume * _masterVolume);
+}
+
+void Audio::PauseMusic() {
+  _musicHeld = true;
+  ApplyMusicPause();
+}
+
+void Audio::ResumeMusic() {
+  _musicHeld = false;
+  ApplyMusicPause();
+}
+
+void Audio::Pause() {
+  if (_paused) return;
+  _paused = true;
+  ApplyMusicPause();
+  _backend->SetLoopsPaused(true);
+}
+
+void Audio::Resume() {
+  if (!_paused) return;
+  _paused = false;
+  ApplyMusicPause();
+  _backend->SetLoopsPaused(false);
+}
+
+void Audio::ApplyMusicPause() {
+  const bool paused = _musicHeld || _paused;
+  // The state is kept with no music too, so a track started while paused starts held.
+  _music.Paused = paused;
+  if (_music.Clip) _backend->SetMusicPaused(paused);
 }
 
 void Audio::SetMasterVolume(float volume) {
@@ -35,6 +133,7 @@ void Audio::SetMasterVolume(float volume) {
   }
   _masterVolume = std::clamp(volume, 0.0f, 1.0f);
   _backend->SetMasterVolume(_masterVolume);
+  _backend->SetMusicVolume(_music.Volume * _masterVolume);
 }
 
 bool Audio::UseMixerBackend() {
@@ -42,6 +141,13 @@ bool Audio::UseMixerBackend() {
   auto mixer = MixerAudioBackend::Open();
   if (!mixer) return false;
   mixer->SetMasterVolume(_masterVolume);
+  // What plays on from the null backend's time carries over to the device.
+  for (const Loop& l : _loops) mixer->StartLoop(l.Id, l.Clip, l.Volume);
+  if (_music.Clip) {
+    mixer->PlayMusic(_music.Clip, _music.Looping, _music.Volume * _masterVolume);
+    mixer->SetMusicPaused(_music.Paused);
+  }
+  mixer->SetLoopsPaused(_paused);
   _backend = std::move(mixer);
   _null = nullptr;
   _usesMixer = true;

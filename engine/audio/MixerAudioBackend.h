@@ -7,6 +7,8 @@
 #include <memory>
 
 struct Mix_Chunk;
+struct _Mix_Music;
+using Mix_Music = _Mix_Music;
 
 namespace Engine {
 
@@ -18,17 +20,34 @@ class MixerAudioBackend : public IAudioBackend {
 
   void Play(const std::shared_ptr<AudioClip>& clip, float volume, std::uint64_t frame, float masterVolume) override;
   void SetMasterVolume(float volume) override;
+  void PlayPitched(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, std::uint64_t frame,
+                   float masterVolume) override;
+  void StartLoop(std::uint32_t id, const std::shared_ptr<AudioClip>& clip, float volume) override;
+  void StopLoop(std::uint32_t id) override;
+  void PlayMusic(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override;
+  void StopMusic() override;
+  void SetMusicVolume(float volume) override;
+  void SetMusicPaused(bool paused) override;
+  void SetLoopsPaused(bool paused) override;
 
  private:
   MixerAudioBackend() = default;
   Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip);
+  // The clip resampled to play at `pitch` (cached per clip and hundredth of pitch); the clip as
+  // recorded when the device's sample format is not 16-bit.
+  Mix_Chunk* PitchedChunkFor(const std::shared_ptr<AudioClip>& clip, float pitch);
   int FreeChannel();
+  void StartOnChannel(Mix_Chunk* chunk, const AudioClip& clip, float volume, int loops, std::uint32_t loopId);
 
   struct CachedChunk {
     std::weak_ptr<AudioClip> Clip;
     Mix_Chunk* Chunk = nullptr;
+    std::map<int, Mix_Chunk*> Pitched;  // by pitch × 100
   };
   std::map<const AudioClip*, CachedChunk> _chunks;
+  std::map<std::uint32_t, int> _loopChannels;  // loop id -> channel
+  Mix_Music* _music = nullptr;
+  std::shared_ptr<AudioClip> _musicClip;  // the music streams from the clip's bytes
 };
 
 }  // namespace Engine

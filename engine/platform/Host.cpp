@@ -399,6 +399,7 @@ void Host::Pause(Runtime& runtime) {
   Audio& audio = runtime.Service<Audio>();
   _volumeBeforePause = audio.MasterVolume();
   audio.SetMasterVolume(0);
+  audio.Pause();  // the music and the loops hold their place rather than run on unheard
   Log::Info(_pageHidden ? "Window: the page is hidden; paused" : "Window: lost the focus; paused");
 }
 
@@ -406,7 +407,9 @@ void Host::Resume(Runtime& runtime) {
   if (!_paused) return;
   _paused = false;
   runtime.GetClock().TimeScale = _timeScaleBeforePause;
-  runtime.Service<Audio>().SetMasterVolume(_volumeBeforePause);
+  Audio& audio = runtime.Service<Audio>();
+  audio.SetMasterVolume(_volumeBeforePause);
+  audio.Resume();
   Log::Info("Window: shown with the focus again; playing");
 }
 

@@ -223,13 +223,18 @@ TEST(InputRecordingTest, PlaybackAppliesEachEventInTheFrameThatAppliedItWhenReco
 
 // --- the window's focus ---------------------------------------------------------------------------
 
-TEST(HostFocusTest, LosingTheFocusPausesTimeAndSoundAndRegainingItRestoresBoth) {
+TEST(HostFocusTest, LosingTheFocusPausesTimeSoundAndMusicAndRegainingItRestoresThem) {
   Engine::Runtime runtime;
   auto host = Engine::Platform::Host::CreateHeadless(64, 64);
   host->Install(runtime);
   runtime.GetClock().TimeScale = 0.5;
   auto& audio = runtime.Service<Engine::Audio>();
   audio.SetMasterVolume(0.8f);
+  // The null backend never decodes: an OGG header is clip enough.
+  auto music = Engine::AudioClip::FromBytes({'O', 'g', 'g', 'S'}, "music");
+  auto saw = Engine::AudioClip::FromBytes({'O', 'g', 'g', 'S'}, "saw");
+  audio.PlayMusic(music, 0.5f);
+  const std::uint32_t loop = audio.StartLoop(saw);
   runtime.Service<Engine::PointerInput>().PointerDown(0, {10, 10});
 
   SDL_Event event{};
@@ -240,6 +245,9 @@ TEST(HostFocusTest, LosingTheFocusPausesTimeAndSoundAndRegainingItRestoresBoth) 
   EXPECT_TRUE(host->Paused());
   EXPECT_EQ(runtime.GetClock().TimeScale, 0);
   EXPECT_EQ(audio.MasterVolume(), 0);
+  EXPECT_TRUE(audio.Paused());
+  EXPECT_TRUE(audio.Music().Paused);
+  EXPECT_EQ(audio.Music().Clip, music) << "held, not stopped: it goes on from where it was";
   const double before = runtime.GetClock().Time;
   runtime.StepFrames(10);
   EXPECT_EQ(runtime.GetClock().Time, before);
@@ -250,6 +258,9 @@ TEST(HostFocusTest, LosingTheFocusPausesTimeAndSoundAndRegainingItRestoresBoth) 
   EXPECT_FALSE(host->Paused());
   EXPECT_EQ(runtime.GetClock().TimeScale, 0.5);
   EXPECT_FLOAT_EQ(audio.MasterVolume(), 0.8f);
+  EXPECT_FALSE(audio.Music().Paused);
+  EXPECT_EQ(audio.ActiveLoops().size(), 1u);
+  audio.StopLoop(loop);
   host->HandleEvent(runtime, event);  // focus without a pause first changes nothing
   EXPECT_EQ(runtime.GetClock().TimeScale, 0.5);
   runtime.StepFrames(1);

@@ -85,6 +85,7 @@ void BlotWithGauzeOperation::LiftToSpawnHeight() {
 }
 
 void BlotWithGauzeOperation::CheckInput() {
+  const bool wasPainting = _paint;
   _paint = true;
   const Engine::Camera* camera = _camera.Get();
   std::optional<Engine::Physics::RaycastHit> hit;
@@ -96,6 +97,9 @@ void BlotWithGauzeOperation::CheckInput() {
   if (hit) {
     if (TargetPositionController) TargetPositionController->SetValue(hit->Point);
     _textureCoord = hit->TextureCoord;
+    // The dab: each time the gauze comes down on the wound, not for every frame it rubs.
+    if (!wasPainting)
+      if (Instrument* gauze = CurrentInstrument()) gauze->Voice();
   } else {
     LiftToSpawnHeight();
     _paint = false;

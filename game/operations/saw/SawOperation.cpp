@@ -45,6 +45,7 @@ void SawOperation::OnPointerDown() {
 }
 
 void SawOperation::OnPointerUp() {
+  if (Instrument* saw = CurrentInstrument()) saw->StopLoop();
   if (!TargetPositionController) return;
   const Engine::Transform* spawn = _spawnPoint.Get();
   TargetPositionController->SetValue(spawn != nullptr ? spawn->Position() : GetTransform().Position());
@@ -54,15 +55,22 @@ void SawOperation::OnDrag(InputType type, float delta) {
   (void)delta;  // sawing counts time spent dragging, not distance
   if (_completed || std::find(_inputTypes.begin(), _inputTypes.end(), type) == _inputTypes.end()) return;
   _time += Engine::Time::DeltaTime();
+  _lastSawing = Engine::Time::UnscaledTime();
+  if (Instrument* saw = CurrentInstrument()) saw->StartLoop();
   SetTargetPositionByProgress();
   if (_duration > 0 ? _time / _duration >= 1 : true) {
     _completed = true;
+    if (Instrument* saw = CurrentInstrument()) saw->StopLoop();
     _completeCoroutine = Engine::StartTask(*this, CompleteCoroutine(), "Saw completion");
   }
 }
 
 void SawOperation::DoLogic() {
   MoveInstrumentToTargetPosition();
+  // The rasp runs while the drags keep coming: a held finger or the end of the cut stops it.
+  Instrument* saw = CurrentInstrument();
+  if (saw != nullptr && saw->LoopRuns() && (_completed || Engine::Time::UnscaledTime() - _lastSawing > SAW_SOUND_GRACE))
+    saw->StopLoop();
 }
 
 void SawOperation::SetTargetPositionByProgress() {

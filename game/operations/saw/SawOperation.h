@@ -20,6 +20,9 @@
 
 class SawOperation : public Operation {
  public:
+  // How long the saw's rasp runs on after the last accepted drag (a finger pausing mid-stroke).
+  static constexpr float SAW_SOUND_GRACE = 0.15f;
+
   [[nodiscard]] float Progress() const override;
   void StartOperation() override;
 
@@ -52,6 +55,7 @@ class SawOperation : public Operation {
   float _delayAfterComplete = 1;
   std::vector<InputType> _inputTypes;
   float _time = 0;
+  float _lastSawing = -1;  // unscaled time of the last accepted drag
   bool _completed = false;
 
  private:

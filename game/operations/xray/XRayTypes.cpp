@@ -15,7 +15,8 @@ void XRayTablet::Describe(Engine::TypeBuilder<XRayTablet>& t) {
       .Field("_layerMask", &XRayTablet::_layerMask)
       .Field("_progressObject", &XRayTablet::_progressObject)
       .Field("_progressImage", &XRayTablet::_progressImage)
-      .Field("_checkMark", &XRayTablet::_checkMark);
+      .Field("_checkMark", &XRayTablet::_checkMark)
+      .Field("_readSound", &XRayTablet::_readSound);
 }
 
 void XRayOperation::Describe(Engine::TypeBuilder<XRayOperation>& t) {

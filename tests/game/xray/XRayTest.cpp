@@ -1,3 +1,4 @@
+#include "engine/audio/Audio.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/input/PointerInput.h"
@@ -31,8 +32,11 @@ constexpr const char* SCENE = R"({
        {"type": "XRayOperation", "_timeToCompleteTarget": 1, "_tutorialWindow": "windows/Tutorial.window.json"}]},
     {"id": "a", "name": "A", "parent": "scan", "layer": 9, "transform": {"position": [-1, 0, 0]},
      "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
+    {"id": "a-art", "name": "Art", "parent": "a", "components": [{"type": "SpriteRenderer", "_sprite": "art/xray/spot.svg"}]},
     {"id": "b", "name": "B", "parent": "scan", "layer": 9, "transform": {"position": [1, 0, 0]},
      "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
+    {"id": "b-art", "name": "Art", "parent": "b", "components": [{"type": "SpriteRenderer", "_sprite": "art/xray/spot.svg"}]},
+    {"id": "sound", "name": "Sound", "components": [{"type": "AudioSource"}, {"type": "AudioManager", "_source": "#sound:AudioSource"}]},
     {"id": "c", "name": "C", "parent": "scan", "layer": 9, "active": false, "transform": {"position": [0, 0, 2]},
      "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
     {"id": "empty", "name": "Empty",
@@ -163,6 +167,54 @@ TEST_F(XRayTest, TheRingShowsOverASpotAndTheCheckOnlyOverAReadOne) {
     EXPECT_EQ(Shown(tablet.CheckMark()), c.Check) << c.Where;
     EXPECT_NEAR(tablet.ProgressImage()->FillAmount(), c.Fill, 1e-4f) << c.Where;
   }
+}
+
+// What a spot hides cannot be seen with the naked eye: it shows only while the tablet is over it.
+// Meanwhile the tablet hums, higher as the reading goes on, and pings once when the spot is read.
+TEST_F(XRayTest, ASpotShowsWhatItHidesOnlyUnderTheTabletWhichHumsHigherAndPingsWhenRead) {
+  Start(*scan);
+  Tablet().SetSoundPlayer(ActiveScene().Find("Sound")->GetComponent<AudioManager>());
+  Engine::SceneObject& artA = *ActiveScene().Find("Scan/A/Art");
+  Engine::SceneObject& artB = *ActiveScene().Find("Scan/B/Art");
+  Frames(1);
+  EXPECT_FALSE(artA.ActiveSelf());
+  EXPECT_FALSE(artB.ActiveSelf());
+  struct Case {
+    const char* Where;
+    float X;
+    bool ShowsA, ShowsB;
+  };
+  const Case cases[] = {{"over A", -1, true, false},
+                        {"between", 0, false, false},
+                        {"over B", 1, false, true},
+                        {"straight from B to A", -1, true, false}};
+  for (const Case& c : cases) {
+    Over(c.X, 0);
+    Scan(1);
+    EXPECT_EQ(artA.ActiveSelf(), c.ShowsA) << c.Where;
+    EXPECT_EQ(artB.ActiveSelf(), c.ShowsB) << c.Where;
+  }
+
+  auto& audio = runtime->Service<Engine::Audio>();
+  audio.ClearRecordedPlays();
+  Over(1, 0);
+  for (int i = 0; i < 70; ++i) {  // B read in 60 steps; the last ten read nothing more
+    Scan(1);
+    Frames(1);
+  }
+  float lastHum = 0;
+  int hums = 0, pings = 0;
+  for (const auto& play : audio.RecordedPlays()) {
+    if (play.Clip->AssetPath() == "sounds/xray-hum.wav") {
+      EXPECT_GE(play.Pitch, lastHum) << "the hum only rises";
+      lastHum = play.Pitch;
+      ++hums;
+    }
+    if (play.Clip->AssetPath() == "sounds/xray-ping.wav") ++pings;
+  }
+  EXPECT_GE(hums, 3);
+  EXPECT_GT(lastHum, 1.5f);
+  EXPECT_EQ(pings, 1);
 }
 
 TEST_F(XRayTest, TheTutorialClosesOnceOnANewPressAnywhereAfterItCouldBeRead) {
