@@ -40,6 +40,8 @@ class Operation : public Engine::Component {
 
   // Raised once by CompleteOperation with this operation.
   Engine::Callback<Operation&> onComplete;
+  // Raised when the player visibly slips (a cut far off its line), for the patient to wince.
+  Engine::Callback<Operation&> onSlip;
 
   std::unique_ptr<OperationInstrument::SpeedControll> Speed;
   std::unique_ptr<OperationInstrument::TargetPosition> TargetPositionController;

@@ -73,6 +73,7 @@ void SwipeOperation::CompleteOperation() {
 }
 
 void SwipeOperation::OnPointerDown() {
+  _slippedThisStroke = false;
   SetTargetPositionByProgress();
 }
 
@@ -105,6 +106,10 @@ void SwipeOperation::SampleStray(float delta) {
   if (!std::isfinite(stray)) return;
   _strayMoment += stray * delta;
   _strayWeight += delta;
+  if (!_slippedThisStroke && stray >= _strayWorst * 0.5f) {
+    _slippedThisStroke = true;
+    onSlip.Raise(*this);
+  }
 }
 
 float SwipeOperation::StrayRating(float stray, float tolerance, float worst) {

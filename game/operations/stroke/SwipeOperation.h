@@ -16,7 +16,8 @@
 //
 // Rating: every accepted drag samples how far the finger stands from the path's on-screen segment,
 // as a fraction of the screen height; KindRating is 1 while the drag-weighted mean stray stays
-// within _strayTolerance and falls linearly to 0 at _strayWorst.
+// within _strayTolerance and falls linearly to 0 at _strayWorst. A stroke that strays half way to
+// the worst raises onSlip once.
 //
 // A path whose ends project to the same screen point has no length to divide by: it is reported
 // once at start, and any accepted drag then completes it (progress 0 before, 1 after).
@@ -100,4 +101,5 @@ class SwipeOperation : public Operation {
   float _screenHeight = 0;
   float _strayMoment = 0;
   float _strayWeight = 0;
+  bool _slippedThisStroke = false;
 };

@@ -353,16 +353,23 @@ TEST_F(StrokeTest, TheCutIsRatedByHowFarTheFingerStrayedFromTheLine) {
     SCOPED_TRACE(c.Stray);
     fresh();
     EXPECT_FLOAT_EQ(cut->KindRating(), 1) << "nothing strayed before the first drag";
+    int slips = 0;
+    cut->onSlip.Add([&](Operation&) { ++slips; });
     for (int i = 1; i <= 4; ++i) {
       const Engine::Vec2 at = start + (end - start) * (static_cast<float>(i) / 5) + across * (c.Stray * height);
       pointers.PointerDown(0, at);
       Frames(1);
-      Drag(InputType::Right, 40);
+      Down();
+      Drag(InputType::Right, 20);
+      Drag(InputType::Right, 20);
       pointers.PointerUp(0, at);
+      Up();
       Frames(1);
     }
     EXPECT_NEAR(cut->MeanStray(), c.Stray, 1e-4f);
     EXPECT_NEAR(cut->KindRating(), c.Rating, 1e-4f);
+    // Half way to the worst the patient feels it: once a stroke.
+    EXPECT_EQ(slips, c.Stray >= 0.05f ? 4 : 0);
   }
   // Past an end the finger is as far as from that end; ignored directions do not count at all.
   fresh();
