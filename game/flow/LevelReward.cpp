@@ -143,7 +143,7 @@ void LevelStarsView::OnActivate() {
 }
 
 void LevelStarsView::OnDeactivate() {
-  // A window closed early leaves its stars whole for the next opening's reset.
+  // A window closed early stops its pops; the next opening starts them over.
   for (const Engine::TweenHandle& pop : _pops) pop.Kill();
   _pops.clear();
 }
