@@ -17,6 +17,13 @@
 // like everything else. Pause (the game paused, e.g. the window lost its focus) holds the music
 // and the loops where they are; Resume goes on from there. The music may also be held on its own
 // (PauseMusic, e.g. with sound switched off); it plays only while neither holds it.
+//
+// Start-up: probing for a sound device takes a good part of a second on some systems, and the
+// mixer library is large; neither belongs before the first frame. A window's run asks for the
+// device with OpenMixerBackendInBackground: it is opened on a worker thread (in a build without
+// threads, on the main thread at the start of the frame after the first) while the game plays
+// through the null backend, and the service switches to it at the start of the first frame after
+// it is open. Headless and screenshot runs never ask, so they load no sound library at all.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Runtime.h"
@@ -87,6 +94,8 @@ class NullAudioBackend : public IAudioBackend {
   std::vector<PlayedSound> Plays;
 };
 
+class MixerAudioBackend;
+
 class Audio {
  public:
   explicit Audio(Runtime& runtime);
@@ -127,13 +136,24 @@ class Audio {
   // Opens the audio device through SDL_mixer and plays through it from now on. False (the null
   // backend stays) when the device cannot be opened.
   bool UseMixerBackend();
+  // The same without waiting for the device (see the top of this file). Nothing happens when the
+  // mixer already plays or is being opened.
+  void OpenMixerBackendInBackground();
+  // True from OpenMixerBackendInBackground until the service plays through the device (or has
+  // found it cannot).
+  [[nodiscard]] bool MixerOpening() const { return _opening != nullptr; }
   [[nodiscard]] bool UsesMixer() const { return _usesMixer; }
   // Plays recorded by the null backend (empty while another backend plays).
   [[nodiscard]] const std::vector<PlayedSound>& RecordedPlays() const;
   void ClearRecordedPlays();
 
  private:
+  struct Opening;
+  bool UseOpenedMixer(std::unique_ptr<MixerAudioBackend> mixer);
+  void PollOpening();
+
   Runtime& _runtime;
+  std::unique_ptr<Opening> _opening;
   std::unique_ptr<IAudioBackend> _backend;
   NullAudioBackend* _null = nullptr;
   void ApplyMusicPause();

@@ -1,12 +1,17 @@
 #include "engine/audio/MixerAudioBackend.h"
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include "engine/audio/MixerFunctions.inc"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -17,9 +22,24 @@ int ToMixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+std::atomic<int> g_openAttempts{0};
+
 }  // namespace
 
+int MixerAudioBackend::OpenAttempts() {
+  return g_openAttempts.load();
+}
+
+void MixerAudioBackend::ReleaseThreadState() {
+  SDL_TLSCleanup();
+}
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
+  g_openAttempts.fetch_add(1);
+  if (std::string error; !MixerLibrary::Load(error)) {
+    Log::Warning("Audio: no sound library ({}); the game plays silently", error);
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning("Audio: no sound ({}); the game plays silently", SDL_GetError());
     return nullptr;

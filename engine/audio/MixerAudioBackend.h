@@ -14,8 +14,16 @@ namespace Engine {
 
 class MixerAudioBackend : public IAudioBackend {
  public:
-  // Null (with the reason logged) when the device cannot be opened.
+  // Loads SDL_mixer (MixerLibrary.h) and opens the sound device. Null (with the reason logged)
+  // when either cannot be done. May run on a worker thread while the main thread goes on with
+  // frames (Audio::OpenMixerBackendInBackground).
   [[nodiscard]] static std::unique_ptr<MixerAudioBackend> Open();
+  // How many times Open was called in this process: what tests of runs that must never open
+  // the sound device count.
+  [[nodiscard]] static int OpenAttempts();
+  // Frees what SDL keeps for the calling thread (its error text): the last call of a worker
+  // thread that called Open.
+  static void ReleaseThreadState();
   ~MixerAudioBackend() override;
 
   void Play(const std::shared_ptr<AudioClip>& clip, float volume, std::uint64_t frame, float masterVolume) override;

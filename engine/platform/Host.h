@@ -126,6 +126,9 @@ class Host {
   // Writes the last drawn frame as PNG; false (logged) when there are no pixels (headless) or
   // the file cannot be written. Call after a frame was drawn and before Present.
   bool SaveScreenshot(Runtime& runtime, const std::string& path);
+  // Windowed: shows `text` in an error box over the window and waits until the player closes it.
+  // Other kinds show nothing (the log has said it).
+  void ShowError(const std::string& title, const std::string& text);
   void ToggleFullscreen();
   [[nodiscard]] bool IsFullscreen() const { return _fullscreen; }
   // True once the window was given its icon.

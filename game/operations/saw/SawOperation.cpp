@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
+SawOperation::SawOperation() {
+  // Fractions 0..1 of a sawing second are one stroke; the ping-pong brings the hand back.
+  _hint.Sweep([this](float t) { return StrokePoint(t); }, IdleHint::Motion::PingPong);
+}
+
 Engine::Vec3 SawOperation::StartPosition() const {
   if (const Engine::Transform* t = _startPoint.Get()) return t->Position();
   return GetTransform().Position();
@@ -42,10 +47,12 @@ void SawOperation::StartOperation() {
 
 void SawOperation::OnPointerDown() {
   SetTargetPositionByProgress();
+  _hint.Touch();
 }
 
 void SawOperation::OnPointerUp() {
   if (Instrument* saw = CurrentInstrument()) saw->StopLoop();
+  if (!_completed) _hint.Touch();
   if (!TargetPositionController) return;
   const Engine::Transform* spawn = _spawnPoint.Get();
   TargetPositionController->SetValue(spawn != nullptr ? spawn->Position() : GetTransform().Position());
@@ -57,6 +64,7 @@ void SawOperation::OnDrag(InputType type, float delta) {
   _time += Engine::Time::DeltaTime();
   _lastSawing = Engine::Time::UnscaledTime();
   if (Instrument* saw = CurrentInstrument()) saw->StartLoop();
+  _hint.Touch();
   SetTargetPositionByProgress();
   if (_duration > 0 ? _time / _duration >= 1 : true) {
     _completed = true;
@@ -71,6 +79,7 @@ void SawOperation::DoLogic() {
   Instrument* saw = CurrentInstrument();
   if (saw != nullptr && saw->LoopRuns() && (_completed || Engine::Time::UnscaledTime() - _lastSawing > SAW_SOUND_GRACE))
     saw->StopLoop();
+  if (!_completed) _hint.Update();
 }
 
 void SawOperation::SetTargetPositionByProgress() {
@@ -95,6 +104,7 @@ void SawOperation::Describe(Engine::TypeBuilder<SawOperation>& t) {
       .Field("_duration", &SawOperation::_duration)
       .Field("_delayAfterComplete", &SawOperation::_delayAfterComplete)
       .Field("_inputTypes", &SawOperation::_inputTypes);
+  IdleHint::Describe(t, &SawOperation::_hint, true);
 }
 
 void RegisterSawTypes(Engine::TypeRegistry& registry) {

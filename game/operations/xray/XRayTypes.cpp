@@ -23,6 +23,7 @@ void XRayOperation::Describe(Engine::TypeBuilder<XRayOperation>& t) {
   t.Field("_timeToCompleteTarget", &XRayOperation::_timeToCompleteTarget)
       .Field("_tutorialWindow", &XRayOperation::_tutorialWindow);
   t.Inject(&XRayOperation::Construct);
+  IdleHint::Describe(t, &XRayOperation::_hint, true);
 }
 
 void RegisterXRayTypes(Engine::TypeRegistry& registry) {

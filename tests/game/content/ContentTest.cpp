@@ -70,21 +70,20 @@ TEST_F(ContentTest, NoTattooOrBruiseLiesOnAnOperationsTargets) {
       std::string What;
       Engine::Vec3 At;
     };
-    std::vector<Target> targets;
+    std::vector<Target> aims;
     operations.clear();
     level->GetComponentsInChildren(operations, true);
     for (const Operation* operation : operations) {
       if (const auto* placement = operation->Owner().GetComponent<OperationPlacement>())
-        targets.push_back({operation->Owner().Name() + " button", placement->PlacementTransform().Position()});
+        aims.push_back({operation->Owner().Name() + " button", placement->PlacementTransform().Position()});
       if (const auto* swipe = dynamic_cast<const SwipeOperation*>(operation))
-        for (float t : {0.0f, 0.5f, 1.0f})
-          targets.push_back({operation->Owner().Name() + " path", swipe->PathPoint(t)});
+        for (float t : {0.0f, 0.5f, 1.0f}) aims.push_back({operation->Owner().Name() + " path", swipe->PathPoint(t)});
     }
     colliders.clear();
     level->GetComponentsInChildren(colliders, true);
     for (const Engine::Collider* collider : colliders)
       if (&collider->Owner() != &level->Owner())  // the patient's own collider is the whole table
-        targets.push_back({collider->Owner().Name(), collider->GetTransform().Position()});
+        aims.push_back({collider->Owner().Name(), collider->GetTransform().Position()});
     sprites.clear();
     level->GetComponentsInChildren(sprites, true);
     for (const Engine::SpriteRenderer* sprite : sprites) {
@@ -95,7 +94,7 @@ TEST_F(ContentTest, NoTattooOrBruiseLiesOnAnOperationsTargets) {
       const Engine::Vec3 scale = sprite->GetTransform().LossyScale();
       const float radius = 0.8f * std::max(std::abs(scale.x), std::abs(scale.y));  // the pictures are 160 px wide
       const Engine::Vec3 at = sprite->GetTransform().Position();
-      for (const Target& target : targets) {
+      for (const Target& target : aims) {
         const float distance = glm::length(Engine::Vec2(at.x - target.At.x, at.z - target.At.z));
         if (distance < radius + MARGIN)
           ADD_FAILURE() << levels->Patiens[i]->Owner().Name() << ": " << sprite->Owner().Name() << " lies " << distance

@@ -239,6 +239,21 @@ TEST_F(SuctionTest, TheHintShowsWhenIdleAndHidesWhileHeld) {
   EXPECT_TRUE(hand.ActiveSelf());
 }
 
+TEST_F(SuctionTest, ThePressThatStartedTheSuctionDoesNotKeepTheHintAway) {
+  Frames(60 * 4);
+  Hold({3, 0, 0});  // the finger on the button that delivered the tube, still down
+  Frames(1);
+  Start(*wound);
+  Frames(2);
+  Engine::SceneObject& hand = Object("Wound/Hand");
+  EXPECT_TRUE(hand.ActiveSelf()) << "shown at once: the player has not acted in this step yet";
+  Lift();
+  Frames(2);
+  Hold({3, 0, 0});
+  Frames(2);
+  EXPECT_FALSE(hand.ActiveSelf()) << "a new press is the player's";
+}
+
 TEST_F(SuctionTest, TheTubeHissesInLoopsWhileTheBloodFlows) {
   Start(*wound);
   Frames(10);

@@ -45,7 +45,7 @@ bool Loops(const std::string& name) {
 // The committed sounds are quiet (none reaches the clipping point; the script matches their
 // loudness), small, mono, and short unless they loop; the music is at half the effects' rate.
 TEST(SoundAssets, EverySoundIsQuietSmallAndShortUnlessItLoops) {
-  const std::filesystem::path folder = "assets/sounds";
+  const std::filesystem::path folder = SCRUBIN_SOURCE_DIR "/assets/sounds";
   int count = 0;
   std::uintmax_t total = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -29,7 +29,9 @@ constexpr const char* SCENE = R"({
     {"id": "scan", "name": "Scan",
      "components": [
        {"type": "ItemsContainer", "_items": ["items/lens-1.item.json", "items/xray-tablet.instrument.json"]},
-       {"type": "XRayOperation", "_timeToCompleteTarget": 1, "_tutorialWindow": "windows/Tutorial.window.json"}]},
+       {"type": "XRayOperation", "_timeToCompleteTarget": 1, "_tutorialWindow": "windows/Tutorial.window.json",
+        "_hand": "#hand", "_inactivityDuration": 0.5, "_handSpeed": 1}]},
+    {"id": "hand", "name": "Hand", "parent": "scan"},
     {"id": "a", "name": "A", "parent": "scan", "layer": 9, "transform": {"position": [-1, 0, 0]},
      "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
     {"id": "a-art", "name": "Art", "parent": "a", "components": [{"type": "SpriteRenderer", "_sprite": "art/xray/spot.svg"}]},
@@ -246,6 +248,36 @@ TEST_F(XRayTest, NothingCompletesInsideItsStartEvenWithoutSpots) {
   EXPECT_FLOAT_EQ(empty->Progress(), 1.0f) << "no division by zero";
   Frames(1);
   EXPECT_EQ(completions, 1) << "the next frame";
+}
+
+TEST_F(XRayTest, TheHintSlidesFromTheTabletToTheNextSpotToRead) {
+  Engine::SceneObject& hand = *ActiveScene().Find("Scan/Hand");
+  EXPECT_FALSE(hand.ActiveSelf()) << "hidden from the load on";
+  runtime->HeadlessFrameTime = 0.1;
+  Frames(10);
+  Start(*scan);
+  ASSERT_TRUE(hand.ActiveSelf()) << "idle since the game began";
+  const auto distanceTo = [&hand](const Vec3& p) { return glm::length(hand.GetTransform().Position() - p); };
+  const auto reaches = [&](const Vec3& p) {
+    for (int i = 0; i < 40; ++i) {
+      if (distanceTo(p) < 0.01f) return true;
+      Frames(1);
+    }
+    return false;
+  };
+  EXPECT_LT(distanceTo(Tablet().GetTransform().Position()), 0.6f) << "it sets out from the tablet";
+  EXPECT_TRUE(reaches(a->GetTransform().Position())) << "and slides to the first spot to read";
+
+  Over(-1, 0);
+  Scan(61);
+  ASSERT_FLOAT_EQ(a->Progress(), 1.0f);
+  EXPECT_TRUE(reaches(b->GetTransform().Position())) << "then to the next one";
+
+  Over(1, 0);
+  Scan(61);
+  Frames(1);
+  ASSERT_EQ(completions, 1);
+  EXPECT_FALSE(hand.ActiveSelf()) << "no hint once everything is read";
 }
 
 }  // namespace
