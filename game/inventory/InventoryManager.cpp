@@ -258,6 +258,7 @@ void InventoryManager::InteractWithSlot(ItemSlot& interactable) {
   } else {
     // Another kind of piece: the item goes home with a shake, so the drop is seen to be refused.
     chosen->Shake();
+    if (OperationsManager* level = _manager.Get()) level->NoteWrongMove();
   }
 }
 

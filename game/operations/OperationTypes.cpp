@@ -22,7 +22,9 @@ void ItemsContainer::Describe(Engine::TypeBuilder<ItemsContainer>& t) {
 }
 
 void Operation::Describe(Engine::TypeBuilder<Operation>& t) {
-  t.Field("_container", &Operation::_container).Field("_instrumentMoveSpeed", &Operation::_instrumentMoveSpeed);
+  t.Field("_container", &Operation::_container)
+      .Field("_instrumentMoveSpeed", &Operation::_instrumentMoveSpeed)
+      .Field("_parSeconds", &Operation::_parSeconds);
 }
 
 void OperationPlacement::Describe(Engine::TypeBuilder<OperationPlacement>& t) {

@@ -65,6 +65,8 @@ void TargetButton::OnUpdate() {
 }
 
 void TargetButton::Refuse() {
+  // Pressing before the instrument is made is a wrong move, held against this button's step.
+  if (Operation* operation = _operation.Get()) operation->NoteWrongMove();
   _refusingUntil = GetRuntime().GetClock().Time + REFUSAL_SECONDS;
   if (Engine::SceneObject* label = _refusal.Get()) label->SetActive(true);
   if (Engine::Transform* shaken = _shake.Get()) {

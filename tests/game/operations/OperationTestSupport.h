@@ -24,6 +24,9 @@ class TestOperation : public Operation {
   int LogicPasses = 0;
   void Finish() { CompleteOperation(); }
   void SetProgress(float p) { _progress = p; }
+  // What the kind's own judgement says of the run.
+  float Kind = 1;
+  [[nodiscard]] float KindRating() const override { return Kind; }
   // Helpers of the base, opened for the tests.
   using Operation::GetPositionXZ;
   using Operation::MoveInstrumentToTargetPosition;

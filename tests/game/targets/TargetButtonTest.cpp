@@ -132,6 +132,8 @@ TEST_F(TargetButtonTest, APressOnADimButtonShakesItAndSaysWhatIsMissing) {
   Press(a);
   EXPECT_TRUE(started.empty()) << "a dim button starts nothing";
   EXPECT_TRUE(a->IsRefusing());
+  EXPECT_EQ(ops[0]->WrongMoves(), 1) << "a wrong move against its step";
+  EXPECT_EQ(ops[1]->WrongMoves(), 0);
   EXPECT_TRUE(label->ActiveSelf());
   const Engine::Transform* pulse = a->Owner().GetTransform().Find("Pulse");
   ASSERT_NE(pulse, nullptr);
@@ -151,6 +153,8 @@ TEST_F(TargetButtonTest, APressOnADimButtonShakesItAndSaysWhatIsMissing) {
   // While A runs, pressing the other (dimmed) button answers nothing either.
   Press(ButtonOf(clamp));
   EXPECT_FALSE(ButtonOf(clamp)->IsRefusing());
+  EXPECT_EQ(ops[0]->WrongMoves(), 1);
+  EXPECT_EQ(ops[1]->WrongMoves(), 0) << "no answer, no wrong move";
 }
 
 TEST_F(TargetButtonTest, OnlyTheMergeThatProducesItsInstrumentLightsAButton) {

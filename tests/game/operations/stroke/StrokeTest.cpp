@@ -2,6 +2,8 @@
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/input/PointerInput.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameTypes.h"
@@ -306,6 +308,67 @@ TEST_F(StrokeTest, AChainWithoutAnInstrumentIsReportedAndStillPlays) {
   Frames(2);
   Drag(InputType::Down, 250);
   EXPECT_FALSE(blunt->IsLogicRunning());
+}
+
+}  // namespace
+
+namespace {
+
+// The cut rated by where the finger was during its drags: along the line it is perfect; the
+// further the finger strays (in screen heights), the lower, down to nothing at the worst.
+TEST_F(StrokeTest, TheCutIsRatedByHowFarTheFingerStrayedFromTheLine) {
+  // Each run on a fresh patient: a completed cut does not start over.
+  auto fresh = [this] {
+    UIInput::ResetEvents();
+    ASSERT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "stroke-test"));
+    spawn = &Object("Spawn").GetTransform();
+    cut = Object("Cut").GetComponent<ScalpelOperation>();
+    Start(*cut);
+  };
+  const Engine::Camera* camera = Engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const float height = camera->ScreenSize().y;
+  const Vec3 s = camera->WorldToScreenPoint({-1, 0, 0});
+  const Vec3 e = camera->WorldToScreenPoint({1, 0, 0});
+  const Engine::Vec2 start(s.x, s.y);
+  const Engine::Vec2 end(e.x, e.y);
+  const Engine::Vec2 across = glm::normalize(Engine::Vec2(-(end - start).y, (end - start).x));
+  struct Case {
+    float Stray;  // screen heights off the line, all the way
+    float Rating;
+  };
+  auto& pointers = runtime->Service<Engine::PointerInput>();
+  for (const Case& c : std::vector<Case>{{0, 1}, {0.02f, 1}, {0.06f, 0.5f}, {0.1f, 0}, {0.3f, 0}}) {
+    SCOPED_TRACE(c.Stray);
+    fresh();
+    EXPECT_FLOAT_EQ(cut->KindRating(), 1) << "nothing strayed before the first drag";
+    int slips = 0;
+    cut->onSlip.Add([&](Operation&) { ++slips; });
+    for (int i = 1; i <= 4; ++i) {
+      const Engine::Vec2 at = start + (end - start) * (static_cast<float>(i) / 5) + across * (c.Stray * height);
+      pointers.PointerDown(0, at);
+      Frames(1);
+      Down();
+      Drag(InputType::Right, 20);
+      Drag(InputType::Right, 20);
+      pointers.PointerUp(0, at);
+      Up();
+      Frames(1);
+    }
+    EXPECT_NEAR(cut->MeanStray(), c.Stray, 1e-4f);
+    EXPECT_NEAR(cut->KindRating(), c.Rating, 1e-4f);
+    // Half way to the worst the patient feels it: once a stroke.
+    EXPECT_EQ(slips, c.Stray >= 0.05f ? 4 : 0);
+  }
+  // Past an end the finger is as far as from that end; ignored directions do not count at all.
+  fresh();
+  pointers.PointerDown(0, end + (end - start) * 0.5f);
+  Frames(1);
+  Drag(InputType::Left, 100);
+  EXPECT_EQ(cut->MeanStray(), 0);
+  Drag(InputType::Right, 10);
+  EXPECT_NEAR(cut->MeanStray(), glm::length(end - start) * 0.5f / height, 1e-4f);
+  pointers.PointerUp(0, end);
 }
 
 }  // namespace

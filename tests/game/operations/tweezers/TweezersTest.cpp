@@ -329,6 +329,43 @@ TEST_F(TweezersTest, AfterThePullTheTweezersRiseStraightToTheCarryingHeight) {
              "the target is above the tweezers at the carrying height");
 }
 
+TEST_F(TweezersTest, ABodyLetGoOffTheTrayFallsBackIntoItsHoleAndCostsTheRating) {
+  StartTweezers();
+  const Vec3 from = Body("HoleA")->GetTransform().Position();
+  EXPECT_FLOAT_EQ(tweezers->KindRating(), 1);
+  GrabBody("HoleA");
+  Point(TweezerPosition() + Vec3(0, 0, -3));
+  ASSERT_TRUE(RunUntil([&] { return StateIs<Tweezers::MoveToTable>() != nullptr; }));
+  Frames(5);
+  EXPECT_NE(StateIs<Tweezers::MoveToTable>(), nullptr) << "carried while the finger stays down";
+  EXPECT_EQ(tweezers->Drops(), 0);
+
+  Lift();
+  Frames(2);
+  EXPECT_NE(StateIs<Tweezers::PickMove>(), nullptr);
+  EXPECT_EQ(tweezers->Drops(), 1);
+  EXPECT_EQ(tweezers->GetTweezer()->Target(), nullptr);
+  EXPECT_EQ(Body("HoleA")->GetTransform().Parent(), &Object("Patient/HoleA").GetTransform());
+  ExpectNear(Body("HoleA")->GetTransform().Position(), from, "back where it lay");
+  EXPECT_TRUE(Body("HoleA")->Enabled()) << "to be found again";
+  EXPECT_FLOAT_EQ(tweezers->Progress(), 0);
+  EXPECT_NEAR(tweezers->KindRating(), 1 - TweezersOperation::DROP_COST, 1e-5f);
+
+  // Pulled again and laid on the tray like any other; the drop stays counted.
+  GrabBody("HoleA");
+  EXPECT_EQ(held, Body("HoleA"));
+  LayOnTray();
+  EXPECT_EQ(Body("HoleA")->GetTransform().Parent(), &table->GetTransform());
+  for (const char* hole : {"HoleB", "HoleC"}) {
+    GrabBody(hole);
+    LayOnTray();
+  }
+  EXPECT_EQ(tweezersCompletions, 1);
+  EXPECT_EQ(tweezers->Drops(), 1);
+  EXPECT_NEAR(tweezers->KindRating(), 1 - TweezersOperation::DROP_COST, 1e-5f);
+  EXPECT_NEAR(tweezers->Rating(), 1 - TweezersOperation::DROP_COST, 1e-5f) << "inside its par, no wrong moves";
+}
+
 TEST_F(TweezersTest, BodiesLandOnSuccessiveTrayPointsAndTheTrayHidesAfterTheLast) {
   EXPECT_FALSE(Object("Tray/P1").ActiveSelf()) << "parked off the table, the tray shows nothing";
   StartTweezers();
@@ -389,7 +426,7 @@ TEST_F(TweezersTest, TheCarryHintPointsAtTheNextTrayPointAndStaysPut) {
   EXPECT_FALSE(hand->Owner().ActiveSelf()) << "the grab hid it";
   Point(TweezerPosition() + Vec3(0, 0, -1));
   ASSERT_TRUE(RunUntil([&] { return StateIs<Tweezers::MoveToTable>() != nullptr; }));
-  Lift();
+  // The finger rests where it is (lifting it would drop the body).
   Wait(4.5);
   EXPECT_FALSE(hand->Owner().ActiveSelf()) << "idle less than 5 s since the grab";
   Wait(1);
