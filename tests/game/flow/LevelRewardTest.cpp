@@ -68,11 +68,11 @@ TEST_F(LevelRewardTest, ALevelPaysItsFormulaOfTheLevelNumberAndTheStars) {
   EXPECT_EQ(reward.RewardFor(2, 3), 0);
 
   // A list without a formula is an authoring fault, said once.
-  Engine::LogCapture log;
+  Engine::LogCapture errors;
   reward.Construct(nullptr, std::make_shared<Levels>());
   EXPECT_EQ(reward.RewardFor(5, 3), 0);
   EXPECT_EQ(reward.RewardFor(6, 3), 0);
-  EXPECT_EQ(log.CountErrors(), 1u);
+  EXPECT_EQ(errors.CountErrors(), 1u);
 }
 
 TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInTheWinWindow) {

@@ -319,7 +319,6 @@ namespace {
 TEST_F(StrokeTest, TheCutIsRatedByHowFarTheFingerStrayedFromTheLine) {
   // Each run on a fresh patient: a completed cut does not start over.
   auto fresh = [this] {
-    UIInput::ResetEvents();
     ASSERT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "stroke-test"));
     spawn = &Object("Spawn").GetTransform();
     cut = Object("Cut").GetComponent<ScalpelOperation>();
