@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "game/input/UIInput.h"
 #include "tests/common/CampaignRun.h"
+#include "tests/common/SaveFile.h"
 #include "tests/common/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -283,8 +284,7 @@ TEST(FirstTimeTutorialTest, TheLoopTutorialRunsOnTheFirstLevelOnceAndNotAgainAft
   RunResult first = RunApp(Parse({"--headless", "--autoplay", "--levels", "1", "--data-dir", data}));
   ASSERT_EQ(first.Status, 0);
   EXPECT_EQ(LoopTutorialBegins(data), 1);
-  std::ifstream saved(data + "/Prog/SData.json");
-  const std::string save((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  const std::string save = Engine::Testing::ReadSaveText(data + "/Prog/SData.json");
   ASSERT_NE(save.find(R"("TutorialsDone":["Loop"])"), std::string::npos) << save;
 
   // Level 1 again (the index set back), with the tutorial done: it stays away.
