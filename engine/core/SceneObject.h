@@ -22,6 +22,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -124,6 +125,10 @@ class SceneObject : public Object {
   std::vector<std::unique_ptr<SceneObject>>* OwningList();
   template <class T>
   void AddRequired();
+  template <class Tuple, std::size_t... I>
+  void AddRequiredOf(std::index_sequence<I...> /*unused*/) {
+    (AddRequired<std::tuple_element_t<I, Tuple>>(), ...);
+  }
   template <class T>
   static T* FindIn(const SceneObject& o);
   template <class T>
@@ -181,13 +186,9 @@ template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
   using Req = typename Detail::RequiresOf<T>::Type;
-  // Only with requirements: clang warns of the unused capture in the empty expansion.
-  if constexpr (std::tuple_size_v<Req> != 0) {
-    [this]<std::size_t... I>(std::index_sequence<I...>) {
-      (AddRequired<std::tuple_element_t<I, Req>>(), ...);
-    }
-    (std::make_index_sequence<std::tuple_size_v<Req>>{});
-  }
+  // A member rather than a lambda: clang 14 takes a `this` used only inside a pack expansion for
+  // an unused capture.
+  if constexpr (std::tuple_size_v<Req> != 0) AddRequiredOf<Req>(std::make_index_sequence<std::tuple_size_v<Req>>{});
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *owned;
   AddComponent(std::unique_ptr<Component>(std::move(owned)));
