@@ -23,18 +23,24 @@ install: deps
 	@cmake --install build/release --prefix "$(PREFIX)" >/dev/null
 	@echo "Installed scrubin under $(PREFIX) (run $(PREFIX)/bin/scrubin)"
 
+# The build's progress and the tests' in a line each, every failure on a line of its own, then
+# ctest's summary (its full output: build/debug/Testing/Temporary/LastTest.log). VERBOSE=1 shows
+# every step and every test.
+VERBOSE ?=
+QUIET_BUILD := $(if $(VERBOSE),,scripts/quiet build)
+QUIET_TEST := $(if $(VERBOSE),,scripts/quiet test)
 test: deps
 	@cmake --preset debug $(SCRUBIN_CMAKE_ARGS) >/dev/null
-	@cmake --build --preset debug -j $(JOBS)
-	@ctest --preset debug -j $(JOBS)
+	@$(QUIET_BUILD) cmake --build --preset debug -j $(JOBS)
+	@$(QUIET_TEST) ctest --preset debug -j $(JOBS)
 	@if command -v chromium >/dev/null 2>&1 && { [ -d build/web ] || command -v emcc >/dev/null 2>&1; }; then \
 		$(MAKE) --no-print-directory test-web; fi
 
 test-sanitize: deps
 	@cmake --preset asan $(SCRUBIN_CMAKE_ARGS) >/dev/null
-	@cmake --build --preset asan -j $(JOBS)
+	@$(QUIET_BUILD) cmake --build --preset asan -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --preset asan -j $(JOBS)
+		$(QUIET_TEST) ctest --preset asan -j $(JOBS)
 
 # clang-tidy over the sources and the tree's headers, the clang-format check and the layering rule;
 # fails on any warning (CI runs it). Needs only a configured debug build, not a built one.

@@ -4,7 +4,6 @@
 #include "app/Registration.h"
 #include "engine/audio/Audio.h"
 #include "engine/authoring/SceneLoader.h"
-#include "engine/compute/ComputeDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -28,6 +27,8 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+
+#include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -153,11 +154,6 @@ void Session::BuildRuntime(const std::string& assetsRoot) {
   _runtime->AssetsRoot = assetsRoot;
   _runtime->DataDir = _options.DataDir ? *_options.DataDir : Engine::Files::DefaultDataDir();
   if (_options.Seed) _runtime->GetRandom().Seed(*_options.Seed);
-  // A read-back copied on the compute device's own thread turns done on the first frame that
-  // finds the copy finished, which depends on how fast that thread ran; copied inline it is done
-  // on the next frame, always. Dispatches give the same results on any number of threads, so a
-  // recorded or replayed run computes on one and plays every frame as the recording did.
-  if (_deterministic) _runtime->Service<Engine::Compute::ComputeDevice>().SetThreadCount(1);
   _host->Install(*_runtime);
   // Saves of this run reach browser storage (the data folder mounted before the run).
   Engine::Platform::WebHost::WatchDataWrites(*_runtime);
@@ -166,8 +162,9 @@ void Session::BuildRuntime(const std::string& assetsRoot) {
     _runtime->Service<Engine::Sdk::Haptics>().SetBackend(std::make_shared<Engine::Sdk::WebVibration>());
   if (_windowed) {
     Engine::Platform::QuietSystemAudioMessages();
-    // Without a sound device the mixer has logged one warning; the game plays silently.
-    (void)_runtime->Service<Engine::Audio>().UseMixerBackend();
+    // Opened beside the first frames, not before them. Without a sound device the mixer logs one
+    // warning and the game plays silently.
+    _runtime->Service<Engine::Audio>().OpenMixerBackendInBackground();
   }
   Engine::InstallSceneLoader(*_runtime);
 }
@@ -253,6 +250,11 @@ void Session::WaitForNextFrame() {
 int Session::Finish() {
   int status = 0;
   if (_autoplay != nullptr && _autoplay->OutOfFrames()) status = EXIT_AUTOPLAY_UNFINISHED;
+  if (const std::string& failure = _runtime->Failure(); !failure.empty()) {
+    // Broken game data: the same status as a start scene that does not load, said on screen too.
+    status = EXIT_BAD_ARGUMENTS;
+    _host->ShowError("Scrub In cannot start", "The game's data is broken, so it cannot go on:\n\n" + failure);
+  }
   if (const int saved = SaveRecording(); saved != 0) status = saved;
   if (const int shot = SaveScreenshot(); shot != 0) status = shot;
   return status;
@@ -301,6 +303,29 @@ bool TakeOptionsFromReplay(Options& options, Engine::InputRecording& replay) {
   return true;
 }
 
+// A fresh folder of its own under the temporary folder, removed with everything in it at the end.
+// Path is empty (the error logged) when none could be made.
+struct DemoFolder {
+  DemoFolder() {
+    std::error_code error;
+    std::string base = std::filesystem::temp_directory_path(error).string();
+    if (error) base = "/tmp";
+    std::string pattern = base + "/scrubin-demo-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      Path = pattern;
+    } else {
+      Engine::Log::Error("Headless demo: cannot make a folder to play in under '{}'", base);
+    }
+  }
+  ~DemoFolder() {
+    std::error_code error;
+    if (!Path.empty()) std::filesystem::remove_all(Path, error);
+  }
+  DemoFolder(const DemoFolder&) = delete;
+  DemoFolder& operator=(const DemoFolder&) = delete;
+  std::string Path;
+};
+
 }  // namespace
 
 std::string AssetsRoot() {
@@ -336,20 +361,35 @@ int Run(const Options& requested) {
   Options options = requested;
   Engine::InputRecording replay;
   if (options.Replay && !TakeOptionsFromReplay(options, replay)) return EXIT_BAD_ARGUMENTS;
+  // A recording that could not be kept is refused now, not after the whole run.
+  if (std::string error; options.Record && !Engine::InputRecording::CheckWritable(*options.Record, error)) {
+    Engine::Log::Error("--record: {}", error);
+    return EXIT_RECORDING_FAILED;
+  }
   const std::string assetsRoot = AssetsRoot();
   std::unique_ptr<Engine::Platform::Host> host = MakeHost(options, assetsRoot);
   const bool windowed = host->GetKind() == Engine::Platform::Host::Kind::Windowed;
   // Asked for a window (nothing else) and found no display: show what the game does instead of
   // idling without a picture.
   const bool demo = !windowed && !options.Headless && !options.Screenshot && !options.Autoplay && !options.Frames;
+  std::optional<DemoFolder> demoFolder;
   if (demo) {
     options.Autoplay = true;
     options.Levels = DEMO_LEVELS;
+    // The demo is no play of the player's: unless a data folder was given, it saves into a
+    // fresh one of its own, removed after the run.
+    if (!options.DataDir) {
+      demoFolder.emplace();
+      if (demoFolder->Path.empty()) return EXIT_BAD_ARGUMENTS;
+      options.DataDir = demoFolder->Path;
+    }
   }
   // A browser's console filters by level itself, so the page shows every line there.
   const bool quiet = windowed && !options.Verbose && !Engine::Platform::WebHost::IsBrowser();
   ShownLevelScope shown(quiet ? Engine::LogLevel::Warning : Engine::LogLevel::Info);
-  if (demo) Engine::Log::Info("Headless demo: the scripted player plays {} levels", DEMO_LEVELS);
+  if (demo)
+    Engine::Log::Info("Headless demo: the scripted player plays {} levels, saving in '{}'{}", DEMO_LEVELS,
+                      *options.DataDir, demoFolder ? " (a fresh folder, removed afterwards)" : "");
 
   auto session = std::make_shared<Session>(options, std::move(host), std::move(replay));
   if (const int status = session->Start(assetsRoot); status != 0) return status;

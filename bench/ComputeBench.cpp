@@ -21,6 +21,16 @@ using namespace Engine::Compute;
 
 constexpr int SIZE = 1024;
 
+// The same runtime's work on a device of one thread and on one of four.
+struct OneAndFourThreads {
+  ComputeDevice One;
+  ComputeDevice Four;
+  explicit OneAndFourThreads(Engine::Runtime& runtime) : One(runtime), Four(runtime) {
+    One.SetThreadCount(1);
+    Four.SetThreadCount(4);
+  }
+};
+
 void EnsureKernels() {
   if (!KernelRegistry::Global().Find(SAMPLE_KERNEL_SET)) (void)RegisterSampleKernels(KernelRegistry::Global());
 }
@@ -113,10 +123,9 @@ BENCHMARK(BM_CountAboveDispatchAgainstPlainLoop)->UseManualTime()->Unit(benchmar
 void BM_FillOn4ThreadsAgainst1(benchmark::State& state) {
   EnsureKernels();
   Engine::Runtime runtime;
-  ComputeDevice one(runtime);
-  one.SetThreadCount(1);
-  ComputeDevice four(runtime);
-  four.SetThreadCount(4);
+  OneAndFourThreads devices(runtime);
+  ComputeDevice& one = devices.One;
+  ComputeDevice& four = devices.Four;
   FillSetup fill;
   Bench::RunRatio(
       state, [&] { fill.Run(one); }, [&] { fill.Run(four); });
@@ -126,10 +135,9 @@ BENCHMARK(BM_FillOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_CountAboveOn4ThreadsAgainst1(benchmark::State& state) {
   EnsureKernels();
   Engine::Runtime runtime;
-  ComputeDevice one(runtime);
-  one.SetThreadCount(1);
-  ComputeDevice four(runtime);
-  four.SetThreadCount(4);
+  OneAndFourThreads devices(runtime);
+  ComputeDevice& one = devices.One;
+  ComputeDevice& four = devices.Four;
   CountSetup count;
   Bench::RunRatio(
       state, [&] { count.Run(one); }, [&] { count.Run(four); });
@@ -140,26 +148,72 @@ BENCHMARK(BM_CountAboveOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMi
 
 namespace {
 
-// The device's own scaling, apart from memory traffic and the hand-off to the workers: a job of
-// about 10 ms of arithmetic, on 4 threads against 1 (ratio below 1 is a speed-up).
-void BM_CpuBoundJobOn4ThreadsAgainst1(benchmark::State& state) {
+// The device's own scaling, apart from memory traffic: jobs of pure arithmetic from about 15 µs
+// (4 indices) to about 15 ms (4,096 indices) on one thread, on 4 threads against 1 (ratio below
+// 1 is a speed-up). Small jobs must not lose (they stay on the calling thread), jobs of a
+// millisecond and more should gain about 2.5 times or more on 4 idle cores.
+void BM_ArithmeticJobOn4ThreadsAgainst1(benchmark::State& state) {
   Engine::Runtime runtime;
-  Engine::Compute::ComputeDevice one(runtime);
-  one.SetThreadCount(1);
-  Engine::Compute::ComputeDevice four(runtime);
-  four.SetThreadCount(4);
-  std::vector<std::uint32_t> results(4096);
+  OneAndFourThreads devices(runtime);
+  ComputeDevice& one = devices.One;
+  ComputeDevice& four = devices.Four;
+  std::vector<std::uint32_t> results(static_cast<std::size_t>(state.range(0)));
   auto job = [&](Engine::Compute::ComputeDevice& device) {
     device.ParallelFor(static_cast<int>(results.size()), [&](int, int i) {
       std::uint32_t h = static_cast<std::uint32_t>(i);
       for (int k = 0; k < 2000; ++k) h = h * 1664525u + 1013904223u + (h >> 13);
+      // One index at a time, as a kernel's thread: never vectorised across indices.
+      benchmark::DoNotOptimize(h);
       results[static_cast<std::size_t>(i)] = h;
     });
     benchmark::DoNotOptimize(results.data());
   };
+  int shared = 0;
   Bench::RunRatio(
-      state, [&] { job(one); }, [&] { job(four); });
+      state, [&] { job(one); },
+      [&] {
+        job(four);
+        shared += four.LastJobWasShared() ? 1 : 0;
+      });
+  state.counters["shared"] = state.iterations() > 0 ? static_cast<double>(shared) / state.iterations() : 0;
 }
-BENCHMARK(BM_CpuBoundJobOn4ThreadsAgainst1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArithmeticJobOn4ThreadsAgainst1)
+    ->ArgName("indices")
+    ->RangeMultiplier(4)
+    ->Range(4, 4096)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same for the Fill kernel over square textures of 128 to 2048 texels a side: memory-bound
+// passes of a few microseconds up to about a millisecond.
+void BM_FillSizeOn4ThreadsAgainst1(benchmark::State& state) {
+  EnsureKernels();
+  Engine::Runtime runtime;
+  OneAndFourThreads devices(runtime);
+  ComputeDevice& one = devices.One;
+  ComputeDevice& four = devices.Four;
+  const int side = static_cast<int>(state.range(0));
+  ComputeShader shader{SAMPLE_KERNEL_SET};
+  const int kernel = shader.FindKernel("Fill");
+  auto texture = std::make_shared<ComputeTexture>(side, side);
+  shader.SetTexture(kernel, "Result", texture);
+  float shade = 0;
+  auto run = [&](ComputeDevice& device) {
+    shade = shade > 0.9f ? 0.0f : shade + 0.1f;
+    shader.SetVector("Color", Engine::Vec4(shade, 0.5f, 0.25f, 1));
+    shader.Dispatch(&device, kernel, side / 8, side / 8, 1);
+    (void)texture->TakeDirtyRect();
+    benchmark::DoNotOptimize(texture->Pixels().data());
+    benchmark::ClobberMemory();
+  };
+  Bench::RunRatio(
+      state, [&] { run(one); }, [&] { run(four); });
+}
+BENCHMARK(BM_FillSizeOn4ThreadsAgainst1)
+    ->ArgName("side")
+    ->RangeMultiplier(2)
+    ->Range(128, 2048)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,9 @@
 // 1,000 textured 40 px quads at 540 × 960 through SDL's software renderer off screen: the engine
 // (sprite renderers, projection, sorting, the SDL backend) against a plain SDL program that copies
-// the same texture to the same places. The ratio is what the engine adds on top of SDL.
+// the same texture to the same places, its fastest way: onto a surface in the format of a window
+// surface (what a window's software renderer draws into), from a texture made in the layout SDL
+// blends from fastest (ARGB8888), so no copy converts a pixel. The ratio is what the engine adds
+// on top of SDL.
 #include "bench/Ratio.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -45,6 +48,20 @@ std::vector<SDL_FPoint> QuadCentres() {
   return centres;
 }
 
+// The pixel format of a window surface: asked of SDL's off-screen video driver (the format its
+// windows share with an X11 desktop's), or that format itself when the driver is not there.
+Uint32 WindowSurfaceFormat() {
+  Uint32 format = SDL_PIXELFORMAT_RGB888;
+  const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!started && SDL_VideoInit("offscreen") != 0) return format;
+  if (SDL_Window* window = SDL_CreateWindow("format", 0, 0, 16, 16, SDL_WINDOW_HIDDEN)) {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window)) format = surface->format->format;
+    SDL_DestroyWindow(window);
+  }
+  if (!started) SDL_VideoQuit();
+  return format;
+}
+
 // The plain SDL program: a software renderer on a window-format surface, one copy per quad.
 struct PlainSdl {
   SDL_Surface* Surface = nullptr;
@@ -53,12 +70,13 @@ struct PlainSdl {
   std::vector<SDL_FPoint> Centres;
 
   PlainSdl(const Engine::Texture& picture, std::vector<SDL_FPoint> centres) : Centres(std::move(centres)) {
-    Surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+    Surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, WindowSurfaceFormat());
     Renderer = SDL_CreateSoftwareRenderer(Surface);
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.Bytes().data()), QUAD_SIZE,
-                                                           QUAD_SIZE, 32, QUAD_SIZE * 4, SDL_PIXELFORMAT_RGBA32);
-    Texture = SDL_CreateTextureFromSurface(Renderer, rgba);
-    SDL_FreeSurface(rgba);
+    std::vector<std::uint8_t> argb(static_cast<std::size_t>(QUAD_SIZE) * QUAD_SIZE * 4);
+    SDL_ConvertPixels(QUAD_SIZE, QUAD_SIZE, SDL_PIXELFORMAT_RGBA32, picture.Bytes().data(), QUAD_SIZE * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), QUAD_SIZE * 4);
+    Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, QUAD_SIZE, QUAD_SIZE);
+    SDL_UpdateTexture(Texture, nullptr, argb.data(), QUAD_SIZE * 4);
     SDL_SetTextureBlendMode(Texture, SDL_BLENDMODE_BLEND);
   }
   ~PlainSdl() {

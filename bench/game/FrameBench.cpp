@@ -8,7 +8,13 @@
 //
 // Screenshot: the `scrubin --screenshot FILE --frames 1` process (start-up, the build list's
 // start scene loaded, one frame drawn off screen, a PNG written) against a plain SDL program's
-// start (bench/programs/EmptySdlStart.cpp).
+// start (bench/programs/EmptySdlStart.cpp); and the same with the default three frames, whose
+// last is the hub with the first level on the table.
+//
+// Window start: `scrubin --frames 3` in a window (the boot scene, the game scene, then the hub's
+// first full frame presented, and the process's end) against a plain SDL program that opens a
+// window, presents one cleared frame and quits (bench/programs/EmptySdlWindow.cpp). On the
+// display of DISPLAY when there is one (Xvfb will do), else on SDL's off-screen video driver.
 #include "app/Registration.h"
 #include "bench/Ratio.h"
 #include "engine/authoring/SceneLoader.h"
@@ -28,6 +34,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -117,11 +124,25 @@ BENCHMARK(BM_StaticSandboxAgainstEmptyWindow)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(600);
 
+// The environment of a program run: this process's, with SDL_VIDEODRIVER as `driver` (removed
+// when empty).
+std::vector<std::string> EnvironmentWith(const std::string& driver) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string_view(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env.emplace_back(*e);
+  if (!driver.empty()) env.push_back("SDL_VIDEODRIVER=" + driver);
+  return env;
+}
+
 // Runs a program to its end; its wall time in seconds, or a negative value when it failed.
-double RunProgram(const std::vector<std::string>& args, double& cpuSeconds) {
+double RunProgram(const std::vector<std::string>& args, double& cpuSeconds, const std::string& driver = "offscreen") {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  const std::vector<std::string> env = EnvironmentWith(driver);
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
   rusage before{}, after{};
   getrusage(RUSAGE_CHILDREN, &before);
   const double start = Bench::WallClock::Now();
@@ -130,7 +151,7 @@ double RunProgram(const std::vector<std::string>& args, double& cpuSeconds) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
@@ -142,31 +163,53 @@ double RunProgram(const std::vector<std::string>& args, double& cpuSeconds) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? wall : -1;
 }
 
-// Whole processes, as a person runs them: `scrubin --screenshot FILE --frames 1` against the
-// empty SDL start (bench/programs/EmptySdlStart.cpp). Wall time is the benchmark's time and
-// "ratio"; "cpu_ratio" compares the processes' CPU time.
-void BM_ScreenshotStartAgainstEmptySdlStart(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const std::string shot = TempFile("scrubin-bench-shot.png");
-  const std::string data = TempFile("scrubin-bench-data");
+// Two whole processes, as a person runs them, alternately. Wall time is the benchmark's time
+// and "ratio"; "cpu_ratio" compares the processes' CPU time.
+void RunProgramsAgainstEachOther(benchmark::State& state, const std::vector<std::string>& baseline,
+                                 const std::vector<std::string>& subject, const std::string& driver) {
   double baselineCpu = 0, subjectCpu = 0;
   bool ok = true;
   Bench::RunRatio(
       state,
       [&] {
         double cpu = 0;
-        ok = RunProgram({EMPTY_SDL_START}, cpu) >= 0 && ok;
+        ok = RunProgram(baseline, cpu, driver) >= 0 && ok;
         baselineCpu += cpu;
       },
       [&] {
         double cpu = 0;
-        ok =
-            RunProgram({SCRUBIN_EXECUTABLE, "--screenshot", shot, "--frames", "1", "--data-dir", data}, cpu) >= 0 && ok;
+        ok = RunProgram(subject, cpu, driver) >= 0 && ok;
         subjectCpu += cpu;
       });
   if (!ok) state.SkipWithError("a program failed");
   state.counters["cpu_ratio"] = baselineCpu > 0 ? subjectCpu / baselineCpu : 0;
 }
-BENCHMARK(BM_ScreenshotStartAgainstEmptySdlStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// `scrubin --screenshot FILE --frames 1` (arg hub:0) or with its default frames, the hub's
+// picture (hub:1), against the empty SDL start.
+void BM_ScreenshotStartAgainstEmptySdlStart(benchmark::State& state) {
+  const std::string shot = TempFile("scrubin-bench-shot.png");
+  const std::string data = TempFile("scrubin-bench-data");
+  std::vector<std::string> subject = {SCRUBIN_EXECUTABLE, "--screenshot", shot, "--data-dir", data};
+  if (state.range(0) == 0) subject.insert(subject.end(), {"--frames", "1"});
+  RunProgramsAgainstEachOther(state, {EMPTY_SDL_START}, subject, "offscreen");
+}
+BENCHMARK(BM_ScreenshotStartAgainstEmptySdlStart)
+    ->ArgName("hub")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A window's start to the hub's first full frame against the empty window's first present.
+void BM_WindowStartAgainstEmptySdlWindow(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string driver = display != nullptr && display[0] != '\0' ? "" : "offscreen";
+  const std::string data = TempFile("scrubin-bench-window-data");
+  RunProgramsAgainstEachOther(state, {EMPTY_SDL_WINDOW}, {SCRUBIN_EXECUTABLE, "--frames", "3", "--data-dir", data},
+                              driver);
+  state.SetLabel(driver.empty() ? std::string("display ") + display : "off-screen video driver");
+}
+BENCHMARK(BM_WindowStartAgainstEmptySdlWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 namespace Engine {
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume, float pitch) {
   float own = std::isfinite(Volume) ? std::clamp(Volume, 0.0f, 1.0f) : 1.0f;
-  GetRuntime().Service<Audio>().PlayOneShot(clip, volume * own);
+  GetRuntime().Service<Audio>().PlayOneShot(clip, volume * own, pitch);
 }
 
 }  // namespace Engine

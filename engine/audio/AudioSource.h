@@ -9,8 +9,9 @@ namespace Engine {
 
 class AudioSource : public Component {
  public:
-  // Plays `clip` once at `volume` × Volume (both clamped to [0, 1]); overlaps other sounds.
-  void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume = 1);
+  // Plays `clip` once at `volume` × Volume (both clamped to [0, 1]) and `pitch` (see Audio.h);
+  // overlaps other sounds.
+  void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume = 1, float pitch = 1);
 
   // Authored: this source's volume, [0, 1].
   float Volume = 1;

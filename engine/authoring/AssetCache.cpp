@@ -135,8 +135,11 @@ std::shared_ptr<Asset> AssetCache::LoadOrThrow(const std::string& path, std::typ
 }
 
 std::shared_ptr<Asset> AssetCache::LoadFile(const std::string& path, const TypeInfo* requested, std::type_index type) {
-  std::optional<std::string> text = Files::ReadAll(Files::Join(Root(), path));
-  if (!text) throw AuthoringError(fmt::format("{}: file not found under '{}'", path, Root()));
+  Files::LimitedRead read = Files::ReadLimited(Files::Join(Root(), path), SceneLoader::MAX_FILE_BYTES);
+  if (read.Problem == Files::ReadProblem::Missing)
+    throw AuthoringError(fmt::format("{}: file not found under '{}'", path, Root()));
+  if (!read.Text) throw AuthoringError(fmt::format("{}: refused under '{}': {}", path, Root(), read.Error));
+  const std::optional<std::string>& text = read.Text;
 
   // Pops itself even when reading throws, so a failed load never looks like a cycle later.
   struct LoadingScope {

@@ -343,14 +343,18 @@ std::optional<std::vector<std::unique_ptr<SceneObject>>> LoadScene(Runtime& runt
     return std::nullopt;
   }
   const std::string file = "scenes/" + name + ".json";
-  std::optional<std::string> text = Files::ReadAll(Files::Join(runtime.AssetsRoot, file));
-  if (!text) {
+  Files::LimitedRead read = Files::ReadLimited(Files::Join(runtime.AssetsRoot, file), MAX_FILE_BYTES);
+  if (read.Problem == Files::ReadProblem::Missing) {
     Log::Error("Scene '{}' not found ({} under '{}')", name, file, runtime.AssetsRoot);
+    return std::nullopt;
+  }
+  if (!read.Text) {
+    Log::Error("Scene '{}' is refused: {} under '{}': {}", name, file, runtime.AssetsRoot, read.Error);
     return std::nullopt;
   }
   AssetCache& assets = runtime.Service<AssetCache>();
   try {
-    return LoadText(*text, file, assets.Registry(), &assets);
+    return LoadText(*read.Text, file, assets.Registry(), &assets);
   } catch (const AuthoringError& e) {
     Log::Error("{}", e.what());
     return std::nullopt;

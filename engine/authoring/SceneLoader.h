@@ -28,6 +28,9 @@ namespace SceneLoader {
 
 // Parses JSON text (nesting deeper than MAX_DEPTH is refused); throws AuthoringError naming `file`.
 inline constexpr int MAX_DEPTH = 64;
+// The largest scene or authored data file read (8 MiB, far above any the game has); a larger one is
+// refused before it is read.
+inline constexpr std::size_t MAX_FILE_BYTES = std::size_t{8} * 1024 * 1024;
 // A file's parent links may nest objects at most this deep (a root is at depth 0); a deeper object
 // is refused with an AuthoringError naming it. Real scenes are a few dozen levels deep at most.
 inline constexpr std::size_t MAX_HIERARCHY_DEPTH = 1000;

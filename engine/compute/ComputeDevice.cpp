@@ -1,18 +1,14 @@
 #include "engine/compute/ComputeDevice.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 namespace Engine::Compute {
 namespace {
-
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool HAS_THREADS = false;
-#else
-constexpr bool HAS_THREADS = true;
-#endif
 
 // The device and worker whose share this thread is running, for reentrant calls.
 struct RunningShare {
@@ -20,6 +16,9 @@ struct RunningShare {
   int Worker = 0;
 };
 thread_local RunningShare t_share;
+
+// The share of a job the calling thread times before deciding on the workers.
+constexpr int PROBE_PARTS = 64;
 
 }  // namespace
 
@@ -46,7 +45,7 @@ ComputeDevice* ComputeDevice::ForCurrentRuntime() {
 }
 
 int ComputeDevice::DefaultThreadCount() {
-  if (!HAS_THREADS) return 1;
+  if (!BUILD_HAS_THREADS) return 1;
   unsigned hardware = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(hardware, 1u, 8u));
 }
@@ -56,7 +55,7 @@ void ComputeDevice::SetThreadCount(int count) {
     Log::Error("ComputeDevice::SetThreadCount: {} outside [1, {}]", count, MAX_THREADS);
     return;
   }
-  if (!HAS_THREADS) count = 1;
+  if (!BUILD_HAS_THREADS) count = 1;
   if (count == _threadCount) return;
   StopWorkers();
   _threadCount = count;
@@ -94,7 +93,11 @@ void ComputeDevice::WorkerLoop(int worker, std::uint64_t seen) {
     // job closed, or the caller sees it active and waits for it.
     _job.Active.fetch_add(1);
     if (_job.Open.load()) RunShare(worker);
-    _job.Active.fetch_sub(1);
+    if (_job.Active.fetch_sub(1) == 1) {
+      // The last one out wakes a caller that gave up spinning.
+      std::lock_guard lock(_doneMutex);
+      _doneWake.notify_all();
+    }
   }
 }
 
@@ -130,13 +133,36 @@ void ComputeDevice::RunJob(int count, JobFunction fn, void* context) {
   std::lock_guard run(_runMutex);
   _job.Fn = fn;
   _job.Context = context;
+  _jobError.clear();
+  _lastJobShared = false;
+  int start = 0;
+  if (!_workers.empty() && count > 1 && _inlineBelowSeconds > 0) {
+    // A first slice here, timed: it says whether the rest is worth the workers.
+    const int probe = std::max(1, count / PROBE_PARTS);
+    _job.Count = probe;
+    _job.Chunk = probe;
+    _job.Next.store(0, std::memory_order_relaxed);
+    const auto began = std::chrono::steady_clock::now();
+    RunShare(0);
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const double rest = spent * static_cast<double>(count - probe) / probe;
+    if (!_jobError.empty() || rest < _inlineBelowSeconds) {
+      _job.Count = count;
+      _job.Chunk = count;
+      _job.Next.store(probe, std::memory_order_relaxed);
+      if (_jobError.empty()) RunShare(0);
+      if (!_jobError.empty()) Log::Error("ComputeDevice: a kernel failed: {}", _jobError);
+      return;
+    }
+    start = probe;
+  }
   _job.Count = count;
   // Several chunks per thread even out groups of uneven cost; chunks keep the counter cheap.
-  _job.Chunk = std::max(1, count / (_threadCount * 8));
-  _job.Next.store(0, std::memory_order_relaxed);
-  _jobError.clear();
-  bool parallel = !_workers.empty() && count > 1;
+  _job.Chunk = std::max(1, (count - start) / (_threadCount * 8));
+  _job.Next.store(start, std::memory_order_relaxed);
+  const bool parallel = !_workers.empty() && count - start > 1;
   if (parallel) {
+    _lastJobShared = true;
     _job.Open.store(true);
     {
       std::lock_guard lock(_jobMutex);
@@ -146,9 +172,14 @@ void ComputeDevice::RunJob(int count, JobFunction fn, void* context) {
   }
   RunShare(0);
   if (parallel) {
-    // Every chunk is taken; wait only for the workers still running one.
+    // Every chunk is taken; wait only for the workers still running one: a few turns of the
+    // scheduler (chunks are short), then asleep, so a long chunk costs the caller no CPU.
     _job.Open.store(false);
-    while (_job.Active.load() != 0) std::this_thread::yield();
+    for (int turn = 0; turn < 64 && _job.Active.load() != 0; ++turn) std::this_thread::yield();
+    if (_job.Active.load() != 0) {
+      std::unique_lock lock(_doneMutex);
+      _doneWake.wait(lock, [this] { return _job.Active.load() == 0; });
+    }
   }
   if (!_jobError.empty()) Log::Error("ComputeDevice: a kernel failed: {}", _jobError);
 }
@@ -177,6 +208,7 @@ std::shared_ptr<ReadbackRequest> ComputeDevice::RequestReadback(const ComputeBuf
     return request;
   }
   storage->AddRead(read);
+  request->_storage = storage;
   {
     std::lock_guard lock(_copyMutex);
     _copies.push_back({storage, std::move(read)});
@@ -232,9 +264,18 @@ void ComputeDevice::FinishCopies() {
 
 void ComputeDevice::Poll() {
   std::uint64_t frame = _runtime.GetClock().FrameCount;
-  std::erase_if(_pending, [frame](const std::shared_ptr<ReadbackRequest>& r) {
+  std::erase_if(_pending, [this, frame](const std::shared_ptr<ReadbackRequest>& r) {
     if (frame < r->_readyFrame) return false;
-    if (r->_read && !r->_read->Ready.load(std::memory_order_acquire)) return false;
+    if (r->_read && !r->_read->Ready.load(std::memory_order_acquire)) {
+      if (_copiesHeld) return false;  // the test latch: a copy that is late
+      // Not copied yet: copied here, so the request is done in this frame whatever the copying
+      // thread's timing. The buffer has not been written since the request (a write makes the
+      // copy first), so this copy is the request's. When the copying thread is making it right
+      // now, the first to finish publishes it; the other waits the moment until it is.
+      r->_storage->CopyInto(*r->_read);
+      while (!r->_read->Ready.load(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    r->_storage.reset();
     r->_done = true;
     return true;
   });

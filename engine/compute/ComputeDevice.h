@@ -35,11 +35,24 @@ class ComputeDevice {
   // The hardware's thread count capped at 8; 1 where the build has no threads (the web build).
   [[nodiscard]] static int DefaultThreadCount();
 
-  // Threads that run a dispatch, the calling thread included; 1 runs everything inline and
+  // Threads that may run a dispatch, the calling thread included; 1 runs everything inline and
   // copies read-backs inline. Values outside [1, MAX_THREADS] log an error and keep the count.
   // Results do not depend on it.
   void SetThreadCount(int count);
   [[nodiscard]] int ThreadCount() const { return _threadCount; }
+
+  // How a job picks its threads: the calling thread first runs a small slice of it (1/64th, at
+  // least one index) and times it. When the rest would take less than this, the workers are
+  // not woken and the caller runs the whole job: for shorter jobs waking them and handing out
+  // chunks costs about what they save, and a memory-bound pass (a Fill over 2048 x 2048 texels,
+  // about 0.4 ms) gains nothing from them on a busy machine (bench/ComputeBench.cpp sweeps job
+  // sizes against one thread). Larger jobs go to every thread. Zero hands every job of more than
+  // one index to the workers.
+  static constexpr double DEFAULT_INLINE_BELOW_SECONDS = 500e-6;
+  void SetInlineBelow(double seconds) { _inlineBelowSeconds = seconds > 0 ? seconds : 0; }
+  [[nodiscard]] double InlineBelow() const { return _inlineBelowSeconds; }
+  // Whether the last job (ParallelFor, a dispatch) was handed to the workers.
+  [[nodiscard]] bool LastJobWasShared() const { return _lastJobShared; }
 
   // Calls fn(worker, index) for every index in [0, count), spread over the threads, and returns
   // when all calls are done. `worker` is in [0, ThreadCount()) and no two calls with the same
@@ -76,9 +89,10 @@ class ComputeDevice {
   void InjectReadbackError(std::string message);
   [[nodiscard]] std::size_t PendingReadbacks() const { return _pending.size(); }
 
-  // Test latches. While held, the copying thread starts no copy, so a test sees what happens
-  // when a copy is late. FinishCopies makes every queued copy on the calling thread and waits for
-  // one already running: it blocks, so it is for tests and tools, never the frame loop.
+  // Test latches. While held, the copying thread starts no copy and the start of a frame makes
+  // none either (see ReadbackRequest::Done), so a test sees what happens when a copy is late. FinishCopies makes every
+  // queued copy on the calling thread and waits for one already running: it blocks, so it is for tests and tools, never
+  // the frame loop.
   void HoldCopies(bool held);
   void FinishCopies();
 
@@ -109,6 +123,8 @@ class ComputeDevice {
   Runtime& _runtime;
   PhaseHandlerId _pollHandler;
   int _threadCount = 1;
+  double _inlineBelowSeconds = DEFAULT_INLINE_BELOW_SECONDS;
+  bool _lastJobShared = false;
 
   std::vector<std::thread> _workers;
   std::mutex _jobMutex;
@@ -116,6 +132,8 @@ class ComputeDevice {
   Job _job;
   std::uint64_t _jobSerial = 0;
   bool _stopWorkers = false;
+  std::mutex _doneMutex;  // the caller asleep until the last worker leaves the job
+  std::condition_variable _doneWake;
   std::mutex _runMutex;  // one job at a time when several threads dispatch
   std::mutex _errorMutex;
   std::string _jobError;

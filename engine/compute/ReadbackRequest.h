@@ -14,8 +14,10 @@ namespace Engine::Compute {
 
 class ReadbackRequest {
  public:
-  // True from the first frame after the request in which the copy has finished (updated once per
-  // frame, at the start of the frame, by the device). Main thread only.
+  // True from the start of the first frame after the request (set by the device at the start of
+  // each frame; the copy is finished there if the copying thread has not), whatever the threads'
+  // timing, so a run with the same input sees its results in the same frames. Only the test latch
+  // ComputeDevice::HoldCopies makes it later. Main thread only.
   [[nodiscard]] bool Done() const { return _done; }
   // True when the request completed without data (Error() says why).
   [[nodiscard]] bool HasError() const { return _done && !_error.empty(); }
@@ -28,8 +30,9 @@ class ReadbackRequest {
 
  private:
   friend class ComputeDevice;
-  // The copy (null for a request that failed at once).
+  // The copy (null for a request that failed at once), and the buffer it copies until it is done.
   std::shared_ptr<PendingRead> _read;
+  std::shared_ptr<BufferStorage> _storage;
   std::string _error;
   std::uint64_t _readyFrame = 0;
   bool _done = false;

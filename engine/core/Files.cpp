@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,51 @@ std::optional<std::string> ReadAll(const std::string& path) {
   ss << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return ss.str();
+}
+
+LimitedRead ReadLimited(const std::string& path, std::size_t maxBytes) {
+  LimitedRead result;
+  const auto fail = [&result](ReadProblem problem, std::string error) {
+    result.Problem = problem;
+    result.Error = std::move(error);
+    return result;
+  };
+  // Opened without blocking, so a FIFO with no writer does not hang the open; checked on the
+  // open file, so what is read is what was checked.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return fail(ReadProblem::Missing, "not found");
+    return fail(ReadProblem::Unreadable, std::string("cannot be read: ") + std::strerror(error));
+  }
+  struct Closer {
+    int Fd;
+    ~Closer() { ::close(Fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0)
+    return fail(ReadProblem::Unreadable, std::string("cannot be read: ") + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return fail(ReadProblem::NotRegular, "not a regular file");
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+    return fail(ReadProblem::TooLarge, fmt::format("{} bytes, more than the {} bytes allowed",
+                                                   static_cast<std::uintmax_t>(info.st_size), maxBytes));
+  std::string text;
+  text.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(ReadProblem::Unreadable, std::string("cannot be read: ") + std::strerror(errno));
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+    // A file that grew while it was read is held to the same limit.
+    if (text.size() > maxBytes)
+      return fail(ReadProblem::TooLarge, fmt::format("more than the {} bytes allowed", maxBytes));
+  }
+  result.Text = std::move(text);
+  return result;
 }
 
 namespace {

@@ -34,6 +34,17 @@ struct FileLayerState {
 [[nodiscard]] std::string DefaultDataDir();
 
 [[nodiscard]] std::optional<std::string> ReadAll(const std::string& path);
+
+// Why ReadLimited gave no text.
+enum class ReadProblem { None, Missing, NotRegular, TooLarge, Unreadable };
+struct LimitedRead {
+  std::optional<std::string> Text;
+  ReadProblem Problem = ReadProblem::None;
+  std::string Error;  // says why in words (without the path); empty when read
+};
+// The whole of a regular file of at most `maxBytes` bytes. What is not a regular file (a FIFO, a
+// device, a folder) or is larger is refused before anything is read, and a FIFO never blocks.
+[[nodiscard]] LimitedRead ReadLimited(const std::string& path, std::size_t maxBytes);
 // Writes to a temporary file beside `path` ("<path>.tmp-XXXXXX", made exclusively for this write),
 // flushes it, renames it over `path` and flushes the folder. Creates the folder if needed. False (with the reason
 // logged) on any failure; the old file is untouched then.

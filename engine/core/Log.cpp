@@ -33,11 +33,17 @@ const char* PrefixOf(LogLevel level) {
   return "";
 }
 
+std::string& LastErrorText() {
+  static std::string text;
+  return text;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Error) ++errorCount;
   std::lock_guard lock(LogMutex());
+  if (level == LogLevel::Error) LastErrorText().assign(text);
   LogCapture* capture = CurrentCapture();
   bool shown = capture == nullptr || capture->EchoToStderr;
   if (capture != nullptr) capture->Entries.push_back({level, std::string(text)});
@@ -51,6 +57,11 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 std::size_t Log::ErrorCount() {
   return errorCount.load();
+}
+
+std::string Log::LastError() {
+  std::lock_guard lock(LogMutex());
+  return LastErrorText();
 }
 
 void Log::SetShownLevel(LogLevel level) {

@@ -53,6 +53,8 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
 
 // Number of error lines written since the process started (captured and hidden ones included).
 [[nodiscard]] std::size_t ErrorCount();
+// The text of the latest error line (captured and hidden ones included); empty before the first.
+[[nodiscard]] std::string LastError();
 
 // Lines below this level are not shown (Info, the default, shows everything). Captures still
 // receive them.

@@ -285,7 +285,14 @@ void Runtime::ApplySceneLoad(const std::string& name) {
   for (auto& op : ops) {
     op->Done = true;
     op->Failed = !ok || op->SceneName != name;
+    if (op->Failed) op->Error = ok ? "another scene was loaded instead" : _lastLoadError;
   }
+}
+
+void Runtime::Fail(std::string reason) {
+  Log::Error("The game cannot go on: {}", reason);
+  if (_failure.empty()) _failure = std::move(reason);
+  _quitRequested = true;
 }
 
 bool Runtime::SwapScene(const std::string& name) {
@@ -296,6 +303,7 @@ bool Runtime::SwapScene(const std::string& name) {
   // Build first: a scene that fails to build leaves the current one untouched.
   std::optional<std::vector<std::unique_ptr<SceneObject>>> roots = _sceneSource(name);
   if (!roots) {
+    _lastLoadError = Log::LastError();  // what the scene source said
     Log::Error("SceneManager: scene '{}' could not be loaded", name);
     return false;
   }

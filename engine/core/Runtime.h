@@ -81,6 +81,7 @@ struct SceneLoadOperation {
   bool Done = false;
   bool Failed = false;
   std::string SceneName;
+  std::string Error;  // when Failed: the error the scene's loading logged
 };
 
 class Runtime {
@@ -209,6 +210,10 @@ class Runtime {
   [[nodiscard]] RandomGenerator& GetRandom() { return _random; }
   void RequestQuit() { _quitRequested = true; }
   [[nodiscard]] bool QuitRequested() const { return _quitRequested; }
+  // Ends the run because the game cannot go on (its data is broken): the run quits and the host
+  // says why (the first reason given is kept).
+  void Fail(std::string reason);
+  [[nodiscard]] const std::string& Failure() const { return _failure; }
 
   // Where assets/ and the persistent data folder are (set by the executable or the test fixture).
   std::string AssetsRoot = "assets";
@@ -244,6 +249,8 @@ class Runtime {
   RandomGenerator _random;
   bool _inFrame = false;
   bool _quitRequested = false;
+  std::string _failure;
+  std::string _lastLoadError;
   double _physicsAccumulator = 0;
   std::uint64_t _nextHandlerId = 0;
   std::uint64_t _hierarchyVersion = 0;

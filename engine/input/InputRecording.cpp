@@ -1,12 +1,18 @@
 #include "engine/input/InputRecording.h"
 
+#include "engine/core/Files.h"
+
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace Engine {
 
@@ -142,16 +148,16 @@ struct RecordingReader {
   // "seed N", "window WxH", "scene NAME", "frames N": each at most once, before the events.
   std::string ReadHeader(const std::vector<std::string_view>& f, std::size_t number) {
     const std::string_view key = f[0];
-    if (!Recording.Events.empty()) return AtLine(number, "header line '" + std::string(key) + "' after the events");
+    if (!Recording.Events.empty()) return AtLine(number, fmt::format("header line '{}' after the events", key));
     bool* seen = key == "seed"     ? &SawSeed
                  : key == "window" ? &SawWindow
                  : key == "scene"  ? &SawScene
                  : key == "frames" ? &SawFrames
                                    : nullptr;
-    if (seen == nullptr) return AtLine(number, "unknown line '" + std::string(key.substr(0, 40)) + "'");
-    if (*seen) return AtLine(number, "'" + std::string(key) + "' given twice");
+    if (seen == nullptr) return AtLine(number, fmt::format("unknown line '{}'", key.substr(0, 40)));
+    if (*seen) return AtLine(number, fmt::format("'{}' given twice", key));
     *seen = true;
-    if (f.size() != 2) return AtLine(number, "'" + std::string(key) + "' takes one value");
+    if (f.size() != 2) return AtLine(number, fmt::format("'{}' takes one value", key));
     bool ok = true;
     if (key == "seed") {
       std::uint64_t seed = 0;
@@ -299,22 +305,37 @@ bool InputRecording::Save(const std::string& path, std::string& error) const {
 }
 
 bool InputRecording::Load(const std::string& path, InputRecording& out, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "'" + path + "': cannot be read";
+  // A FIFO or a device is refused before it is read (it could block or never end), and so is a
+  // file larger than any recording.
+  Files::LimitedRead read = Files::ReadLimited(path, MAX_FILE_BYTES);
+  if (!read.Text) {
+    error = "'" + path + "': " +
+            (read.Problem == Files::ReadProblem::Missing ? std::string("cannot be read: not found") : read.Error);
     return false;
   }
-  // Read at most one byte past the limit, so a huge file is refused without reading it all.
-  std::string text;
-  char buffer[65536];
-  while (file && text.size() <= MAX_FILE_BYTES) {
-    file.read(buffer, sizeof buffer);
-    text.append(buffer, static_cast<std::size_t>(file.gcount()));
-  }
-  if (!Parse(text, out, error)) {
+  if (!Parse(*read.Text, out, error)) {
     error = "'" + path + "': " + error;
     return false;
   }
+  return true;
+}
+
+bool InputRecording::CheckWritable(const std::string& path, std::string& error) {
+  // The very file Save writes first, made and removed again: the folder exists and takes files.
+  const std::string temporary = path + ".part";
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot write '" + path + "': it is a folder";
+    return false;
+  }
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!file) {
+      error = "cannot write '" + path + "'";
+      return false;
+    }
+  }
+  std::remove(temporary.c_str());
   return true;
 }
 

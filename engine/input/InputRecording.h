@@ -67,6 +67,9 @@ struct InputRecording {
   // File forms of the two above; `error` also names the file.
   bool Save(const std::string& path, std::string& error) const;
   static bool Load(const std::string& path, InputRecording& out, std::string& error);
+  // True when Save could write `path` now (its folder exists and takes a new file); false with
+  // the reason, so a run can refuse a recording it could not keep before it starts.
+  static bool CheckWritable(const std::string& path, std::string& error);
 };
 
 // A scene name as --scene takes it ("Main", "sandbox/Scalpel"): letters, digits, '_', '-' and

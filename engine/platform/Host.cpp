@@ -221,6 +221,13 @@ void Host::FitToDisplay() {
   const Vec2 fit = FitInside(w, h, areaW, areaH);
   const int fw = static_cast<int>(fit.x), fh = static_cast<int>(fit.y);
   if (fw != w || fh != h) SDL_SetWindowSize(_window, fw, fh);
+  // A window that opened whole inside the usable area stays where it is: on X11 SDL waits up to
+  // a tenth of a second for the window manager to report a move, before the first frame.
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(_window, &x, &y);
+  const bool inside = x - left >= usable.x && y - top >= usable.y && x + fw + right <= usable.x + usable.w &&
+                      y + fh + bottom <= usable.y + usable.h;
+  if (inside && fw == w && fh == h) return;
   // Centred in the usable area (clear of panels), frame included.
   SDL_SetWindowPosition(_window, usable.x + left + std::max(0, (areaW - fw) / 2),
                         usable.y + top + std::max(0, (areaH - fh) / 2));
@@ -254,12 +261,15 @@ void Host::UpdateScreenSize(Runtime& runtime) {
 void Host::Install(Runtime& runtime) {
   auto& render = runtime.Service<RenderSystem>();
   (void)runtime.Service<PointerInput>();
-  // Headless runs draw nothing and screenshots little of what a scene loads: pictures are
-  // rasterised when first drawn.
-  runtime.Service<TextureLibrary>().DecodeOnFirstUse = _kind != Kind::Windowed;
+  // Pictures are rasterised when first drawn in every kind of run: a scene loads the pictures of
+  // much it does not show yet (the hub holds every level's operations), headless runs draw
+  // nothing, and a window's first frame waits only for what it shows.
+  runtime.Service<TextureLibrary>().DecodeOnFirstUse = true;
   switch (_kind) {
     case Kind::Windowed:
       render.SetBackend(std::make_unique<SdlRenderBackend>(_renderer, false));
+      // Once the start is shown, what later levels show is decoded while this one plays.
+      runtime.Service<TextureLibrary>().DecodeAheadInBackground();
       if (WebHost::IsBrowser()) {
         // The page's window is the browser's tab: hidden is like losing the focus, and the page
         // knows where the notches are.
@@ -399,6 +409,7 @@ void Host::Pause(Runtime& runtime) {
   Audio& audio = runtime.Service<Audio>();
   _volumeBeforePause = audio.MasterVolume();
   audio.SetMasterVolume(0);
+  audio.Pause();  // the music and the loops hold their place rather than run on unheard
   Log::Info(_pageHidden ? "Window: the page is hidden; paused" : "Window: lost the focus; paused");
 }
 
@@ -406,7 +417,9 @@ void Host::Resume(Runtime& runtime) {
   if (!_paused) return;
   _paused = false;
   runtime.GetClock().TimeScale = _timeScaleBeforePause;
-  runtime.Service<Audio>().SetMasterVolume(_volumeBeforePause);
+  Audio& audio = runtime.Service<Audio>();
+  audio.SetMasterVolume(_volumeBeforePause);
+  audio.Resume();
   Log::Info("Window: shown with the focus again; playing");
 }
 
@@ -442,6 +455,44 @@ bool Host::SaveScreenshot(Runtime& runtime, const std::string& path) {
   if (!Texture::SavePng(path, rgba, w, h)) return false;
   Log::Info("Screenshot: wrote {} x {} to '{}'", w, h, path);
   return true;
+}
+
+namespace {
+
+// The text with its lines broken at spaces to at most `width` characters (a message box does not
+// wrap them itself); a longer word stays whole.
+std::string WrapLines(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t column = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+    const std::size_t length = end - start;
+    if (column > 0 && column + 1 + length > width) {
+      out += '\n';
+      column = 0;
+    } else if (column > 0) {
+      out += ' ';
+      ++column;
+    }
+    out.append(text, start, length);
+    column += length;
+    if (end < text.size() && text[end] == '\n') {
+      out += '\n';
+      column = 0;
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+void Host::ShowError(const std::string& title, const std::string& text) {
+  if (_kind != Kind::Windowed || _window == nullptr) return;
+  const std::string wrapped = WrapLines(text, 72);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), wrapped.c_str(), _window) != 0)
+    Log::Warning("Host: the error could not be shown in a window: {}", SDL_GetError());
 }
 
 void Host::ToggleFullscreen() {

@@ -25,7 +25,8 @@
 //
 // Focus: when the window loses the keyboard focus (another window in front, minimised, a phone
 // app sent to the background) the held pointers are released and the game pauses: time scale 0
-// and master volume 0 (what plays falls silent). Both come back as they were when the focus
+// and master volume 0 (what plays falls silent), the music and looped sounds held where they are
+// (Audio::Pause). All come back as they were when the focus
 // returns. Paused() says which; a deterministic run (recording, replay) also skips its frames
 // while paused. In a browser a hidden page pauses the same way (a phone that switches apps may
 // send no focus event), and the game plays again only once the page is shown and has the focus.
@@ -125,6 +126,9 @@ class Host {
   // Writes the last drawn frame as PNG; false (logged) when there are no pixels (headless) or
   // the file cannot be written. Call after a frame was drawn and before Present.
   bool SaveScreenshot(Runtime& runtime, const std::string& path);
+  // Windowed: shows `text` in an error box over the window and waits until the player closes it.
+  // Other kinds show nothing (the log has said it).
+  void ShowError(const std::string& title, const std::string& text);
   void ToggleFullscreen();
   [[nodiscard]] bool IsFullscreen() const { return _fullscreen; }
   // True once the window was given its icon.

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/compute/ComputeDevice.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -212,7 +213,27 @@ void RenderSystem::Record() {
   }
 }
 
+void RenderSystem::DecodeDrawnPictures() {
+  _undecoded.clear();
+  auto note = [this](const Texture* texture) {
+    if (texture != nullptr && texture->IsDecodePending()) _undecoded.push_back(texture);
+  };
+  if (_frameCamera != nullptr)
+    for (std::uint32_t index : _world.Order()) note(_world.Items()[index].Texture);
+  for (const DrawList* list : _overlays)
+    for (const DrawCommand& command : list->Commands)
+      if (command.TextIndex < 0) note(command.Texture.get());
+  if (_undecoded.size() < 2) return;  // one picture or none: the backend decodes it as it draws
+  std::sort(_undecoded.begin(), _undecoded.end());
+  _undecoded.erase(std::unique(_undecoded.begin(), _undecoded.end()), _undecoded.end());
+  // Each call decodes a different texture; the device shares them out when they are worth it.
+  _runtime.Service<Compute::ComputeDevice>().ParallelFor(static_cast<int>(_undecoded.size()), [this](int, int i) {
+    (void)_undecoded[static_cast<std::size_t>(i)]->Bytes();
+  });
+}
+
 void RenderSystem::Submit() {
+  DecodeDrawnPictures();
   IRenderBackend& backend = *_backend;
   backend.BeginFrame(_frameCamera ? _frameCamera->BackgroundColor : FallbackClearColor);
   if (_frameCamera != nullptr) {

@@ -17,6 +17,10 @@
 // the camera, a particle) makes the frame drawn, and nothing else does. Invalidate() forces the
 // next frame (the window was exposed or resized, the backend changed).
 //
+// Pictures decoded on first use (TextureLibrary): the ones a drawn frame needs are decoded before
+// it is sent, side by side on the compute device's threads, rather than one after another as
+// the backend meets them.
+//
 // Ownership: the system owns its backend. It never owns renderers, cameras or submitted draw
 // lists; a submitted list must stay alive until this frame's Render phase has run, and the
 // submission is forgotten after it.
@@ -96,6 +100,7 @@ class RenderSystem {
   // stream, send it to the backend.
   void Build();
   void Record();
+  void DecodeDrawnPictures();
   void Submit();
   void DrawOverlays();
   template <class T>
@@ -111,9 +116,10 @@ class RenderSystem {
   std::vector<const DrawList*> _overlays;
   WorldBuilder _world;
   FrameStats _stats;
-  Camera* _frameCamera = nullptr;        // during one Draw only
-  std::vector<std::uint8_t> _record;     // this frame's draw stream
-  std::vector<std::uint8_t> _lastDrawn;  // the last drawn frame's
+  Camera* _frameCamera = nullptr;          // during one Draw only
+  std::vector<std::uint8_t> _record;       // this frame's draw stream
+  std::vector<const Texture*> _undecoded;  // pictures this frame draws that wait for decoding
+  std::vector<std::uint8_t> _lastDrawn;    // the last drawn frame's
   bool _invalid = true;
   std::uint64_t _framesDrawn = 0;
 };

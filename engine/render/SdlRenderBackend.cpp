@@ -23,9 +23,13 @@ std::uint8_t ToByte(float v) {
   return static_cast<std::uint8_t>(std::lround(v * 255.0f));
 }
 
-// Surfaces and textures are kept in the layout the software renderer copies fastest; every SDL
-// renderer takes it.
-constexpr Uint32 TARGET_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+// Textures are kept in the layout the software renderer blends from fastest; every SDL renderer
+// takes it.
+constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+// Off-screen frames are drawn in the format of a window surface (X11's 24-bit visual, SDL's
+// off-screen windows): its blitters blend ARGB8888 onto it faster than onto another ARGB8888
+// surface, and a frame has no use for an alpha channel of its own.
+constexpr Uint32 OFFSCREEN_FORMAT = SDL_PIXELFORMAT_RGB888;
 
 // How far (in pixels) a corner may be from the rectangle's edge and still count as on it: the
 // projection of an axis-aligned quad lands a few ulps off the exact corners.
@@ -153,7 +157,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
   }
   // The software renderer's fast blitters are written for this layout (the usual window format);
   // an RGBA target sends every copy through the generic, per-channel path.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, TARGET_FORMAT);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, OFFSCREEN_FORMAT);
   if (surface == nullptr) {
     Log::Error("SdlRenderBackend: cannot create a {} x {} surface: {}", width, height, SDL_GetError());
     return nullptr;
@@ -206,7 +210,7 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
       entry.Height != texture.Height()) {
     if (entry.Handle != nullptr) SDL_DestroyTexture(entry.Handle);
     entry.Handle =
-        SDL_CreateTexture(_renderer, TARGET_FORMAT, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height());
+        SDL_CreateTexture(_renderer, TEXTURE_FORMAT, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height());
     if (entry.Handle == nullptr) {
       Log::Error("SdlRenderBackend: cannot create a {} x {} texture: {}", texture.Width(), texture.Height(),
                  SDL_GetError());
@@ -235,7 +239,7 @@ void SdlRenderBackend::UpdateTexture(SDL_Texture* handle, const Texture& texture
   _converted.resize(rowBytes * static_cast<std::size_t>(area.H));
   const std::uint8_t* start =
       texture.Bytes().data() + (static_cast<std::size_t>(area.Y) * texture.Width() + area.X) * 4;
-  if (SDL_ConvertPixels(area.W, area.H, SDL_PIXELFORMAT_RGBA32, start, texture.Width() * 4, TARGET_FORMAT,
+  if (SDL_ConvertPixels(area.W, area.H, SDL_PIXELFORMAT_RGBA32, start, texture.Width() * 4, TEXTURE_FORMAT,
                         _converted.data(), static_cast<int>(rowBytes)) != 0) {
     Log::Error("SdlRenderBackend: cannot convert a texture: {}", SDL_GetError());
     return;

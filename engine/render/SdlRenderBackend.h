@@ -38,6 +38,8 @@ class SdlRenderBackend final : public IRenderBackend {
   // size is outside 1..8192.
   static std::unique_ptr<SdlRenderBackend> CreateOffscreen(int width, int height);
   ~SdlRenderBackend() override;
+  // Whether the texture is held uploaded (drawn within the last couple of seconds).
+  [[nodiscard]] bool HasUploaded(const Texture& texture) const { return _textures.count(&texture) != 0; }
   SdlRenderBackend(const SdlRenderBackend&) = delete;
   SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 

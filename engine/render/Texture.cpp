@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <fmt/format.h>
 
 #if SCRUBIN_ZLIB_PNG
 #include <zlib.h>
@@ -55,6 +56,27 @@ std::optional<DeclaredSize> PngDeclaredSize(const std::uint8_t* data, std::size_
                                (std::uint32_t{data[at + 2]} << 8) | std::uint32_t{data[at + 3]});
   };
   return DeclaredSize{be32(16), be32(20), true};
+}
+
+bool HasPngSignature(const std::uint8_t* data, std::size_t size) {
+  static const std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return size >= 8 && std::memcmp(data, SIGNATURE, 8) == 0;
+}
+
+// Why PNG data is not a whole file (empty when it is): every chunk must fit in the data, and the
+// last must be IEND. The decoder shows a file cut short as a partly blank picture without a word.
+std::string PngCutShort(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 8;
+  while (at + 12 <= size) {
+    const std::uint32_t length = (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+                                 (std::uint32_t{data[at + 2]} << 8) | std::uint32_t{data[at + 3]};
+    const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+    if (length > size - at - 12)
+      return fmt::format("cut short: its {} chunk at byte {} runs past the end ({} bytes)", type, at, size);
+    at += std::size_t{12} + length;
+    if (type == "IEND") return {};
+  }
+  return fmt::format("cut short: it ends after {} bytes without its IEND chunk", size);
 }
 
 // The value of attribute `name` in an element's attribute text (a name preceded by white space).
@@ -274,6 +296,20 @@ TextureRect Texture::TakeDirtyRect() {
   return r;
 }
 
+namespace {
+// The pixels of a 32-bit surface, row after row without the surface's padding.
+void CopyRows(SDL_Surface* surface, std::vector<std::uint8_t>& out) {
+  const auto rowBytes = static_cast<std::size_t>(surface->w) * 4;
+  out.resize(rowBytes * static_cast<std::size_t>(surface->h));
+  SDL_LockSurface(surface);
+  for (int row = 0; row < surface->h; ++row)
+    std::memcpy(&out[static_cast<std::size_t>(row) * rowBytes],
+                static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
+                rowBytes);
+  SDL_UnlockSurface(surface);
+}
+}  // namespace
+
 bool Texture::AdoptSurface(void* surfacePtr, const std::string& what) {
   auto* surface = static_cast<SDL_Surface*>(surfacePtr);
   if (surface == nullptr) {
@@ -292,13 +328,7 @@ bool Texture::AdoptSurface(void* surfacePtr, const std::string& what) {
   } else {
     _width = rgba->w;
     _height = rgba->h;
-    _pixels.resize(static_cast<std::size_t>(_width) * _height * 4);
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < _height; ++row)
-      std::memcpy(&_pixels[static_cast<std::size_t>(row) * _width * 4],
-                  static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
-                  static_cast<std::size_t>(_width) * 4);
-    SDL_UnlockSurface(rgba);
+    CopyRows(rgba, _pixels);
     _placeholder = false;
     _pendingPath.clear();
     _dirty = {};
@@ -318,6 +348,12 @@ bool Texture::DecodePng(std::span<const std::uint8_t> bytes) {
     Log::Error("Texture: PNG data declares {} x {}, beyond {}; not decoded", declared->Width, declared->Height,
                MAX_SIZE);
     return false;
+  }
+  if (HasPngSignature(bytes.data(), bytes.size())) {
+    if (const std::string problem = PngCutShort(bytes.data(), bytes.size()); !problem.empty()) {
+      Log::Error("Texture: PNG data is {}; not decoded", problem);
+      return false;
+    }
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   return AdoptSurface(IMG_LoadTyped_RW(rw, 1, "PNG"), "PNG data");
@@ -360,10 +396,12 @@ bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::
   header[12] = 0;  // not interlaced
   out.assign(SIGNATURE, SIGNATURE + 8);
   PutChunk(out, "IHDR", header, sizeof header);
-  // The IDAT chunk is deflated in place after its length and type, which are filled in after.
+  // The IDAT chunk is deflated into a buffer of its own (left uninitialised: zeroing a frame's
+  // worth of bytes costs about what deflating a screenshot does), then copied after its length
+  // and type.
   const std::size_t idat = out.size();
-  out.resize(idat + 8 + bound);
-  z.next_out = out.data() + idat + 8;
+  const std::unique_ptr<std::uint8_t[]> deflatedBytes(new std::uint8_t[bound]);
+  z.next_out = deflatedBytes.get();
   z.avail_out = static_cast<uInt>(bound);
   std::uint8_t filter = 0;  // none
   bool ok = true;
@@ -379,7 +417,8 @@ bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::
   const std::size_t deflated = z.total_out;
   deflateEnd(&z);
   if (!ok) return false;
-  out.resize(idat + 8 + deflated);
+  out.resize(idat + 8);
+  out.insert(out.end(), deflatedBytes.get(), deflatedBytes.get() + deflated);
   for (int i = 0; i < 4; ++i)
     out[idat + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(deflated) >> (24 - 8 * i));
   std::memcpy(&out[idat + 4], "IDAT", 4);
@@ -452,6 +491,12 @@ bool Texture::LoadFile(const std::string& path, float svgScale) {
   // The declared size is checked before anything is decoded or rasterised.
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
   std::optional<DeclaredSize> declared = svg ? SvgDeclaredSize(*bytes) : PngDeclaredSize(data, bytes->size());
+  if (!svg && HasPngSignature(data, bytes->size())) {
+    if (const std::string problem = PngCutShort(data, bytes->size()); !problem.empty()) {
+      Log::Error("Texture: {} is {}; not decoded", what, problem);
+      return false;
+    }
+  }
   if (declared) {
     const double scale = scaled ? svgScale : 1.0;
     if (!ValidDeclaredSize(declared->Width * scale, declared->Height * scale) ||
@@ -588,20 +633,55 @@ bool Texture::LoadFileOnFirstUse(const std::string& path, float svgScale) {
   return true;
 }
 
-void Texture::DecodePending() {
-  const std::string path = std::move(_pendingPath);
-  _pendingPath.clear();
-  const int w = _width, h = _height;
+bool Texture::RasteriseSvg(const std::string& path, int width, int height, std::vector<std::uint8_t>& rgba,
+                           std::string& error) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
   if (rw != nullptr) SDL_RWclose(rw);
-  if (surface != nullptr && (surface->w != w || surface->h != h)) {
-    Log::Error("Texture: '{}' decoded at {} x {}, not the {} x {} its header says", path, surface->w, surface->h, w, h);
-    SDL_FreeSurface(surface);
-    surface = nullptr;
+  if (surface == nullptr) {
+    error = fmt::format("cannot decode '{}': {}", path, IMG_GetError());
+    return false;
   }
-  if (surface != nullptr && AdoptSurface(surface, "'" + path + "'")) return;
-  if (surface == nullptr) Log::Error("Texture: cannot decode '{}': {}", path, IMG_GetError());
+  if (surface->w != width || surface->h != height) {
+    error = fmt::format("'{}' decoded at {} x {}, not the {} x {} its header says", path, surface->w, surface->h, width,
+                        height);
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (converted == nullptr) {
+    error = fmt::format("cannot convert '{}': {}", path, SDL_GetError());
+    return false;
+  }
+  CopyRows(converted, rgba);
+  SDL_FreeSurface(converted);
+  return true;
+}
+
+void Texture::ReleaseThreadState() {
+  SDL_TLSCleanup();
+}
+
+bool Texture::AdoptPendingPixels(const std::string& path, std::vector<std::uint8_t>&& rgba) {
+  if (_pendingPath.empty() || _pendingPath != path || rgba.size() != static_cast<std::size_t>(_width) * _height * 4)
+    return false;
+  _pixels = std::move(rgba);
+  _pendingPath.clear();
+  _placeholder = false;
+  _dirty = {};
+  MarkAllDirty();
+  return true;
+}
+
+void Texture::DecodePending() {
+  const std::string path = _pendingPath;
+  const int w = _width, h = _height;
+  std::vector<std::uint8_t> rgba;
+  std::string error;
+  if (RasteriseSvg(path, w, h, rgba, error) && AdoptPendingPixels(path, std::move(rgba))) return;
+  _pendingPath.clear();
+  Log::Error("Texture: {}", error);
   // Keep the size everything was laid out with; show that the picture is missing.
   _pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
   for (int y = 0; y < h; ++y)

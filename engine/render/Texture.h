@@ -86,6 +86,17 @@ class Texture : public Asset {
   bool LoadFileOnFirstUse(const std::string& path, float svgScale = 1);
   // True while the pixels of a picture loaded with LoadFileOnFirstUse have not been decoded.
   [[nodiscard]] bool IsDecodePending() const { return !_pendingPath.empty(); }
+  // Decoding elsewhere (TextureLibrary's decoding ahead): the file a pending picture waits for
+  // (empty when none), the rasterising itself, which touches no texture and may run on any
+  // thread, and the hand-over of its pixels on the texture's own thread. AdoptPendingPixels
+  // refuses (false, nothing changed) pixels for a picture the texture no longer waits for, or of
+  // another size.
+  [[nodiscard]] const std::string& PendingPath() const { return _pendingPath; }
+  static bool RasteriseSvg(const std::string& path, int width, int height, std::vector<std::uint8_t>& rgba,
+                           std::string& error);
+  bool AdoptPendingPixels(const std::string& path, std::vector<std::uint8_t>&& rgba);
+  // Frees what SDL keeps for the calling thread: the last call of a thread that rasterised.
+  static void ReleaseThreadState();
   bool SavePng(const std::string& path) const;
   // The same for a picture held as plain RGBA bytes (rows from the top), without a Texture.
   static bool EncodePng(std::span<const std::uint8_t> rgba, int width, int height, std::vector<std::uint8_t>& out);

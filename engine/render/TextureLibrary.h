@@ -9,9 +9,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -19,14 +21,27 @@ namespace Engine {
 class TextureLibrary {
  public:
   explicit TextureLibrary(Runtime& runtime) : _runtime(runtime) {}
+  ~TextureLibrary();
+  TextureLibrary(const TextureLibrary&) = delete;
+  TextureLibrary& operator=(const TextureLibrary&) = delete;
 
   // SVG pictures are rasterised at their nominal size times SvgScale (at the first load).
   float SvgScale = 1;
   // SVG pictures are measured when loaded and rasterised when first drawn or read
-  // (Texture::LoadFileOnFirstUse). The headless and off-screen hosts switch it on: they load whole
-  // scenes and draw little of them. A window keeps decoding at load, so that no frame of play
-  // stalls on a picture.
+  // (Texture::LoadFileOnFirstUse). Every host switches it on: scenes load far more pictures than
+  // their first frames show.
   bool DecodeOnFirstUse = false;
+
+  // Decoding ahead (a window's host switches it on): from DECODE_AHEAD_AFTER_FRAMES frames on,
+  // once the start is shown, the pictures still waiting for their first use are rasterised one at
+  // a time on a worker thread, in the order they were loaded (a scene's first level before the
+  // next), and handed to their textures at the start of a frame. Starting the next level then
+  // finds its pictures ready instead of stalling on them. A picture the game needs before the
+  // worker reaches it is decoded on first use as before. Nothing happens in a build without
+  // threads.
+  static constexpr int DECODE_AHEAD_AFTER_FRAMES = 60;
+  void DecodeAheadInBackground();
+  [[nodiscard]] bool DecodesAhead() const { return _aheadHandler.Value != 0; }
 
   [[nodiscard]] std::shared_ptr<Texture> LoadTexture(const std::string& path);
   // A sprite of the whole picture, pivot at the centre, 100 pixels per world unit.
@@ -34,10 +49,30 @@ class TextureLibrary {
   // The paths asked for so far whose picture is the checkerboard placeholder (unreadable when
   // loaded, or when first drawn), in path order: what a run showed as missing.
   [[nodiscard]] std::vector<std::string> PlaceholderPaths() const;
+  // The paths asked for so far whose pixels have been decoded (or were never deferred), in path
+  // order: what a run has rasterised.
+  [[nodiscard]] std::vector<std::string> DecodedPaths() const;
 
  private:
+  // One picture being rasterised off the main thread.
+  struct AheadJob {
+    std::shared_ptr<Texture> Target;
+    std::string Path;
+    int Width = 0, Height = 0;
+    std::vector<std::uint8_t> Pixels;
+    bool Ok = false;
+    std::atomic<bool> Done{false};
+    std::thread Worker;
+  };
+  void DecodeAheadStep();
+
   Runtime& _runtime;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
+  std::vector<std::shared_ptr<Texture>> _loadOrder;  // pictures decoded on first use, as loaded
+  std::size_t _aheadNext = 0;
+  int _aheadFrames = 0;
+  PhaseHandlerId _aheadHandler;
+  std::unique_ptr<AheadJob> _ahead;
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> _sprites;
 };
 

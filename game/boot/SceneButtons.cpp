@@ -7,7 +7,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
+#include "game/level/LevelIndex.h"
 #include "game/save/GameSaver.h"
+
+#include <algorithm>
+#include <limits>
 
 using Brivan::SceneFieldProperty::SceneField;
 
@@ -16,10 +20,9 @@ Brivan::SceneFieldProperty::SceneField LevelsContainer::GetLevel() const {
     Engine::Log::Error("LevelsContainer '{}' lists no level scenes", AssetPath());
     return {};
   }
-  const auto count = static_cast<long long>(_levels.size());
-  long long index = GameSaver::Save().LevelProgress.LevelIndex % count;
-  if (index < 0) index += count;
-  return _levels[static_cast<std::size_t>(index)];
+  // A list longer than an int can count is no level list anyone authors; its first ints serve.
+  const int count = static_cast<int>(std::min<std::size_t>(_levels.size(), std::numeric_limits<int>::max()));
+  return _levels[static_cast<std::size_t>(WrapLevelIndex(GameSaver::Save().LevelProgress.LevelIndex, count))];
 }
 
 void LevelsContainer::Describe(Engine::TypeBuilder<LevelsContainer>& t) {

@@ -1,6 +1,7 @@
 #include "game/boot/SceneLoader.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tasks/Wait.h"
 
@@ -18,7 +19,9 @@ Engine::FrameTask SceneLoader::LoadScene(std::string nextScene, std::function<vo
   std::shared_ptr<Engine::SceneLoadOperation> waitNextScene = Engine::SceneManager::LoadSceneAsync(nextScene);
   while (!waitNextScene->Done) co_await Engine::Wait::NextFrame();
   if (waitNextScene->Failed) {
-    Engine::Log::Error("SceneLoader: scene '{}' was not loaded", nextScene);
+    // The game cannot go past a scene of its own that does not load: its data is broken.
+    Engine::Runtime::Current().Fail(
+        fmt::format("the scene '{}' could not be loaded: {}", nextScene, waitNextScene->Error));
     co_return;
   }
   if (onLoaded) onLoaded();

@@ -2,6 +2,8 @@
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/ui/windows/Window.h"
 
 void EndLevelListener::Construct(
     std::shared_ptr<LevelNotifier> levelChangesNotifier, std::shared_ptr<NewItemUnlock> newItemUnlock,
@@ -31,9 +33,17 @@ void EndLevelListener::OpenWinScreen() {
 }
 
 Engine::FrameTask EndLevelListener::OpenWindowWithDelay() {
-  co_await Engine::Wait::RealSeconds(_delay);
+  _endWindow = nullptr;
+  co_await Engine::Wait::Seconds(_delay);
   const bool unlocked = _newItemUnlock->Index() >= 0;
   _windowsManager->OpenWindow(unlocked ? _newItemWindow : _winWindow, true);
+  _endWindow = _windowsManager->CurrentWindow();
+}
+
+bool EndLevelListener::IsEndingLevel() const {
+  if (IsWindowPending()) return true;
+  const DarirUreDuvideder::UserInterfaceManager::Window* window = _endWindow.Get();
+  return window != nullptr && window->Owner().ActiveSelf();
 }
 
 void EndLevelListener::Describe(Engine::TypeBuilder<EndLevelListener>& t) {

@@ -1,7 +1,7 @@
 #pragma once
 // Opens the end-of-level window: _delay seconds after a level completes, the new-item window when
 // the level unlocked a picture, otherwise the win window, replacing the top window. The delay
-// runs on real time, like every window delay, so it also passes while the game is paused.
+// runs on game time, so it waits while the game is paused.
 //
 // It subscribes on its first frame, after the flow manager (which subscribes on creation), so the
 // saved level index has advanced when the delay starts.
@@ -24,6 +24,9 @@ class EndLevelListener : public Engine::Component {
   void OpenWinScreen();
   // True between a level's completion and its window's opening.
   [[nodiscard]] bool IsWindowPending() const { return _opening.IsRunning(); }
+  // True from a level's completion until its end window has opened and closed again: the game's
+  // own next-level button waits for that (the end window's button brings the next patient).
+  [[nodiscard]] bool IsEndingLevel() const;
 
   static void Describe(Engine::TypeBuilder<EndLevelListener>& t);
 
@@ -42,4 +45,5 @@ class EndLevelListener : public Engine::Component {
   std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> _windowsManager;
   bool _subscribed = false;
   Engine::TaskHandle _opening;
+  Engine::Ref<DarirUreDuvideder::UserInterfaceManager::Window> _endWindow;  // the one opened last
 };

@@ -28,7 +28,9 @@ LevelStateView::State LevelStateView::Read() const {
   if (flow == nullptr) return State::NotStarted;
   if (flow->IsFlowRunning()) return State::Moving;
   if (flow->CurrentOperations() == nullptr) return State::NotStarted;
-  return flow->IsLevelComplete() ? State::Complete : State::Playing;
+  if (!flow->IsLevelComplete()) return State::Playing;
+  const EndLevelListener* ending = _endLevelListener.Get();
+  return ending != nullptr && ending->IsEndingLevel() ? State::Ending : State::Complete;
 }
 
 void LevelStateView::Apply() {
@@ -40,6 +42,7 @@ void LevelStateView::Apply() {
 void LevelStateView::Describe(Engine::TypeBuilder<LevelStateView>& t) {
   t.Field("_beforeStart", &LevelStateView::_beforeStart)
       .Field("_whilePlaying", &LevelStateView::_whilePlaying)
-      .Field("_whenComplete", &LevelStateView::_whenComplete);
+      .Field("_whenComplete", &LevelStateView::_whenComplete)
+      .Field("_endLevelListener", &LevelStateView::_endLevelListener);
   t.Inject(&LevelStateView::Construct);
 }

@@ -251,7 +251,7 @@ void InventoryManager::InteractWithSlot(ItemSlot& interactable) {
       _mergeNotifier->onItemMerged.Raise(*next);
     }
     interactable.PlayVFX();
-    if (AudioManager* audio = _audioManager.Get()) audio->Bubble();
+    if (AudioManager* audio = _audioManager.Get()) audio->MergePop(level->GetItemTier(next.get()));
   } else if (!interactable.Data()) {
     interactable.UpdateView(chosen->Data());
     chosen->UpdateView(nullptr);

@@ -31,6 +31,20 @@ void IdleHint::Touch() {
   Hide();
 }
 
+void IdleHint::Hold(bool held) {
+  if (!held) {
+    _carriedPress = false;
+    return;
+  }
+  if (_carriedPress) {
+    const float now = Engine::Time::TimeSinceStart();
+    if (_carriedSince < 0) _carriedSince = now;
+    if (now - _carriedSince < CARRIED_PRESS_GRACE) return;
+    _carriedPress = false;
+  }
+  Touch();
+}
+
 void IdleHint::Hide() {
   _showing = false;
   _along = 0;

@@ -33,6 +33,8 @@ class IdleHint {
  public:
   // Seconds a sweeping hand rests at the end of its path before it jumps back.
   static constexpr float SWEEP_REST = 1;
+  // Seconds a press carried over from before the step may stay down without counting.
+  static constexpr float CARRIED_PRESS_GRACE = 0.3f;
 
   enum class Motion { Sweep, PingPong };
 
@@ -55,6 +57,11 @@ class IdleHint {
   void Update();
   // The player did something: the idle clock restarts now and the hand hides.
   void Touch();
+  // Whether a pointer is held this frame, for holders to whom holding is the activity: a held
+  // pointer touches, except the press already held at the first call (the tap on the button that
+  // started the operation) for its first CARRIED_PRESS_GRACE seconds; held longer, it is the
+  // player's (a finger dragged on from the button).
+  void Hold(bool held);
   // Hides the hand (a sweeping one parked at its start, the trail wiped); the idle clock stays.
   void Hide();
   // Shows the hint at once, as if the player had been idle long enough (a prompt pointing at
@@ -90,6 +97,8 @@ class IdleHint {
   Engine::Ref<Engine::TrailRenderer> _trail;
   float _lastActivityTime = 0;
   bool _showing = false;
-  float _along = 0;  // path fraction travelled in this pass (0..2 for a ping-pong)
-  float _rest = 0;   // seconds of rest left at the end of a sweep
+  bool _carriedPress = true;  // a press held since before the first Hold
+  float _carriedSince = -1;   // game time the carried press was first seen (-1: not yet)
+  float _along = 0;           // path fraction travelled in this pass (0..2 for a ping-pong)
+  float _rest = 0;            // seconds of rest left at the end of a sweep
 };

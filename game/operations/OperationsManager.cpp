@@ -102,18 +102,27 @@ std::vector<std::shared_ptr<ItemData>> OperationsManager::StageTargets() const {
   return out;
 }
 
-std::shared_ptr<ItemData> OperationsManager::GetNextItem(const ItemData* item) const {
+std::pair<const ItemsContainer*, int> OperationsManager::FindItem(const ItemData* item) const {
   for (const auto& stage : _batchedStages) {
     for (const auto& ref : stage.Stage) {
       const Operation* operation = ref.Get();
       const ItemsContainer* container = operation ? operation->Container() : nullptr;
       if (container == nullptr) continue;
       const auto& items = container->Items();
-      if (std::any_of(items.begin(), items.end(), [item](const auto& i) { return i.get() == item; }))
-        return container->GetNextItem(item);
+      auto found = std::find_if(items.begin(), items.end(), [item](const auto& i) { return i.get() == item; });
+      if (found != items.end()) return {container, static_cast<int>(found - items.begin())};
     }
   }
-  return nullptr;
+  return {nullptr, -1};
+}
+
+std::shared_ptr<ItemData> OperationsManager::GetNextItem(const ItemData* item) const {
+  const ItemsContainer* container = FindItem(item).first;
+  return container != nullptr ? container->GetNextItem(item) : nullptr;
+}
+
+int OperationsManager::GetItemTier(const ItemData* item) const {
+  return FindItem(item).second + 1;
 }
 
 std::vector<std::shared_ptr<ItemData>> OperationsManager::GetItemsToMerge() const {

@@ -14,6 +14,7 @@
 #include "game/operations/Operation.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class OperationsManager : public Engine::Component {
@@ -27,6 +28,9 @@ class OperationsManager : public Engine::Component {
 
   // What two copies of `item` merge into, searched stage by stage (none when no chain has it).
   [[nodiscard]] std::shared_ptr<ItemData> GetNextItem(const ItemData* item) const;
+  // The place of `item` in its merge chain, 1 for the first item; 0 when no operation of the
+  // level holds it.
+  [[nodiscard]] int GetItemTier(const ItemData* item) const;
   // The first-tier items the inventory hands out for the whole level.
   [[nodiscard]] std::vector<std::shared_ptr<ItemData>> GetItemsToMerge() const;
   // The instrument of every operation of the level.
@@ -56,6 +60,8 @@ class OperationsManager : public Engine::Component {
   Engine::Ref<Engine::Transform> _spawnPoint;
 
  private:
+  // The chain holding `item` and its place in it (0 for the first); null and -1 when none does.
+  [[nodiscard]] std::pair<const ItemsContainer*, int> FindItem(const ItemData* item) const;
   void InitStage(int index);
   void OnOperationCompleted(Operation& operation);
   [[nodiscard]] bool IsStageComplete() const;

@@ -1,7 +1,6 @@
 #include "game/save/GameSaver.h"
 
 #include <algorithm>
-#include <limits>
 
 CurrencyData& GameSaver::GetCurrencyData(CurrencyType type) {
   auto& list = Save().CurrencyDatas;
@@ -23,10 +22,10 @@ SellableData& GameSaver::GetSellableData(const std::string& id) {
 }
 
 int GameSaver::CompleteLevel() {
-  // The index stops at the largest int rather than wrapping to a negative level.
-  int& index = Save().LevelProgress.LevelIndex;
-  const int number = index < std::numeric_limits<int>::max() ? index + 1 : index;
-  Save().LevelProgress.LevelIndex = number;
+  // The index stops at the largest a record holds rather than wrapping to a negative level; the
+  // number returned is that of the level played.
+  const int number = std::min(Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX) + 1;
+  Save().LevelProgress.LevelIndex = std::min(number, LevelProgress::MAX_LEVEL_INDEX);
   SaveChanged();
   return number;
 }

@@ -16,8 +16,8 @@ class GameSaver : public Brivan::GameSaver::GameSaverGeneric<SaveGame, BaseProfi
   // The first entry with exactly this id (case-sensitive), created and written when absent.
   static SellableData& GetSellableData(const std::string& id);
   // Advances the level index past the level being played and saves; returns the completed level's
-  // one-based number (the old index + 1). The index stops at the largest int rather than wrapping
-  // to a negative level, so past it the same number is returned again.
+  // one-based number (the old index + 1). The index stops at LevelProgress::MAX_LEVEL_INDEX rather
+  // than wrapping to a negative level, so past it the same number is returned again.
   static int CompleteLevel();
   // First-time tutorials: whether `name` was finished, and marking it finished or to be shown
   // again (each writes the save when it changes something).

@@ -70,11 +70,13 @@ GameSaverSettings& GameSaverBase::Settings() {
       if (!state.Defaults) state.Defaults = GameSaverSettings::DefaultSettings();
       state.Settings = state.Defaults;
     }
+    state.Settings->RefuseUnsafePaths();
   }
   return *state.Settings;
 }
 
 void GameSaverBase::SetSettingsForTests(std::shared_ptr<GameSaverSettings> settings) {
+  if (settings) settings->RefuseUnsafePaths();
   State().Settings = std::move(settings);
 }
 
@@ -117,6 +119,7 @@ bool GameSaverBase::ReadyToWrite(const std::string& fileName) {
   SaveStoreState& state = State();
   const std::string dir = Settings().SavesFullDirectory();
   const std::string path = JsonSaver::PathOf(dir, fileName);
+  if (state.Unreadable.count(path) != 0) return false;  // said once when it was found
   if (state.HeldBack.count(path) == 0) return true;
   // The unreadable file is still where the new one would go: keep it aside first.
   if (!Engine::Files::Exists(path) || JsonSaver::KeepAside(dir, fileName)) {
@@ -134,6 +137,13 @@ void GameSaverBase::HoldBack(const std::string& fileName) {
   State().HeldBack.insert(path);
 }
 
+void GameSaverBase::LeaveUnreadable(const std::string& fileName) {
+  const std::string path = JsonSaver::PathOf(Settings().SavesFullDirectory(), fileName);
+  Engine::Log::Error("Saves: '{}' cannot be read; it is left as it is and this run plays on from memory without saving",
+                     path);
+  State().Unreadable.insert(path);
+}
+
 void GameSaverBase::DeleteSaves() {
   const std::string dir = Settings().SavesFullDirectory();
   std::error_code ec;
@@ -148,6 +158,7 @@ void GameSaverBase::DeleteSaves() {
 void GameSaverBase::DeleteAllSaves() {
   DeleteSaves();
   State().HeldBack.clear();  // the files held back are gone with the rest
+  State().Unreadable.clear();
   OnSavesDeleted().Raise();
 }
 
@@ -185,6 +196,7 @@ void GameSaverBase::SetKeyInForce() {
   const GameSaverSettings& s = Settings();
   const bool on = Engine::Application::IsDevelopmentBuild() ? s.EncryptInDevBuilds() : s.EncryptInRelease();
   JsonSaver::EncryptionKey = on ? s.EncryptionKey() : 0;
+  JsonSaver::ReadKey = s.EncryptionKey();
 }
 
 }  // namespace Brivan::GameSaver

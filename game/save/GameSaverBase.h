@@ -47,6 +47,9 @@ class SaveStoreState {
   // Record files (paths) that could not be read nor moved aside: nothing is written over them
   // until they can be kept as damaged copies.
   std::set<std::string> HeldBack;
+  // Record files (paths) that exist but could not be read: left as they are, never written in
+  // this run.
+  std::set<std::string> Unreadable;
 
   enum class LockState { NotTried, Held, HeldElsewhere };
   LockState Lock = LockState::NotTried;
@@ -83,13 +86,18 @@ class GameSaverBase {
   static std::string GetProfileFileName(const std::string& profileName);
   // A profile or picture name that stays a plain file name inside the saves folder.
   static bool IsValidName(const std::string& name, const char* what);
-  // Sets JsonSaver::EncryptionKey from the build kind and the settings.
+  // Sets JsonSaver::EncryptionKey from the build kind and the settings, and JsonSaver::ReadKey
+  // from the settings.
   static void SetKeyInForce();
-  // True when the record file `fileName` may be written now: this copy holds the folder, and an
-  // unreadable file held back at that place has been moved aside (tried again at each call).
+  // True when the record file `fileName` may be written now: this copy holds the folder, the file
+  // was not found unreadable, and a damaged file held back at that place has been moved aside
+  // (tried again at each call).
   static bool ReadyToWrite(const std::string& fileName);
   // Nothing is written over `fileName` until ReadyToWrite manages to keep the old file aside.
   static void HoldBack(const std::string& fileName);
+  // `fileName` exists but cannot be read: it is left alone and not written for the rest of the run
+  // (said once, here).
+  static void LeaveUnreadable(const std::string& fileName);
 
   static Engine::Callback<>& OnSavesDeleted() { return State().OnSavesDeleted; }
 };

@@ -143,6 +143,8 @@ class GameSaverGeneric : public GameSaverBase {
       store.Save = std::make_unique<TSave>();
       if (outcome == LoadOutcome::HeldInPlace) {
         HoldBack(Settings().SaveName());
+      } else if (outcome == LoadOutcome::Unreadable) {
+        LeaveUnreadable(Settings().SaveName());
       } else {
         SaveToDisc();  // a fresh record is written at once, without the saving events
       }
@@ -165,6 +167,8 @@ class GameSaverGeneric : public GameSaverBase {
     store.Profiles[name] = std::move(record);
     if (outcome == LoadOutcome::HeldInPlace) {
       HoldBack(GetProfileFileName(name));
+    } else if (outcome == LoadOutcome::Unreadable) {
+      LeaveUnreadable(GetProfileFileName(name));
     } else if (fresh) {
       SaveProfileToDisc(name);
     }

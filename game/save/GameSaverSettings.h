@@ -50,8 +50,7 @@ class GameSaverSettings : public Engine::Asset {
   [[nodiscard]] const std::shared_ptr<ScriptableSaveDataBase>& SaveOverride() const { return _saveOverride; }
   [[nodiscard]] const std::vector<ProfileOverride>& ProfileOverrides() const { return _profileOverrides; }
 
-  // The current runtime's data folder joined with SavesRelativeDirectory (an absolute relative
-  // directory replaces the data folder).
+  // The current runtime's data folder joined with SavesRelativeDirectory.
   [[nodiscard]] std::string SavesFullDirectory() const;
   // SavesFullDirectory / SaveName + ".json".
   [[nodiscard]] std::string SavePath() const;
@@ -69,6 +68,11 @@ class GameSaverSettings : public Engine::Asset {
     holder = nullptr;
     return false;
   }
+
+  // Puts back the default of every file setting that could lead outside the data folder: a saves
+  // folder that is absolute, empty or climbs out with "..", a save name or profile prefix that is
+  // not a plain file name. Each is logged as an error. True when all were safe.
+  bool RefuseUnsafePaths();
 
   // New settings with the values made in code (the store keeps one per runtime).
   static std::shared_ptr<GameSaverSettings> DefaultSettings();

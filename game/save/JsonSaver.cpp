@@ -2,10 +2,15 @@
 
 #include "engine/core/Runtime.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -14,6 +19,7 @@
 namespace Brivan::GameSaver {
 
 int JsonSaver::EncryptionKey = 0;
+int JsonSaver::ReadKey = 0;
 
 namespace {
 
@@ -174,7 +180,7 @@ JsonSaver::ReadResult JsonSaver::ReadText(const std::string& directory, const st
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  text = EncryptionKey != 0 ? EncryptOrDecrypt(bytes, EncryptionKey) : std::move(bytes);
+  text = std::move(bytes);
   return ReadResult::Read;
 }
 
@@ -186,15 +192,72 @@ nlohmann::ordered_json JsonSaver::ParseRecordText(const std::string& text) {
   return nlohmann::ordered_json::parse(text.begin(), text.end());
 }
 
+nlohmann::ordered_json JsonSaver::ParseEitherForm(const std::string& bytes) {
+  try {
+    return ParseRecordText(bytes);
+  } catch (const nlohmann::ordered_json::parse_error& plain) {
+    if (ReadKey == 0) throw;
+    try {
+      return ParseRecordText(EncryptOrDecrypt(bytes, ReadKey));
+    } catch (const nlohmann::ordered_json::parse_error& scrambled) {
+      throw std::runtime_error(std::string("as plain text: ") + plain.what() + "; unscrambled: " + scrambled.what());
+    }
+  }
+}
+
+namespace {
+
+// The number N of a damaged copy "<file>.damaged-N" of `file` (0 for the older "<file>.damaged"),
+// or -1 for any other name.
+long long DamagedCopyNumber(const std::string& name, const std::string& file) {
+  const std::string stem = file + ".damaged";
+  if (name.compare(0, stem.size(), stem) != 0) return -1;
+  if (name.size() == stem.size()) return 0;
+  if (name[stem.size()] != '-' || name.size() == stem.size() + 1 || name.size() > stem.size() + 16) return -1;
+  long long n = 0;
+  for (std::size_t i = stem.size() + 1; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n;
+}
+
+// The damaged copies of `file` in `directory` (regular files only), oldest first.
+std::vector<std::pair<long long, std::filesystem::path>> DamagedCopies(const std::string& directory,
+                                                                       const std::string& file) {
+  std::vector<std::pair<long long, std::filesystem::path>> copies;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const long long n = DamagedCopyNumber(entry.path().filename().string(), file);
+    if (n >= 0) copies.emplace_back(n, entry.path());
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+}  // namespace
+
 bool JsonSaver::KeepAside(const std::string& directory, const std::string& fileName) {
   const std::string path = PathOf(directory, fileName);
-  const std::string kept = path + ".damaged";
+  const std::string file = std::filesystem::path(path).filename().string();
+  auto copies = DamagedCopies(directory, file);
+  const long long next = copies.empty() ? 1 : copies.back().first + 1;
+  const std::string kept = path + ".damaged-" + std::to_string(next);
   if (std::rename(path.c_str(), kept.c_str()) != 0) {
     Engine::Log::Error("Saves: could not keep the damaged file '{}' aside as '{}': {}", path, kept,
                        std::strerror(errno));
     return false;
   }
-  Engine::Log::Info("Saves: the damaged file is kept as '{}'", kept);
+  Engine::Log::Info("Saves: the damaged file '{}' is kept as '{}'", path, kept);
+  copies.emplace_back(next, kept);
+  std::error_code ec;
+  for (std::size_t i = 0; i + DAMAGED_COPIES < copies.size(); ++i) {
+    if (std::filesystem::remove(copies[i].second, ec)) {
+      Engine::Log::Info("Saves: dropped the oldest damaged copy '{}' (at most {} are kept)", copies[i].second.string(),
+                        DAMAGED_COPIES);
+    }
+  }
   return true;
 }
 

@@ -10,12 +10,19 @@
 // character is written as a \uXXXX escape, so a scrambled file never holds a lone surrogate and
 // stays valid UTF-8. Older files with raw UTF-8 (or scrambled lone surrogates) still read.
 //
-// A file that exists but cannot be read, or does not decode into a record (not JSON, JSON of
-// another shape, a number out of range, bytes after the record), is kept beside the saves as
-// "<name>.json.damaged", the reason is logged ("Decryption of json save failed" for one that does
-// not decode), and the load reports no record, so the caller starts afresh without destroying the
-// old data. When the damaged file cannot be moved aside, it stays where it is and the load says
-// so (LoadOutcome::HeldInPlace): the caller must not write over it.
+// Either form reads whatever the build writes: a file whose text parses as JSON is plain, any other
+// is unscrambled with the settings' key first. So a development build (plain) and a release build
+// (scrambled) can share one data folder.
+//
+// A file that does not decode into a record (not JSON, JSON of another shape, a number out of
+// range, bytes after the record) is kept beside the saves as "<name>.json.damaged-N" (N counts up;
+// the oldest copies beyond DAMAGED_COPIES are dropped), the reason and the copy's place are logged
+// ("Decryption of json save failed" for one that does not decode), and the load reports no record,
+// so the caller starts afresh without destroying the old data. When the damaged file cannot be
+// moved aside, it stays where it is and the load says so (LoadOutcome::HeldInPlace): the caller
+// must not write over it. A file that exists but cannot be read at all (no permission, a failing
+// disk) is not damaged and is left where it is (LoadOutcome::Unreadable): the caller plays on
+// from memory and writes nothing there for the rest of the run.
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -31,14 +38,21 @@ namespace Brivan::GameSaver {
 enum class LoadOutcome {
   Loaded,       // the record was read
   Missing,      // no file, or an empty one: no record yet
-  KeptAside,    // the file was damaged or unreadable and is now "<name>.json.damaged"
-  HeldInPlace,  // damaged or unreadable, and it could not be moved aside: still at its place
+  KeptAside,    // the file was damaged and is now a "<name>.json.damaged-N" copy
+  HeldInPlace,  // damaged, and it could not be moved aside: still at its place
+  Unreadable,   // the file exists but cannot be read: left untouched
 };
 
 class JsonSaver {
  public:
-  // 0: nothing is scrambled. The store sets it before every record read or write.
+  // The key records are written with; 0: written plain. The store sets it before every record
+  // read or write.
   static int EncryptionKey;
+  // The key a file that is not plain JSON is unscrambled with, whatever this build writes (the
+  // settings' key; 0: such a file is damaged).
+  static int ReadKey;
+  // How many damaged copies of one record file are kept.
+  static constexpr int DAMAGED_COPIES = 5;
 
   // False (logged) when the folder or the file cannot be written; the old file is then intact.
   template <class T>
@@ -69,23 +83,25 @@ class JsonSaver {
       result = LoadOutcome::Missing;
       return nullptr;
     }
-    if (read == ReadResult::Read) {
-      try {
-        auto record = std::make_unique<T>();
-        from_json(ParseRecordText(text), *record);
-        result = LoadOutcome::Loaded;
-        return record;
-      } catch (const std::exception& e) {  // not JSON, JSON of another shape, a value out of range
-        Engine::Log::Error("Decryption of json save failed");
-        Engine::Log::Info("Saves: '{}' does not decode: {}", PathOf(directory, fileName), e.what());
-      }
+    if (read == ReadResult::Failed) {
+      result = LoadOutcome::Unreadable;
+      return nullptr;
+    }
+    try {
+      auto record = std::make_unique<T>();
+      from_json(ParseEitherForm(text), *record);
+      result = LoadOutcome::Loaded;
+      return record;
+    } catch (const std::exception& e) {  // not JSON, JSON of another shape, a value out of range
+      Engine::Log::Error("Decryption of json save failed");
+      Engine::Log::Info("Saves: '{}' does not decode: {}", PathOf(directory, fileName), e.what());
     }
     result = KeepAside(directory, fileName) ? LoadOutcome::KeptAside : LoadOutcome::HeldInPlace;
     return nullptr;
   }
 
-  // Moves directory/fileName.json to "<...>.json.damaged" (replacing an older damaged copy).
-  // False (logged) when it cannot be moved.
+  // Moves directory/fileName.json to "<...>.json.damaged-N", N one past the newest copy there,
+  // then drops the oldest copies beyond DAMAGED_COPIES. False (logged) when it cannot be moved.
   static bool KeepAside(const std::string& directory, const std::string& fileName);
 
   // Makes every record read fail with this errno after opening the file, as a failing disk
@@ -105,6 +121,8 @@ class JsonSaver {
   static ReadResult ReadText(const std::string& directory, const std::string& fileName, std::string& text);
   // The whole text as one JSON value: a NUL or anything but spaces after the value throws.
   static nlohmann::ordered_json ParseRecordText(const std::string& text);
+  // The file's bytes as plain JSON when they parse, else unscrambled with ReadKey and parsed.
+  static nlohmann::ordered_json ParseEitherForm(const std::string& bytes);
 };
 
 }  // namespace Brivan::GameSaver

@@ -83,6 +83,7 @@ void to_json(nlohmann::ordered_json& j, const LevelProgress& v) {
 void from_json(const nlohmann::ordered_json& j, LevelProgress& v) {
   RequireObject(j, "LevelProgress");
   ReadField(j, "LevelIndex", v.LevelIndex);
+  if (v.LevelIndex > LevelProgress::MAX_LEVEL_INDEX) v.LevelIndex = LevelProgress::MAX_LEVEL_INDEX;
 }
 
 void to_json(nlohmann::ordered_json& j, const SaveGame& v) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class SellableData {
 
 class LevelProgress {
  public:
+  // The largest index a record holds: its level number, LevelIndex + 1, still fits an int. A
+  // larger stored index reads as this one, and completing it stays at it.
+  static constexpr int MAX_LEVEL_INDEX = std::numeric_limits<int>::max() - 1;
   int LevelIndex = 0;  // zero-based level to play next; shown and reported as LevelIndex + 1
 };
 

@@ -9,6 +9,7 @@
 #include "game/ui/AudioManagerInstaller.h"
 #include "game/ui/FeedbackButtons.h"
 #include "game/ui/SettingButton.h"
+#include "game/ui/ShowSounds.h"
 #include "game/ui/TweensButton.h"
 
 void RegisterControlTypes(Engine::TypeRegistry& registry) {
@@ -25,5 +26,6 @@ void RegisterControlTypes(Engine::TypeRegistry& registry) {
   registry.Register<TapSoundButton>("TapSoundButton").Base<AbstractButton>();
   registry.Register<AudioClipVolumePair>("AudioClipVolumePair");
   registry.Register<AudioManager>("AudioManager");
+  registry.Register<ShowSounds>("ShowSounds");
   registry.Register<AudioManagerInstaller>("AudioManagerInstaller").Base<Engine::Di::ComponentInstaller>();
 }

@@ -10,6 +10,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/platform/Host.h"
 #include "game/inventory/UIInput.h"
+#include "tests/common/SaveFile.h"
 #include "tests/common/TestRuntime.h"
 
 #include <SDL2/SDL.h>
@@ -17,11 +18,14 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -223,13 +227,18 @@ TEST(InputRecordingTest, PlaybackAppliesEachEventInTheFrameThatAppliedItWhenReco
 
 // --- the window's focus ---------------------------------------------------------------------------
 
-TEST(HostFocusTest, LosingTheFocusPausesTimeAndSoundAndRegainingItRestoresBoth) {
+TEST(HostFocusTest, LosingTheFocusPausesTimeSoundAndMusicAndRegainingItRestoresThem) {
   Engine::Runtime runtime;
   auto host = Engine::Platform::Host::CreateHeadless(64, 64);
   host->Install(runtime);
   runtime.GetClock().TimeScale = 0.5;
   auto& audio = runtime.Service<Engine::Audio>();
   audio.SetMasterVolume(0.8f);
+  // The null backend never decodes: an OGG header is clip enough.
+  auto music = Engine::AudioClip::FromBytes({'O', 'g', 'g', 'S'}, "music");
+  auto saw = Engine::AudioClip::FromBytes({'O', 'g', 'g', 'S'}, "saw");
+  audio.PlayMusic(music, 0.5f);
+  const std::uint32_t loop = audio.StartLoop(saw);
   runtime.Service<Engine::PointerInput>().PointerDown(0, {10, 10});
 
   SDL_Event event{};
@@ -240,6 +249,9 @@ TEST(HostFocusTest, LosingTheFocusPausesTimeAndSoundAndRegainingItRestoresBoth) 
   EXPECT_TRUE(host->Paused());
   EXPECT_EQ(runtime.GetClock().TimeScale, 0);
   EXPECT_EQ(audio.MasterVolume(), 0);
+  EXPECT_TRUE(audio.Paused());
+  EXPECT_TRUE(audio.Music().Paused);
+  EXPECT_EQ(audio.Music().Clip, music) << "held, not stopped: it goes on from where it was";
   const double before = runtime.GetClock().Time;
   runtime.StepFrames(10);
   EXPECT_EQ(runtime.GetClock().Time, before);
@@ -250,6 +262,9 @@ TEST(HostFocusTest, LosingTheFocusPausesTimeAndSoundAndRegainingItRestoresBoth) 
   EXPECT_FALSE(host->Paused());
   EXPECT_EQ(runtime.GetClock().TimeScale, 0.5);
   EXPECT_FLOAT_EQ(audio.MasterVolume(), 0.8f);
+  EXPECT_FALSE(audio.Music().Paused);
+  EXPECT_EQ(audio.ActiveLoops().size(), 1u);
+  audio.StopLoop(loop);
   host->HandleEvent(runtime, event);  // focus without a pause first changes nothing
   EXPECT_EQ(runtime.GetClock().TimeScale, 0.5);
   runtime.StepFrames(1);
@@ -299,7 +314,9 @@ TEST(ReplayRunTest, AReplayedLevelOfTheScriptedPlayerEndsInTheSameSaveAndTheSame
   ASSERT_EQ(recorded.Status, 0);
   ASSERT_NE(recorded.Out.find("level 1 completed"), std::string::npos) << recorded.Out;
   const std::string save = ReadFile(dir.Path() + "/a/Prog/SData.json");
-  ASSERT_NE(save.find("\"LevelIndex\":1"), std::string::npos) << save;
+  ASSERT_NE(Engine::Testing::ReadSaveText(dir.Path() + "/a/Prog/SData.json").find("\"LevelIndex\":1"),
+            std::string::npos)
+      << save;
 
   ReplayRunResult replayed =
       RunCommandLine({"--replay", recording, "--screenshot", dir.Path() + "/b.png", "--data-dir", dir.Path() + "/b"});
@@ -334,10 +351,28 @@ TEST(ReplayRunTest, AnUnreadableRecordingIsRefusedBeforeTheRunStarts) {
       RunCommandLine({"--replay", dir.Path() + "/none.rec", "--headless", "--data-dir", dir.Path()});
   EXPECT_EQ(missing.Status, App::EXIT_BAD_ARGUMENTS);
 
-  ReplayRunResult unwritable = RunCommandLine(
-      {"--headless", "--frames", "2", "--record", dir.Path() + "/no/such/dir.rec", "--data-dir", dir.Path()});
-  EXPECT_EQ(unwritable.Status, App::EXIT_RECORDING_FAILED);
-  EXPECT_TRUE(unwritable.ErrorContains("no/such/dir.rec"));
+  // A FIFO (or any file that is not a regular one) is refused without opening it for reading,
+  // which would wait for a writer for ever.
+  const std::string fifo = dir.Path() + "/pipe.rec";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& odd : {fifo, dir.Path(), std::string("/dev/null")}) {
+    SCOPED_TRACE(odd);
+    ReplayRunResult refused = RunCommandLine({"--replay", odd, "--headless", "--data-dir", dir.Path()});
+    EXPECT_EQ(refused.Status, App::EXIT_BAD_ARGUMENTS);
+    EXPECT_TRUE(refused.ErrorContains("not a regular file"));
+  }
+
+  // A recording that could not be kept is refused at the start, before a frame is run.
+  for (const std::string& unwritablePath : {dir.Path() + "/no/such/dir.rec", dir.Path()}) {
+    SCOPED_TRACE(unwritablePath);
+    ReplayRunResult unwritable =
+        RunCommandLine({"--headless", "--frames", "2", "--record", unwritablePath, "--data-dir", dir.Path() + "/data"});
+    EXPECT_EQ(unwritable.Status, App::EXIT_RECORDING_FAILED);
+    EXPECT_TRUE(unwritable.ErrorContains(unwritablePath));
+    for (const auto& entry : unwritable.Log)
+      EXPECT_EQ(entry.Text.find("loaded"), std::string::npos) << "the run started: " << entry.Text;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/data")) << "nothing was played";
+  }
 }
 
 }  // namespace

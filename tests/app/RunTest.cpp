@@ -23,7 +23,7 @@ namespace {
 
 using Engine::Testing::TempDir;
 
-App::Options Parse(std::vector<std::string> args) {
+App::Options Parse(const std::vector<std::string>& args) {
   App::ParseResult parsed = App::ParseCommandLine(args);
   EXPECT_EQ(parsed.Error, "");
   return parsed.Values;
@@ -152,6 +152,49 @@ TEST(RunTest, WithoutADisplayAPlainRunPlaysThreeLevelsOfTheGameOneLinePerLevel) 
   for (int i = 0; i < App::DEMO_LEVELS; ++i)
     EXPECT_EQ(levelLines[static_cast<std::size_t>(i)].rfind("level " + std::to_string(i + 1) + " completed", 0), 0u)
         << levelLines[static_cast<std::size_t>(i)];
+}
+
+// The demo is no play of the player's: without --data-dir it plays in a fresh folder of its own,
+// says where, and leaves the player's data folder untouched.
+TEST(RunTest, TheDemoWithoutADisplayPlaysInAFreshFolderAndLeavesThePlayersSavesAlone) {
+  TempDir home;
+  NoDisplay noDisplay;
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string previous = saved != nullptr ? saved : "";
+  ASSERT_EQ(setenv("XDG_DATA_HOME", home.Path().c_str(), 1), 0);
+  RunResult r = RunApp(Parse({"--scene", "sandbox/Scalpel"}));
+  if (saved != nullptr) {
+    setenv("XDG_DATA_HOME", previous.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, SANDBOX_LINES);
+  EXPECT_TRUE(std::filesystem::is_empty(home.Path())) << "the player's data folder was written";
+  std::string folder;
+  for (const auto& e : r.Log) {
+    const std::size_t at = e.Text.find("saving in '");
+    if (at != std::string::npos) folder = e.Text.substr(at + 11, e.Text.find('\'', at + 11) - at - 11);
+  }
+  ASSERT_FALSE(folder.empty()) << "the run says where it saves";
+  EXPECT_NE(folder.find("scrubin-demo-"), std::string::npos) << folder;
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "the demo's folder is removed after the run";
+}
+
+// Broken campaign data (a level list naming a level that is not there) ends the run at boot with
+// the status of a scene that does not load, the missing file named, instead of a blank screen
+// the scripted player gives up on.
+TEST(RunTest, BrokenCampaignDataFailsAtBootWithTheFileNamed) {
+  TempDir assets;
+  TempDir data;
+  Engine::Testing::MakeCampaign(assets.Path(), {"levels/Level01.json", "levels/Missing.json"});
+  ASSERT_EQ(setenv("SCRUBIN_ASSETS", assets.Path().c_str(), 1), 0);
+  RunResult r = RunApp(Parse({"--headless", "--autoplay", "--levels", "2", "--data-dir", data.Path()}));
+  unsetenv("SCRUBIN_ASSETS");
+  EXPECT_EQ(r.Status, App::EXIT_BAD_ARGUMENTS);
+  EXPECT_TRUE(r.LogContains("The game cannot go on", Engine::LogLevel::Error));
+  EXPECT_TRUE(r.LogContains("levels/Missing.json", Engine::LogLevel::Error));
+  EXPECT_FALSE(r.LogContains("gave up", Engine::LogLevel::Error)) << "the run ended at boot";
 }
 
 TEST(RunTest, AskingForAWindowWithoutADisplayKeepsAnExplicitFrameCount) {

@@ -114,6 +114,7 @@ struct Clock {
 class Ticker : public Component {
  public:
   static void Describe(TypeBuilder<Ticker>& t) { t.Field("_step", &Ticker::_step).Inject(&Ticker::Construct); }
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): a shared pointer by value is the form under test
   void Construct(std::shared_ptr<Clock> clock, Clock& same, Clock* raw) {
     _clock = clock;
     SameInstance = &same == clock.get() && raw == clock.get();

@@ -43,8 +43,8 @@ inline int SaveDecoderFuzzOne(const std::uint8_t* data, std::size_t size) {
       FuzzStart start(DIR, build);
       SaveGame& save = GameSaver::Save();
       (void)save.LevelProgress.LevelIndex;
-      const bool damaged = Engine::Files::Exists(path + ".damaged");
-      if (damaged && Engine::Files::ReadAll(path + ".damaged").value_or("") != input) std::abort();  // lost
+      const bool damaged = Engine::Files::Exists(path + ".damaged-1");
+      if (damaged && Engine::Files::ReadAll(path + ".damaged-1").value_or("") != input) std::abort();  // lost
       if (!damaged && !input.empty() && quiet.ContainsError("Decryption of json save failed")) std::abort();
       // What was read writes back and reads again as the same record.
       if (!GameSaver::SaveChanged()) std::abort();

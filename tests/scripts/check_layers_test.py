@@ -163,7 +163,7 @@ class CheckLayersTest(unittest.TestCase):
         tree = dict(CLEAN)
         ask = "auto& runtime = Engine::Runtime::Current();\n"
         tree["game/boot/GameInstaller.cpp"] = ask
-        tree["game/operations/tap/Stapler.cpp"] = ask
+        tree["game/save/JsonSaver.cpp"] = ask
         tree["game/ui/Screen.cpp"] = "// not Runtime::Current(), which components must not ask\nint x = Runtime::HasCurrent();\n"
         code, errors = run(tree)
         self.assertEqual(code, 0, errors)

@@ -6,12 +6,22 @@
 //
 // The thread is hidden from the operation's first active frame (unless
 // the operation is already running by then) until the operation starts.
+//
+// The stitches close the wound: the cut they run along (the incision picture nearest the middle
+// of the path, within WOUND_REACH world units, in the same level) fades as the row goes on, to
+// HEALED_ALPHA when it is done.
 
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/operations/stroke/HintedSwipeOperation.h"
 
 class ThreadsOperation : public HintedSwipeOperation {
  public:
+  static constexpr float WOUND_REACH = 1.5f;
+  static constexpr float HEALED_ALPHA = 0.2f;
+  // The cut these stitches close (null when none lies near the path).
+  [[nodiscard]] Engine::SpriteRenderer* Wound() const { return _wound.Get(); }
+
   void Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) override;
   void StartOperation() override;
 
@@ -22,10 +32,16 @@ class ThreadsOperation : public HintedSwipeOperation {
 
  protected:
   void OnStart() override;
+  void CompleteOperation() override;
+  void SetAnimationTime(float progress) override;
 
   Engine::Ref<Engine::TrailRenderer> _trail;
   Engine::Ref<Engine::Transform> _thread;
 
  private:
+  void FindWound();
+  void FadeWound(float progress);
+
   bool _started = false;
+  Engine::Ref<Engine::SpriteRenderer> _wound;
 };

@@ -58,7 +58,9 @@ void CircularMovementOperation::StartOperation() {
 }
 
 void CircularMovementOperation::DoLogic() {
-  UpdateInstrumentPosition();
+  // During the shock the paddles stay where it found them: a finger still down after the
+  // completing drag no longer moves them (nor out of their sphere).
+  if (!_shocking) UpdateInstrumentPosition();
   MoveInstrumentToTargetPosition();
   _hint.Update();
 }

@@ -66,6 +66,16 @@ Engine::Task<> BlotWithGauzeOperation::MonitorProgress(Engine::CancellationToken
   while (!cancel.IsCancellationRequested()) {
     TexturePainter* painter = _painter.Get();
     if (painter == nullptr) co_return;  // the area went (a scene reload): nothing to measure
+    if (!painter->IsReady()) {
+      // Its start failed (said then): nothing can be measured, so the operation completes rather
+      // than holding the level up; a frame later, never inside its own start.
+      co_await Engine::Wait::NextFrame();
+      if (cancel.IsCancellationRequested() || _completed) co_return;
+      Engine::Log::Error("BlotWithGauzeOperation '{}': its painter could not start, so the area is taken as blotted",
+                         Name());
+      CompleteOperation();
+      co_return;
+    }
     _progress = co_await painter->RequestProgress();
     if (cancel.IsCancellationRequested() || _completed) co_return;
     // An area already as clean as asked at the start has nothing left to blot: its Progress reads
@@ -85,6 +95,7 @@ void BlotWithGauzeOperation::LiftToSpawnHeight() {
 }
 
 void BlotWithGauzeOperation::CheckInput() {
+  const bool wasPainting = _paint;
   _paint = true;
   const Engine::Camera* camera = _camera.Get();
   std::optional<Engine::Physics::RaycastHit> hit;
@@ -96,6 +107,9 @@ void BlotWithGauzeOperation::CheckInput() {
   if (hit) {
     if (TargetPositionController) TargetPositionController->SetValue(hit->Point);
     _textureCoord = hit->TextureCoord;
+    // The dab: each time the gauze comes down on the wound, not for every frame it rubs.
+    if (!wasPainting)
+      if (Instrument* gauze = CurrentInstrument()) gauze->Voice();
   } else {
     LiftToSpawnHeight();
     _paint = false;

@@ -2,14 +2,12 @@
 
 #include "engine/authoring/TypeBuilder.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/sdk/Haptics.h"
-#include "game/ui/AudioManager.h"
 #include "game/ui/HapticsManager.h"
 
 Engine::Task<void> Defibrillator::Play() {
-  PlaySound(_chargeSound);
+  Sound(_chargeSound);
   return Shake(Engine::Ref<Defibrillator>(this));
 }
 
@@ -35,14 +33,13 @@ void Defibrillator::Blast() {
   } else {
     Engine::Log::Error("Defibrillator '{}' has no flash effect", Name());
   }
-  PlaySound(_thumpSound);
+  Sound(_thumpSound);
   if (auto* shake = _shake.Get()) shake->Execute(true);
   onShock.Raise();
 }
 
-void Defibrillator::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {
-  if (!clip) return;
-  if (AudioManager* audio = Engine::SceneManager::FindFirst<AudioManager>()) audio->PlayOneShot(clip, _soundVolume);
+void Defibrillator::Sound(const std::shared_ptr<Engine::AudioClip>& clip) const {
+  PlaySound({clip, _soundVolume});
 }
 
 void Defibrillator::Describe(Engine::TypeBuilder<Defibrillator>& t) {

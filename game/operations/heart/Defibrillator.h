@@ -40,7 +40,7 @@ class Defibrillator : public Instrument {
  private:
   static Engine::Task<void> Shake(Engine::Ref<Defibrillator> self);
   void Blast();
-  void PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const;
+  void Sound(const std::shared_ptr<Engine::AudioClip>& clip) const;
 
   Engine::Ref<Engine::ParticleEffect> _blastEffect;
   Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> _shake;

@@ -84,7 +84,7 @@ void HeartRhythmOperation::StartOperation() {
 }
 
 void HeartRhythmOperation::DoLogic() {
-  if (IsInput()) _hint.Touch();
+  _hint.Hold(IsInput());
   if (_canMove) {
     UpdateInstrumentPosition();
     MoveInstrumentToTargetPosition();

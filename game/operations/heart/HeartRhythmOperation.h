@@ -4,8 +4,9 @@
 // while the scanner is over nothing and a beating one while it reads a spot. The scanner follows
 // the finger until its ray finds a spot; then it stands still, ignoring the finger, until the
 // spot is read and hidden. The operation completes in the frame in which the last spot is read.
-// The idle hint (IdleHint) counts every frame with a held pointer as activity and points at the
-// first spot not yet read; it does not fall due while the scanner reads a spot.
+// The idle hint (IdleHint) counts every frame with a held pointer as activity (not the press that
+// started the operation: IdleHint::Hold) and points at the first spot not yet read; it does not
+// fall due while the scanner reads a spot.
 //
 // The spots are the ScanTarget components under this operation's object (inactive ones too);
 // their parent _parentTargets is hidden except while the operation runs. An operation with no

@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
+SawOperation::SawOperation() {
+  // Fractions 0..1 of a sawing second are one stroke; the ping-pong brings the hand back.
+  _hint.Sweep([this](float t) { return StrokePoint(t); }, IdleHint::Motion::PingPong);
+}
+
 Engine::Vec3 SawOperation::StartPosition() const {
   if (const Engine::Transform* t = _startPoint.Get()) return t->Position();
   return GetTransform().Position();
@@ -42,9 +47,12 @@ void SawOperation::StartOperation() {
 
 void SawOperation::OnPointerDown() {
   SetTargetPositionByProgress();
+  _hint.Touch();
 }
 
 void SawOperation::OnPointerUp() {
+  if (Instrument* saw = CurrentInstrument()) saw->StopLoop();
+  if (!_completed) _hint.Touch();
   if (!TargetPositionController) return;
   const Engine::Transform* spawn = _spawnPoint.Get();
   TargetPositionController->SetValue(spawn != nullptr ? spawn->Position() : GetTransform().Position());
@@ -54,15 +62,24 @@ void SawOperation::OnDrag(InputType type, float delta) {
   (void)delta;  // sawing counts time spent dragging, not distance
   if (_completed || std::find(_inputTypes.begin(), _inputTypes.end(), type) == _inputTypes.end()) return;
   _time += Engine::Time::DeltaTime();
+  _lastSawing = Engine::Time::UnscaledTime();
+  if (Instrument* saw = CurrentInstrument()) saw->StartLoop();
+  _hint.Touch();
   SetTargetPositionByProgress();
   if (_duration > 0 ? _time / _duration >= 1 : true) {
     _completed = true;
+    if (Instrument* saw = CurrentInstrument()) saw->StopLoop();
     _completeCoroutine = Engine::StartTask(*this, CompleteCoroutine(), "Saw completion");
   }
 }
 
 void SawOperation::DoLogic() {
   MoveInstrumentToTargetPosition();
+  // The rasp runs while the drags keep coming: a held finger or the end of the cut stops it.
+  Instrument* saw = CurrentInstrument();
+  if (saw != nullptr && saw->LoopRuns() && (_completed || Engine::Time::UnscaledTime() - _lastSawing > SAW_SOUND_GRACE))
+    saw->StopLoop();
+  if (!_completed) _hint.Update();
 }
 
 void SawOperation::SetTargetPositionByProgress() {
@@ -87,6 +104,7 @@ void SawOperation::Describe(Engine::TypeBuilder<SawOperation>& t) {
       .Field("_duration", &SawOperation::_duration)
       .Field("_delayAfterComplete", &SawOperation::_delayAfterComplete)
       .Field("_inputTypes", &SawOperation::_inputTypes);
+  IdleHint::Describe(t, &SawOperation::_hint, true);
 }
 
 void RegisterSawTypes(Engine::TypeRegistry& registry) {

@@ -8,6 +8,10 @@
 // the completion clip plays, the saw heads home, and the operation completes _delayAfterComplete
 // seconds of game time later.
 //
+// The idle hint (IdleHint) saws: the hand goes back and forth between the stroke points at
+// _handSpeed strokes per second. Pressing, lifting and every accepted drag are the activity; the
+// hint stops once the sawing is done.
+//
 // Progress is the sawing time over _duration. A _duration of 0 or less has nothing to divide by:
 // the progress is 0 until the first accepted drag, which completes the sawing (progress 1 from
 // then on).
@@ -20,6 +24,10 @@
 
 class SawOperation : public Operation {
  public:
+  // How long the saw's rasp runs on after the last accepted drag (a finger pausing mid-stroke).
+  static constexpr float SAW_SOUND_GRACE = 0.15f;
+
+  SawOperation();
   [[nodiscard]] float Progress() const override;
   void StartOperation() override;
 
@@ -33,6 +41,7 @@ class SawOperation : public Operation {
   [[nodiscard]] Engine::Vec3 EndPosition() const;
   // Where on the stroke the saw is after `time` seconds of sawing (the ping-pong of the two points).
   [[nodiscard]] Engine::Vec3 StrokePoint(float time) const;
+  [[nodiscard]] IdleHint* Hint() override { return &_hint; }
 
   static void Describe(Engine::TypeBuilder<SawOperation>& t);
 
@@ -51,7 +60,9 @@ class SawOperation : public Operation {
   float _duration = 3;
   float _delayAfterComplete = 1;
   std::vector<InputType> _inputTypes;
+  IdleHint _hint{3, 1.2f};
   float _time = 0;
+  float _lastSawing = -1;  // unscaled time of the last accepted drag
   bool _completed = false;
 
  private:

@@ -1,6 +1,7 @@
 #include "game/operations/stroke/SwipeOperation.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -79,8 +80,18 @@ void SwipeOperation::OnPointerUp() {
 void SwipeOperation::OnDrag(InputType type, float delta) {
   if (std::find(_inputTypes.begin(), _inputTypes.end(), type) == _inputTypes.end()) return;
   _currUIDistance += delta;
+  // The instrument's voice (the slice, the slide, the pull) follows the stroke: a quicker finger
+  // sounds higher.
+  const float dt = Engine::Time::UnscaledDeltaTime();
+  if (Instrument* instrument = CurrentInstrument())
+    if (dt > 0 && _targetUIDistance > 0) instrument->Voice(StrokePitch(std::abs(delta) / dt / _targetUIDistance));
   SetTargetPositionByProgress();
   if (Progress() >= 1) CompleteOperation();
+}
+
+float SwipeOperation::StrokePitch(float pathsPerSecond) {
+  if (!std::isfinite(pathsPerSecond)) return MAX_STROKE_PITCH;
+  return std::clamp(MIN_STROKE_PITCH + 0.25f * std::max(pathsPerSecond, 0.0f), MIN_STROKE_PITCH, MAX_STROKE_PITCH);
 }
 
 void SwipeOperation::DoLogic() {

@@ -30,6 +30,13 @@ class SwipeOperation : public Operation {
   // The clip of Anim that is played and scrubbed.
   std::string AnimationName;
 
+  static constexpr float MIN_STROKE_PITCH = 0.8f;
+  static constexpr float MAX_STROKE_PITCH = 1.6f;
+  // The pitch of the instrument's voice for a stroke going `pathsPerSecond` path lengths a second:
+  // MIN_STROKE_PITCH for a finger at rest, a quarter higher for every path a second, at most
+  // MAX_STROKE_PITCH.
+  [[nodiscard]] static float StrokePitch(float pathsPerSecond);
+
   // Accepted drag distance over the path's on-screen length; unclamped, 1 or more when done.
   [[nodiscard]] float Progress() const override;
   void StartOperation() override;

@@ -43,7 +43,7 @@ void SuctionOperation::DoLogic() {
   UpdateInstrumentPosition();
   MoveInstrumentToTargetPosition();
   const bool isActive = IsInput();
-  if (isActive) _hint.Touch();
+  _hint.Hold(isActive);
   _hint.Update();
   SetBloodflowActivity(isActive);
   const SuctionTube* tube = _tube();

@@ -10,8 +10,8 @@
 // operation completes (Progress may pass 1 slightly on that frame). Suction time never goes back.
 //
 // The idle hint (IdleHint, at the hand's authored place) counts every frame with a held pointer
-// as activity (its clock starts at 0, so it shows at the first logic frame unless a finger is
-// already down).
+// as activity, but not the press that started the operation (IdleHint::Hold); its clock starts
+// at 0, so it normally shows at the first logic frame.
 //
 // The force field (_force) rides on the tube's tip from the start and is destroyed with the tube.
 // _targetsParent is shown by Init and hidden on the operation's first active frame.

@@ -1,12 +1,9 @@
 #include "game/operations/suction/SuctionTube.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
-#include "game/save/GameSaver.h"
 
 #include <algorithm>
 
@@ -90,6 +87,5 @@ void SuctionTube::Hiss() {
   const float length = std::max(static_cast<float>(_hissSound->LengthSeconds()), 0.05f);
   _nextHiss += length;
   if (_nextHiss < now) _nextHiss = now + length;  // fell behind (a long frame): start afresh
-  if (GameSaver::Save().Settings.SoundsOn)
-    Engine::Runtime::Current().Service<Engine::Audio>().PlayOneShot(_hissSound, _hissVolume);
+  PlaySound({_hissSound, _hissVolume});
 }

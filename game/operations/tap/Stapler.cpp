@@ -1,11 +1,6 @@
 #include "game/operations/tap/Stapler.h"
 
-#include "engine/audio/Audio.h"
-#include "engine/core/Runtime.h"
-#include "game/save/GameSaver.h"
-
 void Stapler::Play() {
   if (Engine::Animation* anim = _anim.Get()) anim->Play(_animationName);
-  if (_stapleSound && GameSaver::Save().Settings.SoundsOn)
-    Engine::Runtime::Current().Service<Engine::Audio>().PlayOneShot(_stapleSound, _stapleVolume);
+  PlaySound({_stapleSound, _stapleVolume});
 }

@@ -1,13 +1,10 @@
 #include "game/operations/tweezers/Tweezer.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "game/operations/tweezers/TweezersTable.h"
-#include "game/save/GameSaver.h"
 
 void Tweezer::Squize() {
   Play(0, 0.5f, _gripSound, _gripVolume);
@@ -25,8 +22,7 @@ void Tweezer::Play(float start, float target, const std::shared_ptr<Engine::Audi
   if (_source) _source->Cancel();
   _source.emplace();
   if (!IsActiveAndEnabled()) return;
-  if (sound && GameSaver::Save().Settings.SoundsOn)
-    Engine::Runtime::Current().Service<Engine::Audio>().PlayOneShot(sound, volume);
+  PlaySound({sound, volume});
   Engine::StartTask(*this, PlayAnimation(start, target, _source->Token()), "Tweezers clip");
 }
 

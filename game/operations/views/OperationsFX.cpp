@@ -22,14 +22,12 @@ void OperationsFX::OnDestroy() {
 
 void OperationsFX::OnOperationCompleted(Operation& prev) {
   (void)prev;
-  if (AudioManager* audio = _audioManager.Get())
-    audio->PlayOneShot(_completeOperationSound.Clip, _completeOperationSound.Volume);
+  if (AudioManager* audio = _audioManager.Get()) audio->PlayDucking(_completeOperationSound);
   PlayParticles(_effectsOnCompleteStage);
 }
 
 void OperationsFX::OnLevelCompleted() {
-  if (AudioManager* audio = _audioManager.Get())
-    audio->PlayOneShot(_completeLevelSound.Clip, _completeLevelSound.Volume);
+  if (AudioManager* audio = _audioManager.Get()) audio->PlayDucking(_completeLevelSound);
   PlayParticles(_effectsOnCompleteAllOperation);
 }
 

@@ -13,4 +13,7 @@ class IScanSpot {
   virtual void Init(float completeDuration) = 0;
   // Adds `step` seconds of scanning, clamped to [0, the time the spot needs].
   virtual void IncreaseProgress(float step) = 0;
+  // The tablet has come over the spot (true) or left it (false): what it hides may show on the
+  // tablet's screen only meanwhile. Spots with nothing to show ignore it.
+  virtual void SetUnderTablet(bool under) { (void)under; }
 };

@@ -3,6 +3,28 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
+XRayOperation::XRayOperation() {
+  _hint.Sweep([this](float t) {
+    const Engine::Vec3 from = TabletPosition();
+    return from + (NextSpotPosition() - from) * t;
+  });
+}
+
+Engine::Vec3 XRayOperation::TabletPosition() const {
+  if (const Instrument* tablet = CurrentInstrument()) return tablet->GetTransform().Position();
+  if (const Engine::Transform* spawn = _spawnPoint.Get()) return spawn->Position();
+  return GetTransform().Position();
+}
+
+Engine::Vec3 XRayOperation::NextSpotPosition() const {
+  for (int i = 0; i < TargetCount(); ++i) {
+    const IScanSpot* spot = TargetAt(i);
+    const Engine::Component* component = _targets[static_cast<std::size_t>(i)].Get();
+    if (spot != nullptr && component != nullptr && spot->Progress() < 1) return component->GetTransform().Position();
+  }
+  return TabletPosition();
+}
+
 void XRayOperation::Construct(std::shared_ptr<IWindowsManager> windowsController) {
   _windowsController = std::move(windowsController);
 }
@@ -46,9 +68,16 @@ void XRayOperation::StartOperation() {
   _starting = false;
 }
 
+void XRayOperation::CompleteOperation() {
+  _hint.Hide();
+  Operation::CompleteOperation();
+}
+
 void XRayOperation::DoLogic() {
   UpdateInstrumentPosition();
   MoveInstrumentToTargetPosition();
+  _hint.Hold(IsInput());
+  _hint.Update();
   _tutorial.Update(GetRuntime());
   if (!_starting && AllTargetsScanned()) {
     _tutorial.Close(GetRuntime());

@@ -7,6 +7,10 @@
 // completes in the first logic frame in which every spot is read; never inside StartOperation, so
 // the operations manager, which subscribes after the start, hears it. An operation with no spot
 // is an authoring error: it is logged and completes on its first frame after the start.
+//
+// The idle hint (IdleHint) slides: the hand goes from the tablet to the first spot not yet read,
+// rests there and starts over. A held pointer is the activity (not the press that started the
+// operation); the completion hides it.
 
 #include "game/operations/Operation.h"
 #include "game/operations/xray/IScanSpot.h"
@@ -22,6 +26,7 @@ class XRayOperation : public Operation {
   using WindowData = DarirUreDuvideder::UserInterfaceManager::WindowData;
   using IWindowsManager = DarirUreDuvideder::UserInterfaceManager::IWindowsManager;
 
+  XRayOperation();
   void Construct(std::shared_ptr<IWindowsManager> windowsController);
 
   // Mean of the spots' Progress; 1 with no spot (nothing to read).
@@ -34,17 +39,25 @@ class XRayOperation : public Operation {
   [[nodiscard]] IScanSpot* TargetAt(int index) const;
   // True once the tutorial window was closed.
   [[nodiscard]] bool TutorialShown() const { return _tutorial.WasClosed(); }
+  [[nodiscard]] IdleHint* Hint() override { return &_hint; }
 
   static void Describe(Engine::TypeBuilder<XRayOperation>& t);
 
  protected:
+  void CompleteOperation() override;
   void DoLogic() override;
 
  private:
+  // Where the hint slides the tablet from: the tablet, or the spawn point before there is one.
+  [[nodiscard]] Engine::Vec3 TabletPosition() const;
+  // The first spot not yet read; the tablet's own place when every spot is read.
+  [[nodiscard]] Engine::Vec3 NextSpotPosition() const;
+
   float _timeToCompleteTarget = 3;
   std::shared_ptr<WindowData> _tutorialWindow;
   std::shared_ptr<IWindowsManager> _windowsController;
   std::vector<Engine::Ref<Engine::Component>> _targets;  // IScanSpot components of this subtree
+  IdleHint _hint;
   DarirUreDuvideder::UserInterfaceManager::TutorialWindowGate _tutorial;
   bool _starting = false;
 };

@@ -1,12 +1,29 @@
 #include "game/operations/xray/XRaySpot.h"
 
 #include "engine/authoring/TypeRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 
 float XRaySpot::Progress() const {
   if (_completeDuration <= 0) return _scanned ? 1.0f : 0.0f;
   return std::clamp(_currDuration / _completeDuration, 0.0f, 1.0f);
+}
+
+void XRaySpot::OnStart() {
+  if (!_underTablet) SetUnderTablet(false);
+}
+
+void XRaySpot::SetUnderTablet(bool under) {
+  _underTablet = under;
+  Engine::Transform& transform = GetTransform();
+  for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+    Engine::SceneObject& child = transform.GetChild(i).Owner();
+    child.SetActive(under);
+    if (auto* picture = child.GetComponent<Engine::SpriteRenderer>()) picture->SetSortingOrder(ON_TABLET_SORTING_ORDER);
+  }
 }
 
 void XRaySpot::Init(float completeDuration) {

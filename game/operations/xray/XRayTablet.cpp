@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace {
 
 void SetShown(Engine::SceneObject* object, bool shown) {
@@ -21,6 +23,21 @@ void XRayTablet::OnPhysicsStep() {
 void XRayTablet::Scan(float step) {
   SetShown(_progressObject.Get(), false);
   SetShown(_checkMark.Get(), false);
+  IScanSpot* previous = SpotUnderTablet();
+  ScanFor(step);
+  IScanSpot* now = SpotUnderTablet();
+  if (previous == now) return;
+  if (previous != nullptr) previous->SetUnderTablet(false);
+  if (now != nullptr) now->SetUnderTablet(true);
+}
+
+void XRayTablet::OnDeactivate() {
+  if (IScanSpot* spot = SpotUnderTablet()) spot->SetUnderTablet(false);
+  _spot = nullptr;
+  Instrument::OnDeactivate();
+}
+
+void XRayTablet::ScanFor(float step) {
   _spot = nullptr;
   const auto hit = Engine::Physics::BoxCast({.Center = GetTransform().Position(),
                                              .HalfExtents = _size * 0.5f,
@@ -32,7 +49,14 @@ void XRayTablet::Scan(float step) {
   IScanSpot* spot = hit->Collider->Owner().GetComponent<IScanSpot>();
   if (spot == nullptr) return;
   _spot = Engine::Ref<Engine::Component>(dynamic_cast<Engine::Component*>(spot));
+  const float before = spot->Progress();
   spot->IncreaseProgress(step);
+  const float after = spot->Progress();
+  if (after >= 1 && before < 1) {
+    PlaySound(_readSound);
+  } else if (after < 1) {
+    Voice(1 + std::max(after, 0.0f));
+  }
   SetShown(_progressObject.Get(), true);
   if (Engine::Ui::Image* image = _progressImage.Get()) image->SetFillAmount(spot->Progress());
   if (spot->Progress() >= 1) SetShown(_checkMark.Get(), true);

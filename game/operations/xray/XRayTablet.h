@@ -4,6 +4,10 @@
 // The progress ring (_progressObject, filled _progressImage) shows the spot under the tablet and
 // the check mark shows while that spot is fully read; both hide when no spot is under it. A
 // progress object laid out on a canvas (a RectTransform) is kept over the tablet on screen.
+//
+// While a spot is being read the tablet hums (its voice), higher as the reading goes on (pitch 1
+// at the start, 2 when read); the step that finishes a spot plays _readSound once instead. The
+// spot under it is told so (IScanSpot::SetUnderTablet), so what it hides shows only meanwhile.
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -29,12 +33,17 @@ class XRayTablet : public Instrument {
  protected:
   void OnPhysicsStep() override;
   void OnLateUpdate() override;
+  void OnDeactivate() override;
 
  private:
   Engine::Vec3 _size{1, 0.2f, 1};
   Engine::LayerMask _layerMask;
+  // The reading itself: finds the spot under the tablet and reads it for `step` seconds.
+  void ScanFor(float step);
+
   Engine::Ref<Engine::SceneObject> _progressObject;
   Engine::Ref<Engine::Ui::Image> _progressImage;
   Engine::Ref<Engine::SceneObject> _checkMark;
   Engine::Ref<Engine::Component> _spot;
+  AudioClipVolumePair _readSound;
 };

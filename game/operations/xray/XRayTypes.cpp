@@ -15,13 +15,15 @@ void XRayTablet::Describe(Engine::TypeBuilder<XRayTablet>& t) {
       .Field("_layerMask", &XRayTablet::_layerMask)
       .Field("_progressObject", &XRayTablet::_progressObject)
       .Field("_progressImage", &XRayTablet::_progressImage)
-      .Field("_checkMark", &XRayTablet::_checkMark);
+      .Field("_checkMark", &XRayTablet::_checkMark)
+      .Field("_readSound", &XRayTablet::_readSound);
 }
 
 void XRayOperation::Describe(Engine::TypeBuilder<XRayOperation>& t) {
   t.Field("_timeToCompleteTarget", &XRayOperation::_timeToCompleteTarget)
       .Field("_tutorialWindow", &XRayOperation::_tutorialWindow);
   t.Inject(&XRayOperation::Construct);
+  IdleHint::Describe(t, &XRayOperation::_hint, true);
 }
 
 void RegisterXRayTypes(Engine::TypeRegistry& registry) {

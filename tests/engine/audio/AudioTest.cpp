@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace Engine {
@@ -144,6 +145,90 @@ TEST_F(AudioTest, MixerBackendPlaysOnTheDummyDevice) {
   auto clip = Clip();
   for (int i = 0; i < 20; ++i) audio.PlayOneShot(clip, 0.7f);  // more than the first channel count
   EXPECT_TRUE(audio.RecordedPlays().empty());
+  // Pitched copies, a loop, and music on its own channel, held and let go.
+  for (float pitch : {0.5f, 1.0f, 1.5f, 1.5f, 4.0f}) audio.PlayOneShot(clip, 0.5f, pitch);
+  const std::uint32_t loop = audio.StartLoop(clip, 0.3f);
+  audio.PlayMusic(clip, 0.4f);
+  audio.Pause();
+  audio.Resume();
+  audio.StopLoop(loop);
+  audio.StopMusic();
+  EXPECT_TRUE(audio.ActiveLoops().empty());
+}
+
+TEST_F(AudioTest, OneShotPitchIsClampedAndRecorded) {
+  Audio& audio = runtime->Service<Audio>();
+  auto pop = Clip("pop");
+  audio.PlayOneShot(pop);
+  audio.PlayOneShot(pop, 1, 1.5f);
+  audio.PlayOneShot(pop, 1, 0.01f);
+  audio.PlayOneShot(pop, 1, 100);
+  const auto& plays = audio.RecordedPlays();
+  ASSERT_EQ(plays.size(), 4u);
+  EXPECT_FLOAT_EQ(plays[0].Pitch, 1);
+  EXPECT_FLOAT_EQ(plays[1].Pitch, 1.5f);
+  EXPECT_FLOAT_EQ(plays[2].Pitch, MIN_PITCH);
+  EXPECT_FLOAT_EQ(plays[3].Pitch, MAX_PITCH);
+  ExpectErrors();
+  audio.PlayOneShot(pop, 1, std::nanf(""));
+  EXPECT_EQ(audio.RecordedPlays().size(), 4u);
+}
+
+TEST_F(AudioTest, LoopsRunUntilStoppedByTheirOwnId) {
+  Audio& audio = runtime->Service<Audio>();
+  auto saw = Clip("saw");
+  auto hiss = Clip("hiss");
+  const std::uint32_t a = audio.StartLoop(saw);
+  const std::uint32_t b = audio.StartLoop(hiss);
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(a, b);
+  EXPECT_EQ(audio.ActiveLoops().size(), 2u);
+  audio.StopLoop(a);
+  audio.StopLoop(a);  // twice: nothing more
+  audio.StopLoop(0);
+  ASSERT_EQ(audio.ActiveLoops().size(), 1u);
+  EXPECT_EQ(audio.ActiveLoops()[0], hiss);
+  audio.StopLoop(b);
+  EXPECT_TRUE(audio.ActiveLoops().empty());
+  EXPECT_TRUE(audio.RecordedPlays().empty()) << "loops are not one-shots";
+}
+
+TEST_F(AudioTest, MusicIsHeldByEitherPauseAndPlaysOnlyWhenNeitherHoldsIt) {
+  Audio& audio = runtime->Service<Audio>();
+  auto theme = Clip("theme");
+  audio.PlayMusic(theme, 0.6f);
+  EXPECT_EQ(audio.Music().Clip, theme);
+  EXPECT_TRUE(audio.Music().Looping);
+  EXPECT_FLOAT_EQ(audio.Music().Volume, 0.6f);
+  EXPECT_FALSE(audio.Music().Paused);
+  struct Step {
+    const char* What;
+    void (Audio::*Call)();
+    bool Paused;
+  };
+  const Step steps[] = {
+      {"game paused", &Audio::Pause, true},
+      {"music held too", &Audio::PauseMusic, true},
+      {"game goes on, music still held", &Audio::Resume, true},
+      {"music let go", &Audio::ResumeMusic, false},
+      {"music held alone", &Audio::PauseMusic, true},
+      {"let go again", &Audio::ResumeMusic, false},
+  };
+  for (const Step& step : steps) {
+    (audio.*step.Call)();
+    EXPECT_EQ(audio.Music().Paused, step.Paused) << step.What;
+    EXPECT_EQ(audio.Music().Clip, theme) << step.What;
+  }
+  audio.Pause();
+  auto other = Clip("other");
+  audio.PlayMusic(other, 1, false);
+  EXPECT_TRUE(audio.Music().Paused) << "a track started during the pause starts held";
+  EXPECT_FALSE(audio.Music().Looping);
+  audio.Resume();
+  audio.SetMusicVolume(2);
+  EXPECT_FLOAT_EQ(audio.Music().Volume, 1);
+  audio.PlayMusic(nullptr);
+  EXPECT_EQ(audio.Music().Clip, nullptr);
 }
 
 }  // namespace

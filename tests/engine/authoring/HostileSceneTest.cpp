@@ -6,7 +6,11 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace Engine::Testing {
 namespace {
@@ -36,6 +40,31 @@ class HostileSceneTest : public AuthoringTest {
     return R"({"objects":[)" + objects + "]}";
   }
 };
+
+// A scene file over the stated limit is refused by its size, before it is read or parsed (a huge
+// one once took many seconds and gigabytes); authored data files are held to the same limit.
+TEST_F(HostileSceneTest, FilesOverTheSizeLimitAreRefusedBeforeTheyAreRead) {
+  ExpectErrors();
+  TempDir assets;
+  runtime->AssetsRoot = assets.Path();
+  std::filesystem::create_directories(assets.Path() + "/scenes");
+  const std::string fitting = R"({"objects":[{"id":"a","name":"Fits"}]})";
+  for (const char* file : {"/scenes/Huge.json", "/Huge.json"}) {
+    std::FILE* out = std::fopen((assets.Path() + file).c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(fitting.c_str(), out);  // valid JSON, then a sparse tail of zeros past the limit
+    ASSERT_EQ(::ftruncate(::fileno(out), static_cast<off_t>(SceneLoader::MAX_FILE_BYTES + 1)), 0);
+    std::fclose(out);
+  }
+  EXPECT_FALSE(SceneLoader::LoadScene(*runtime, "Huge").has_value());
+  EXPECT_TRUE(log.ContainsError(fmt::format("more than the {} bytes allowed", SceneLoader::MAX_FILE_BYTES)));
+  log.Clear();
+  EXPECT_EQ(Cache().Load<Asset>("Huge.json"), nullptr);
+  EXPECT_TRUE(log.ContainsError("Huge.json: refused"));
+
+  ASSERT_EQ(::truncate((assets.Path() + "/scenes/Huge.json").c_str(), static_cast<off_t>(fitting.size())), 0);
+  EXPECT_TRUE(SceneLoader::LoadScene(*runtime, "Huge").has_value()) << "the same file within the limit loads";
+}
 
 TEST_F(HostileSceneTest, NumbersAFieldCannotHoldAreRefusedWithTheFieldNamed) {
   struct Case {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -21,9 +22,64 @@ void EnsureSampleKernels() {
 
 class ComputeTest : public RuntimeTest {
  protected:
-  void SetUp() override { EnsureSampleKernels(); }
+  void SetUp() override {
+    EnsureSampleKernels();
+    // These tests' jobs are tiny: handed to the workers all the same, so the shared path is the
+    // one they test (the size rule has tests of its own below).
+    Device().SetInlineBelow(0);
+  }
   ComputeDevice& Device() { return runtime->Service<ComputeDevice>(); }
 };
+
+TEST_F(ComputeTest, AJobTooShortForTheWorkersRunsOnTheCallingThread) {
+  Device().SetThreadCount(4);
+  // A limit far above this job's microseconds, so that neither a sanitizer's slowness nor a
+  // loaded machine can make it look long.
+  Device().SetInlineBelow(10e-3);
+  std::vector<int> hits(1000);
+  std::atomic<int> elsewhere{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  Device().ParallelFor(1000, [&](int worker, int i) {
+    if (worker != 0 || std::this_thread::get_id() != caller) elsewhere.fetch_add(1);
+    ++hits[static_cast<std::size_t>(i)];
+  });
+  EXPECT_FALSE(Device().LastJobWasShared());
+  EXPECT_EQ(elsewhere.load(), 0);
+  for (int h : hits) EXPECT_EQ(h, 1);
+}
+
+TEST_F(ComputeTest, ALongJobIsSharedWithTheWorkers) {
+  Device().SetThreadCount(4);
+  Device().SetInlineBelow(ComputeDevice::DEFAULT_INLINE_BELOW_SECONDS);
+  // 64 indices of at least 200 µs each: the first alone says the rest is far above the limit.
+  std::vector<std::atomic<int>> hits(64);
+  Device().ParallelFor(64, [&](int, int i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    hits[static_cast<std::size_t>(i)].fetch_add(1);
+  });
+  EXPECT_TRUE(Device().LastJobWasShared());
+  for (const auto& h : hits) EXPECT_EQ(h.load(), 1);
+
+  // One thread never shares, however long the job.
+  Device().SetThreadCount(1);
+  Device().ParallelFor(2, [](int, int) { std::this_thread::sleep_for(std::chrono::microseconds(500)); });
+  EXPECT_FALSE(Device().LastJobWasShared());
+}
+
+TEST_F(ComputeTest, AnErrorInTheTimedSliceEndsTheJobAndIsLogged) {
+  ExpectErrors();
+  Device().SetThreadCount(4);
+  Device().SetInlineBelow(ComputeDevice::DEFAULT_INLINE_BELOW_SECONDS);
+  std::atomic<int> ran{0};
+  Device().ParallelFor(640, [&](int, int i) {
+    if (i == 0) throw std::runtime_error("first index");
+    ran.fetch_add(1);
+  });
+  EXPECT_FALSE(Device().LastJobWasShared());
+  EXPECT_EQ(log.CountErrors(), 1u);
+  // The slice stopped at its first index; nothing after it was started.
+  EXPECT_EQ(ran.load(), 0);
+}
 
 TEST_F(ComputeTest, AFrameCannotAddAKernelSetToTheProgram) {
   ExpectAssertions();
@@ -346,6 +402,39 @@ TEST_F(ComputeTest, ReadbackOnWorkerThreadsIsNeverDoneInItsOwnFrame) {
   EXPECT_EQ(std::vector<std::int32_t>(data.begin(), data.end()), values);
 }
 
+TEST_F(ComputeTest, ReadbacksAreDoneInTheNextFrameHoweverBusyTheCopyingThreadIs) {
+  // Several large copies queued at once: the copying thread is still at them when the next frame
+  // starts, and that frame finishes them, so every request is done there, as with one thread.
+  ComputeBuffer buffer(1 << 21);
+  std::vector<std::int32_t> values(1 << 21);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int32_t>(i * 7);
+  buffer.SetData(values);
+  std::vector<std::shared_ptr<ReadbackRequest>> requests;
+  bool ask = false;
+  runtime->AddPhaseHandler(FramePhase::Tasks, [&] {
+    if (!ask) return;
+    ask = false;
+    for (int i = 0; i < 8; ++i) requests.push_back(Device().RequestReadback(buffer));
+  });
+  for (int threads : {4, 1}) {
+    SCOPED_TRACE(threads);
+    Device().SetThreadCount(threads);
+    requests.clear();
+    ask = true;
+    Frames(1);
+    ASSERT_EQ(requests.size(), 8u);
+    for (const auto& r : requests) EXPECT_FALSE(r->Done()) << "never in the frame it was asked";
+    Frames(1);
+    for (const auto& r : requests) {
+      ASSERT_TRUE(r->Done());
+      auto data = r->GetData();
+      ASSERT_EQ(data.size(), values.size());
+      EXPECT_TRUE(std::equal(data.begin(), data.end(), values.begin()));
+    }
+    EXPECT_EQ(Device().PendingReadbacks(), 0u);
+  }
+}
+
 TEST_F(ComputeTest, WritesAfterAReadbackNeverWaitForTheCopyingThread) {
   // The copying thread is held, so a write that waited for it would never return. Each write
   // that follows a request makes the request's copy itself, so the request keeps the old values.
@@ -394,13 +483,13 @@ TEST_F(ComputeTest, WritesAfterAReadbackNeverWaitForTheCopyingThread) {
 TEST_F(ComputeTest, ParallelForIsReentrantAndSerialisesOtherThreads) {
   Device().SetThreadCount(4);
   constexpr int OUTER = 64, INNER = 16;
-  std::vector<std::atomic<int>> hits(OUTER * INNER);
+  std::vector<std::atomic<int>> hits(static_cast<std::size_t>(OUTER) * INNER);
   std::atomic<int> badWorker{0};
   Device().ParallelFor(OUTER, [&](int worker, int i) {
     // A nested call runs inline on this worker and covers its whole range.
     Device().ParallelFor(INNER, [&](int innerWorker, int j) {
       if (innerWorker != worker) badWorker.fetch_add(1);
-      hits[static_cast<std::size_t>(i * INNER + j)].fetch_add(1);
+      hits[(static_cast<std::size_t>(i) * INNER) + static_cast<std::size_t>(j)].fetch_add(1);
     });
   });
   for (const auto& h : hits) EXPECT_EQ(h.load(), 1);

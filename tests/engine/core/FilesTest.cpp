@@ -2,9 +2,13 @@
 #include "engine/core/Preferences.h"
 #include "tests/common/TestRuntime.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Engine;
 using Engine::Testing::RuntimeTest;
@@ -120,4 +124,42 @@ TEST_F(FileLayerTest, AWriteThatFailsHalfwayLeavesTheOldFile) {
   Files::SimulateWriteFailureAfter(std::nullopt);
   EXPECT_TRUE(Files::WriteAtomic(path, "new contents"));
   EXPECT_EQ(Files::ReadAll(path).value_or(""), "new contents");
+}
+
+// What a bounded read refuses, before reading a byte of it: what is no regular file (a FIFO with no
+// writer would block an ordinary open forever) and what is larger than the limit.
+TEST(FilesTest, ALimitedReadRefusesFifosFoldersAndFilesOverTheLimitBeforeReading) {
+  TempDir dir;
+  const std::string fifo = dir.Path() + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = dir.Path() + "/big";
+  {
+    std::FILE* file = std::fopen(big.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(::ftruncate(::fileno(file), 4097), 0);  // sparse: nothing written, 4097 bytes long
+    std::fclose(file);
+  }
+  ASSERT_TRUE(Files::WriteAtomic(dir.Path() + "/fits", std::string(4096, 'x')));
+  struct Case {
+    std::string Path;
+    Files::ReadProblem Problem;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {fifo, Files::ReadProblem::NotRegular, "not a regular file"},
+      {dir.Path(), Files::ReadProblem::NotRegular, "not a regular file"},
+      {"/dev/zero", Files::ReadProblem::NotRegular, "not a regular file"},
+      {big, Files::ReadProblem::TooLarge, "4097 bytes, more than the 4096"},
+      {dir.Path() + "/none", Files::ReadProblem::Missing, "not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    const Files::LimitedRead read = Files::ReadLimited(c.Path, 4096);
+    EXPECT_FALSE(read.Text.has_value());
+    EXPECT_EQ(read.Problem, c.Problem);
+    EXPECT_NE(read.Error.find(c.Says), std::string::npos) << read.Error;
+  }
+  const Files::LimitedRead fits = Files::ReadLimited(dir.Path() + "/fits", 4096);
+  EXPECT_EQ(fits.Problem, Files::ReadProblem::None);
+  EXPECT_EQ(fits.Text.value_or(""), std::string(4096, 'x'));
 }

@@ -148,7 +148,7 @@ TEST_F(RefTest, ADeadRefNeverEqualsARefToANewTargetAtTheSameAddress) {
   alignas(Slot) unsigned char storage[sizeof(Slot)];
   auto* first = new (storage) Slot();
   Ref<Slot> dead(first);
-  Ref<Slot> deadCopy = dead;
+  Ref<Slot> deadCopy = dead;  // NOLINT(performance-unnecessary-copy-initialization): a second Ref is the point
   first->~Slot();
   auto* second = new (storage) Slot();
   Ref<Slot> live(second);

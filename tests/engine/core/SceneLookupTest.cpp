@@ -55,6 +55,7 @@ class SceneLookupTest : public RuntimeTest {
 
   static std::vector<int> Ids(const std::vector<LookupProbe*>& probes) {
     std::vector<int> ids;
+    ids.reserve(probes.size());
     for (const LookupProbe* p : probes) ids.push_back(p->Id);
     return ids;
   }

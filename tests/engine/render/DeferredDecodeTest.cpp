@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Engine;
@@ -22,7 +25,7 @@ namespace {
 class DeferredDecodeTest : public Testing::RuntimeTest {
  protected:
   DeferredDecodeTest() { runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/assets"; }
-  RenderSystem& render() { return runtime->Service<RenderSystem>(); }
+  RenderSystem& Render() { return runtime->Service<RenderSystem>(); }
   static std::vector<std::string> AssetSvgs() {
     std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(SCRUBIN_SOURCE_DIR "/assets"))
@@ -98,13 +101,60 @@ TEST_F(DeferredDecodeTest, TheLibraryDefersOnlyWhenAskedAndOnlyDrawnPicturesAreD
   auto unseen = library.LoadTexture("art/items/scalpel.svg");
   ASSERT_TRUE(drawn->Texture->IsDecodePending());
   EXPECT_GT(drawn->Rect.W, 0);  // laid out from the measured size
-  render().SetBackend(SdlRenderBackend::CreateOffscreen(64, 64));
+  Render().SetBackend(SdlRenderBackend::CreateOffscreen(64, 64));
   DrawList list;
   list.AddQuad({0, 0, 32, 32}, drawn->Texture, Color::White());
-  render().SubmitOverlay(list);
+  Render().SubmitOverlay(list);
   Frames(1);
   EXPECT_FALSE(drawn->Texture->IsDecodePending());
   EXPECT_TRUE(unseen->IsDecodePending() || unseen->IsPlaceholder());
+}
+
+TEST_F(DeferredDecodeTest, DecodingAheadStartsAfterTheFirstFramesAndGivesWhatAFirstUseGives) {
+  auto& library = runtime->Service<TextureLibrary>();
+  library.DecodeOnFirstUse = true;
+  library.DecodeAheadInBackground();
+  const std::vector<std::string> paths = {"art/patient/table.svg", "art/heart/plate.svg", "art/items/scalpel.svg"};
+  std::vector<std::shared_ptr<Texture>> textures;
+  textures.reserve(paths.size());
+  for (const std::string& path : paths) textures.push_back(library.LoadTexture(path));
+  // Needed before the worker reaches it: decoded on first use, and the worker leaves it be.
+  const std::vector<std::uint8_t> used(textures[2]->Bytes().begin(), textures[2]->Bytes().end());
+  const std::uint64_t usedRevision = textures[2]->Revision();
+  Frames(TextureLibrary::DECODE_AHEAD_AFTER_FRAMES - 1);
+  EXPECT_TRUE(textures[0]->IsDecodePending() && textures[1]->IsDecodePending()) << "decoded during the start";
+  for (int frame = 0; frame < 2000 && (textures[0]->IsDecodePending() || textures[1]->IsDecodePending()); ++frame) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    ASSERT_FALSE(textures[i]->IsDecodePending());
+    Texture eager;
+    ASSERT_TRUE(eager.LoadFile(std::string(SCRUBIN_SOURCE_DIR "/assets/") + paths[i]));
+    const auto a = eager.Bytes();
+    const auto b = textures[i]->Bytes();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin()));
+  }
+  EXPECT_EQ(textures[2]->Revision(), usedRevision);
+  EXPECT_TRUE(std::equal(used.begin(), used.end(), textures[2]->Bytes().begin()));
+}
+
+TEST_F(DeferredDecodeTest, PixelsDecodedElsewhereAreTakenOnlyForThePictureStillAwaited) {
+  const std::string path = AssetSvgs().front();
+  Texture t;
+  ASSERT_TRUE(t.LoadFileOnFirstUse(path));
+  std::vector<std::uint8_t> pixels;
+  std::string error;
+  ASSERT_TRUE(Texture::RasteriseSvg(path, t.Width(), t.Height(), pixels, error)) << error;
+  std::vector<std::uint8_t> wrongSize(pixels.begin(), pixels.end() - 4);
+  EXPECT_FALSE(t.AdoptPendingPixels(path, std::move(wrongSize)));
+  EXPECT_FALSE(t.AdoptPendingPixels(path + ".other", std::vector<std::uint8_t>(pixels)));
+  EXPECT_TRUE(t.IsDecodePending());
+  EXPECT_TRUE(t.AdoptPendingPixels(path, std::vector<std::uint8_t>(pixels)));
+  EXPECT_FALSE(t.IsDecodePending());
+  EXPECT_FALSE(t.AdoptPendingPixels(path, std::move(pixels))) << "no longer awaited";
 }
 
 TEST_F(DeferredDecodeTest, APictureGoneBeforeItsFirstUseShowsACheckerboardOfItsSize) {

@@ -46,7 +46,7 @@ std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height) {
 class PictureSizeTest : public RuntimeTest {
  protected:
   std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = Files::Join(dir.Path(), name);
+    std::string path = Files::Join(dir.Path(), name);
     EXPECT_TRUE(Files::WriteAtomic(path, bytes));
     return path;
   }

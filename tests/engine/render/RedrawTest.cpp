@@ -21,28 +21,28 @@ class RedrawTest : public Testing::RuntimeTest {
   RedrawTest() {
     auto backend = std::make_unique<NullRenderBackend>();
     backend->CountGeometry = true;  // draws (counts), so the system builds and compares frames
-    null = backend.get();
-    render().SetBackend(std::move(backend));
+    Backend = backend.get();
+    Render().SetBackend(std::move(backend));
     SceneObject& cam = ActiveScene().CreateObject("Camera");
     cam.GetTransform().SetPosition({0, 10, 0});
     cam.GetTransform().SetEulerAngles({90, 0, 0});
-    camera = &cam.AddComponent<Camera>();
-    camera->SetOrthographic(true);
-    texture = std::make_shared<Texture>(8, 8, Color::White());
+    MainCamera = &cam.AddComponent<Camera>();
+    MainCamera->SetOrthographic(true);
+    Pixels = std::make_shared<Texture>(8, 8, Color::White());
     SceneObject& o = ActiveScene().CreateObject("Sprite");
     o.GetTransform().SetEulerAngles({90, 0, 0});
-    sprite = &o.AddComponent<SpriteRenderer>();
-    sprite->SetSprite(std::make_shared<Sprite>(texture, 8.0f));
+    Drawing = &o.AddComponent<SpriteRenderer>();
+    Drawing->SetSprite(std::make_shared<Sprite>(Pixels, 8.0f));
     Frames(3);
   }
-  RenderSystem& render() { return runtime->Service<RenderSystem>(); }
+  RenderSystem& Render() { return runtime->Service<RenderSystem>(); }
   Runtime& Run() { return *runtime; }
-  int Drawn() const { return null->FramesEnded; }
+  int Drawn() const { return Backend->FramesEnded; }
 
-  NullRenderBackend* null = nullptr;
-  Camera* camera = nullptr;
-  SpriteRenderer* sprite = nullptr;
-  std::shared_ptr<Texture> texture;
+  NullRenderBackend* Backend = nullptr;
+  Camera* MainCamera = nullptr;
+  SpriteRenderer* Drawing = nullptr;
+  std::shared_ptr<Texture> Pixels;
 };
 
 TEST_F(RedrawTest, AStaticScreenIsDrawnOnceAndThenNoMore) {
@@ -50,9 +50,9 @@ TEST_F(RedrawTest, AStaticScreenIsDrawnOnceAndThenNoMore) {
   EXPECT_EQ(first, 1);
   Frames(120);
   EXPECT_EQ(Drawn(), first);
-  EXPECT_FALSE(render().LastFrame().Drawn);
+  EXPECT_FALSE(Render().LastFrame().Drawn);
   // The frame is still described while skipped.
-  EXPECT_EQ(render().LastFrame().WorldTriangles, 2);
+  EXPECT_EQ(Render().LastFrame().WorldTriangles, 2);
 }
 
 TEST_F(RedrawTest, EachVisibleChangeDrawsExactlyOneFrame) {
@@ -63,25 +63,25 @@ TEST_F(RedrawTest, EachVisibleChangeDrawsExactlyOneFrame) {
   const Change changes[] = {
       {"a transform moves",
        [](RedrawTest& t) {
-         t.sprite->GetTransform().SetPosition({0.5f, 0, 0});
+         t.Drawing->GetTransform().SetPosition({0.5f, 0, 0});
        }},
       {"a tint changes",
        [](RedrawTest& t) {
-         t.sprite->Color = Color{1, 0, 0, 1};
+         t.Drawing->Color = Color{1, 0, 0, 1};
        }},
       {"a material value changes",
        [](RedrawTest& t) {
-         t.sprite->GetMaterial().Color = Color{0, 1, 0, 1};
+         t.Drawing->GetMaterial().Color = Color{0, 1, 0, 1};
        }},
-      {"a texture's pixels change", [](RedrawTest& t) { t.texture->SetPixel(1, 1, Color::Black()); }},
+      {"a texture's pixels change", [](RedrawTest& t) { t.Pixels->SetPixel(1, 1, Color::Black()); }},
       {"the camera moves",
        [](RedrawTest& t) {
-         t.camera->GetTransform().SetPosition({0.25f, 10, 0});
+         t.MainCamera->GetTransform().SetPosition({0.25f, 10, 0});
        }},
-      {"the clear colour changes", [](RedrawTest& t) { t.camera->BackgroundColor = Color::Black(); }},
-      {"the renderer is disabled", [](RedrawTest& t) { t.sprite->SetEnabled(false); }},
+      {"the clear colour changes", [](RedrawTest& t) { t.MainCamera->BackgroundColor = Color::Black(); }},
+      {"the renderer is disabled", [](RedrawTest& t) { t.Drawing->SetEnabled(false); }},
       {"the screen is resized", [](RedrawTest& t) { t.Run().Screen.Width = 600; }},
-      {"the system is told its output was lost", [](RedrawTest& t) { t.render().Invalidate(); }},
+      {"the system is told its output was lost", [](RedrawTest& t) { t.Render().Invalidate(); }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.What);
@@ -94,9 +94,9 @@ TEST_F(RedrawTest, EachVisibleChangeDrawsExactlyOneFrame) {
 
 TEST_F(RedrawTest, ChangesThatLeaveThePictureAloneDrawNothing) {
   const int before = Drawn();
-  sprite->GetTransform().SetPosition(sprite->GetTransform().Position());  // same place
-  texture->SetPixel(100, 100, Color::Black());                            // outside: dropped
-  sprite->Color = sprite->Color;
+  Drawing->GetTransform().SetPosition(Drawing->GetTransform().Position());  // same place
+  Pixels->SetPixel(100, 100, Color::Black());                               // outside: dropped
+  Drawing->Color = Drawing->Color;
   Frames(10);
   EXPECT_EQ(Drawn(), before);
 }
@@ -109,7 +109,7 @@ TEST_F(RedrawTest, OverlaysAreComparedToo) {
   list.AddText(text);
   auto submit = [&](int frames) {
     for (int i = 0; i < frames; ++i) {
-      render().SubmitOverlay(list);
+      Render().SubmitOverlay(list);
       Frames(1);
     }
   };
@@ -146,12 +146,12 @@ TEST_F(RedrawTest, LiveParticlesKeepDrawingUntilTheyAreGone) {
 
 TEST_F(RedrawTest, DrawAlwaysDrawsAndSkippingCanBeSwitchedOff) {
   const int before = Drawn();
-  render().Draw();
+  Render().Draw();
   EXPECT_EQ(Drawn(), before + 1);
-  render().SkipUnchangedFrames = false;
+  Render().SkipUnchangedFrames = false;
   Frames(5);
   EXPECT_EQ(Drawn(), before + 6);
-  EXPECT_EQ(render().FramesDrawn(), static_cast<std::uint64_t>(Drawn()));
+  EXPECT_EQ(Render().FramesDrawn(), static_cast<std::uint64_t>(Drawn()));
 }
 
 }  // namespace

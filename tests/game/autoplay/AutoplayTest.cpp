@@ -14,6 +14,7 @@
 #include "game/save/GameSaver.h"
 #include "game/ui/windows/Window.h"
 #include "game/ui/windows/WindowData.h"
+#include "tests/common/SaveFile.h"
 #include "tests/common/TestRuntime.h"
 
 #include <algorithm>
@@ -223,8 +224,7 @@ TEST(AutoplayRunTest, PlaysLevelsFromTheStartButtonAndContinuesWhereTheSaveLeftO
   std::string out;
   ASSERT_EQ(RunGame({"--headless", "--autoplay", "--levels", "3", "--data-dir", dir.Path()}, out), 0) << out;
   EXPECT_EQ(LevelLines(out), (std::vector<std::string>{"level 1 completed", "level 2 completed", "level 3 completed"}));
-  EXPECT_NE(Engine::Files::ReadAll(dir.Path() + "/Prog/SData.json").value_or("").find("\"LevelIndex\":3"),
-            std::string::npos);
+  EXPECT_NE(Engine::Testing::ReadSaveText(dir.Path() + "/Prog/SData.json").find("\"LevelIndex\":3"), std::string::npos);
 
   ASSERT_EQ(RunGame({"--headless", "--autoplay", "--levels", "2", "--data-dir", dir.Path()}, out), 0) << out;
   EXPECT_EQ(LevelLines(out), (std::vector<std::string>{"level 4 completed", "level 5 completed"}));

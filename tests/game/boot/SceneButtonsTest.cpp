@@ -1,3 +1,4 @@
+#include <climits>
 // The scene-loading buttons and the level-scene list, over scenes written to a temporary assets
 // folder and loaded through the authoring loader.
 #include "engine/authoring/SceneLoader.h"
@@ -77,7 +78,13 @@ TEST_F(SceneButtonsTest, TheLevelListGoesRoundBySavedIndex) {
     const char* Scene;
   };
   // 7 modulo 3 is 1: the second entry. A damaged negative index still lands inside the list.
-  for (const Case& c : std::vector<Case>{{0, "Ward A"}, {2, "Ward C"}, {3, "Ward A"}, {7, "Ward B"}, {-1, "Ward C"}}) {
+  for (const Case& c : std::vector<Case>{{0, "Ward A"},
+                                         {2, "Ward C"},
+                                         {3, "Ward A"},
+                                         {7, "Ward B"},
+                                         {-1, "Ward C"},
+                                         {-4, "Ward C"},
+                                         {INT_MIN, "Ward B"}}) {
     SCOPED_TRACE(c.Index);
     GameSaver::Save().LevelProgress.LevelIndex = c.Index;
     EXPECT_EQ(levels.GetLevel().SceneName(), c.Scene);

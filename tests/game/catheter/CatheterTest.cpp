@@ -61,6 +61,10 @@ constexpr const char* SCENE = R"({
      "components": [{"type": "Animation", "_clips": ["anim/sandbox/incision-a.clip.json"], "PlayAutomatically": false}]},
     {"id": "stitch-anim-cut", "name": "Cut", "parent": "stitch-anim"},
     {"id": "stitch-thread", "name": "Thread", "parent": "stitch"},
+    {"id": "stitch-wound", "name": "Wound", "parent": "stitch", "transform": {"position": [0.1, 0, 0.2]},
+     "components": [{"type": "SpriteRenderer", "_sprite": "art/incision/cut.svg"}]},
+    {"id": "far-wound", "name": "Far Wound", "parent": "stitch", "transform": {"position": [4, 0, 0]},
+     "components": [{"type": "SpriteRenderer", "_sprite": "art/incision/cut.svg"}]},
     {"id": "stitch-hand", "name": "Stitch Hand", "components": [{"type": "TrailRenderer", "MinVertexDistance": 0.01}]}
   ]
 })";
@@ -278,6 +282,24 @@ TEST_F(CatheterTest, NothingCompletesInsideItsOwnStart) {
     EXPECT_EQ(op->Progress(), 0);
     EXPECT_TRUE(op->IsLogicRunning());
   }
+}
+
+// The stitches close the cut they run along: it fades with the row, down to a faint line; a cut
+// elsewhere on the patient is left alone.
+TEST_F(CatheterTest, StitchingFadesTheWoundUnderThePathAsTheRowGoesOn) {
+  int* completions = Start(*stitch);
+  ASSERT_NE(stitch->Wound(), nullptr);
+  EXPECT_EQ(&stitch->Wound()->Owner(), &Object("Stitch/Wound"));
+  const Engine::SpriteRenderer& far = *Object("Stitch/Far Wound").GetComponent<Engine::SpriteRenderer>();
+  Frames(1);
+  EXPECT_FLOAT_EQ(stitch->Wound()->Color.A, 1);
+  Drag(InputType::Down, 100);  // half the path
+  Frames(1);
+  EXPECT_NEAR(stitch->Wound()->Color.A, 1 - (1 - ThreadsOperation::HEALED_ALPHA) * 0.5f, 1e-4f);
+  Drag(InputType::Down, 100);
+  EXPECT_EQ(*completions, 1);
+  EXPECT_FLOAT_EQ(stitch->Wound()->Color.A, ThreadsOperation::HEALED_ALPHA);
+  EXPECT_FLOAT_EQ(far.Color.A, 1);
 }
 
 }  // namespace

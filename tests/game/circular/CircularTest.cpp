@@ -77,19 +77,19 @@ using DarirUreDuvideder::UserInterfaceManager::WindowData;
 // Shows and hides the scene's monitor window and records the requests.
 class RecordingWindows : public IWindowsManager {
  public:
-  Window* window = nullptr;
-  std::vector<std::string> calls;
+  Window* Shown = nullptr;
+  std::vector<std::string> Calls;
 
-  [[nodiscard]] Window* CurrentWindow() const override { return window; }
+  [[nodiscard]] Window* CurrentWindow() const override { return Shown; }
   void Setup(Engine::Di::Container&, Engine::Ref<Engine::Ui::Canvas>) override {}
   void OpenWindow(const std::shared_ptr<WindowData>&, bool closeLastWindow) override {
-    calls.push_back(closeLastWindow ? "open closing" : "open");
-    window->Owner().SetActive(true);
+    Calls.push_back(closeLastWindow ? "open closing" : "open");
+    Shown->Owner().SetActive(true);
   }
   void OpenPreviousWindow(bool) override {}
   void CloseWindow(const std::shared_ptr<WindowData>&) override {
-    calls.emplace_back("close");
-    window->Owner().SetActive(false);
+    Calls.emplace_back("close");
+    Shown->Owner().SetActive(false);
   }
   void CloseCurrentWindow() override {}
 };
@@ -211,6 +211,30 @@ TEST_F(CircularTest, TheDefibrillatorFollowsTheFingerButStaysWithinItsSphere) {
   }
 }
 
+// The finger that made the completing drag is still down and wanders off during the shock: the
+// paddles hold where the shock found them, inside their sphere, until the operation completes.
+TEST_F(CircularTest, AFingerHeldThroughTheShockCannotDragThePaddlesOutOfTheirSphere) {
+  Start(*rub);
+  auto& input = runtime->Service<Engine::PointerInput>();
+  const Engine::Transform& tool = rub->CurrentInstrument()->GetTransform();
+  runtime->HeadlessFrameTime = 0.01;
+  input.PointerDown(0, {270, 480});
+  Frames(5);
+  Drag(InputType::Up, 500);  // the completing drag
+  ASSERT_TRUE(rub->IsShocking());
+  const Vec3 atShock = tool.Position();
+  const Engine::Vec2 corners[] = {{1, 1}, {530, 950}, {1, 950}, {530, 1}};
+  for (int i = 0; completions == 0 && i < 200; ++i) {
+    input.PointerMove(0, corners[(i / 10) % 4]);
+    Frames(1);
+    if (completions != 0) break;
+    EXPECT_LE(glm::length(tool.Position() - rub->InitPosition()), rub->MaxDistance() + 0.01f + 1e-4f) << "frame " << i;
+    EXPECT_NEAR(glm::length(tool.Position() - atShock), 0, 1e-5f) << "the paddles hold still, frame " << i;
+  }
+  EXPECT_EQ(completions, 1);
+  input.PointerUp(0, {1, 1});
+}
+
 TEST_F(CircularTest, TheHintShowsAfterInactivityOnlyDragsHideItAndItStopsWithCompletion) {
   Engine::SceneObject& hand = Object("Rub/Hand");
   Start(*rub);
@@ -291,11 +315,11 @@ TEST_F(CircularTest, TheScriptedRubCirclesTheRubbingPointAndPressesAgainAfterEac
 
 TEST_F(CircularTest, TheMonitorSweepsFlatWhileRubbingAndJumpsToTheHeartbeatAtTheShock) {
   auto windows = std::make_shared<RecordingWindows>();
-  windows->window = Object("Canvas/Monitor").GetComponent<Window>();
+  windows->Shown = Object("Canvas/Monitor").GetComponent<Window>();
   auto* watched = Object("Watched").GetComponent<CircularMovementOperation>();
   watched->Construct(windows);
   Start(*watched);
-  EXPECT_EQ(windows->calls, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open"}));
   HeartView* view = watched->View();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->ShownTrace(), view->InactiveTrace());
@@ -307,7 +331,7 @@ TEST_F(CircularTest, TheMonitorSweepsFlatWhileRubbingAndJumpsToTheHeartbeatAtThe
   EXPECT_EQ(view->ShownTrace(), view->ActiveTrace()) << "back to rhythm at the shock";
   for (int i = 0; i < 80 && completions == 0; ++i) Frames(1);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(windows->calls, (std::vector<std::string>{"open", "close"}));
+  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open", "close"}));
 }
 
 }  // namespace

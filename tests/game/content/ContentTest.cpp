@@ -4,8 +4,11 @@
 #include "engine/core/Files.h"
 
 #include <nlohmann/json.hpp>
+#include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/flow/LevelValidator.h"
 #include "game/operations/OperationPlacement.h"
+#include "game/operations/stroke/SwipeOperation.h"
 #include "tests/game/operations/OperationTestSupport.h"
 
 #include <map>
@@ -48,6 +51,59 @@ TEST_F(ContentTest, EveryOperationKindComesBackInAtLeastThreeLevels) {
   }
   EXPECT_GE(levelsOfKind.size(), 13u) << "every kind the campaign teaches";
   for (const auto& [kind, found] : levelsOfKind) EXPECT_GE(found.size(), 3u) << kind;
+}
+
+// Tattoos and bruises are skin, not work: none lies on a place the player must reach (the ends and
+// middle of a stroke's path, a target button's place, anything the tools look for by collider).
+TEST_F(ContentTest, NoTattooOrBruiseLiesOnAnOperationsTargets) {
+  constexpr float MARGIN = 0.25f;  // world units between a mark's edge and a target
+  std::shared_ptr<Levels> levels = Campaign();
+  ASSERT_NE(levels, nullptr);
+  std::vector<Engine::SpriteRenderer*> sprites;
+  std::vector<Operation*> operations;
+  std::vector<Engine::Collider*> colliders;
+  int marks = 0;
+  for (std::size_t i = 0; i < levels->Patiens.size(); ++i) {
+    const OperationsManager* level = levels->Patiens[i].Get();
+    if (level == nullptr) continue;  // reported by the content rules
+    struct Target {
+      std::string What;
+      Engine::Vec3 At;
+    };
+    std::vector<Target> aims;
+    operations.clear();
+    level->GetComponentsInChildren(operations, true);
+    for (const Operation* operation : operations) {
+      if (const auto* placement = operation->Owner().GetComponent<OperationPlacement>())
+        aims.push_back({operation->Owner().Name() + " button", placement->PlacementTransform().Position()});
+      if (const auto* swipe = dynamic_cast<const SwipeOperation*>(operation))
+        for (float t : {0.0f, 0.5f, 1.0f}) aims.push_back({operation->Owner().Name() + " path", swipe->PathPoint(t)});
+    }
+    colliders.clear();
+    level->GetComponentsInChildren(colliders, true);
+    for (const Engine::Collider* collider : colliders)
+      if (&collider->Owner() != &level->Owner())  // the patient's own collider is the whole table
+        aims.push_back({collider->Owner().Name(), collider->GetTransform().Position()});
+    sprites.clear();
+    level->GetComponentsInChildren(sprites, true);
+    for (const Engine::SpriteRenderer* sprite : sprites) {
+      const auto& picture = sprite->GetSprite();
+      const std::string path = picture ? picture->AssetPath() : "";
+      if (path != "art/patient/tattoo.svg" && path != "art/patient/bruise.svg") continue;
+      ++marks;
+      const Engine::Vec3 scale = sprite->GetTransform().LossyScale();
+      const float radius = 0.8f * std::max(std::abs(scale.x), std::abs(scale.y));  // the pictures are 160 px wide
+      const Engine::Vec3 at = sprite->GetTransform().Position();
+      for (const Target& target : aims) {
+        const float distance = glm::length(Engine::Vec2(at.x - target.At.x, at.z - target.At.z));
+        if (distance < radius + MARGIN)
+          ADD_FAILURE() << levels->Patiens[i]->Owner().Name() << ": " << sprite->Owner().Name() << " lies " << distance
+                        << " from " << target.What << " at (" << target.At.x << ", " << target.At.z << "), mark at ("
+                        << at.x << ", " << at.z << "), needs " << radius + MARGIN;
+      }
+    }
+  }
+  EXPECT_GE(marks, 10) << "the campaign's tattoos and bruises were all looked at";
 }
 
 TEST_F(ContentTest, ABrokenLevelNamesItsFileObjectAndRule) {

@@ -9,6 +9,7 @@
 #include "game/save/GameSaver.h"
 #include "game/ui/Currency.h"
 #include "game/ui/CurrencyView.h"
+#include "tests/common/SaveFile.h"
 #include "tests/common/TestRuntime.h"
 
 #include <climits>
@@ -105,8 +106,7 @@ TEST_F(CurrencyTest, AChangeIsSavedBeforeItIsAnnounced) {
   Currency::onValueChange.Add([&](CurrencyType type) {
     EXPECT_EQ(type, CurrencyType::Coins);
     // The file on disc already holds the new balance when listeners hear of it.
-    const auto file = Engine::Files::ReadAll(dir.Path() + "/Prog/SData.json");
-    seen.push_back(file ? *file : "missing");
+    seen.push_back(Engine::Testing::ReadSaveText(dir.Path() + "/Prog/SData.json"));
   });
   Currency::SetValue(CurrencyType::Coins, 5);
   Currency::DecreaseValue(CurrencyType::Coins, 10);

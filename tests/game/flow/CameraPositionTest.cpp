@@ -67,10 +67,10 @@ TEST_F(CameraPositionTest, OperationsSwitchAndResetTheViewAsTheTableSays) {
   rightHanded.Owner().AddComponent<RightHandPosition>();
 
   struct Row {
-    const char* what;
-    Operation* operation;
-    bool started;
-    const CameraPosition* expected;
+    const char* What;
+    Operation* Op;
+    bool Started;
+    const CameraPosition* Expected;
   };
   const Row rows[] = {
       {"a plain operation starts: nothing is active yet", &plain, true, nullptr},
@@ -80,14 +80,14 @@ TEST_F(CameraPositionTest, OperationsSwitchAndResetTheViewAsTheTableSays) {
       {"its completion returns to the default view", &rightHanded, false, defaultView},
   };
   for (const Row& row : rows) {
-    if (row.started) {
-      hub->OnOperationStarted.Raise(*row.operation);
+    if (row.Started) {
+      hub->OnOperationStarted.Raise(*row.Op);
     } else {
-      hub->OnOperationCompleted.Raise(*row.operation);
+      hub->OnOperationCompleted.Raise(*row.Op);
     }
-    EXPECT_EQ(activator->CurrentPosition(), row.expected) << row.what;
-    EXPECT_EQ(Active(defaultView), row.expected == defaultView) << row.what;
-    EXPECT_EQ(Active(rightHandView), row.expected == rightHandView) << row.what;
+    EXPECT_EQ(activator->CurrentPosition(), row.Expected) << row.What;
+    EXPECT_EQ(Active(defaultView), row.Expected == defaultView) << row.What;
+    EXPECT_EQ(Active(rightHandView), row.Expected == rightHandView) << row.What;
   }
 }
 

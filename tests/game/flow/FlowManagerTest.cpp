@@ -1,5 +1,6 @@
 #include "engine/authoring/SceneLoader.h"
 #include "engine/authoring/TypeBuilder.h"
+#include "engine/core/Files.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -14,6 +15,7 @@
 #include "game/save/GameSaver.h"
 #include "tests/common/TestRuntime.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,49 @@ TEST_F(FlowManagerTest, TheSavedIndexPicksTheTemplateAndNothingStartsBeforeTheZo
   EXPECT_EQ(Engine::SceneManager::FindFirst<Engine::Ui::Text>()->GetText(), "Level 6") << "the label counts on";
 }
 
+// The saved index picks its patient round the level list, a damaged negative one included, and
+// the label shows the level's number even at the largest index a save holds.
+TEST_F(FlowManagerTest, TheSavedIndexGoesRoundTheLevelListAndItsNumberNeverOverflows) {
+  struct Case {
+    int Index;
+    const char* Patient;
+    std::string Label;
+  };
+  const Case cases[] = {
+      {0, "Patient A", "Level 1"},
+      {2, "Patient C", "Level 3"},
+      {3, "Patient A", "Level 4"},
+      {-1, "Patient C", "Level 0"},
+      {-4, "Patient C", "Level -3"},
+      {INT_MIN, "Patient B", "Level -2147483647"},
+      {LevelProgress::MAX_LEVEL_INDEX, "Patient A", "Level 2147483647"},  // 2147483646 = 3 * 715827882
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Index);
+    LoadScene(c.Index);
+    EXPECT_EQ(Patients(), (std::vector<std::string>{c.Patient}));
+    StartAndWaitForZoom();
+    EXPECT_EQ(Engine::SceneManager::FindFirst<Engine::Ui::Text>()->GetText(), c.Label);
+  }
+}
+
+// A save holding the largest int (written by hand, or by an older build) reads as the largest
+// index whose number fits; completing it stays there.
+TEST_F(FlowManagerTest, ASaveAtTheLargestIntPlaysTheLastNumberedLevel) {
+  ASSERT_TRUE(
+      Engine::Files::WriteAtomic(dir.Path() + "/Prog/SData.json", R"({"LevelProgress":{"LevelIndex":2147483647}})"));
+  ASSERT_TRUE(runtime->LoadSceneNow("Flow"));
+  flow = Engine::SceneManager::FindFirst<FlowManager>();
+  hub = Hub();
+  StartAndWaitForZoom();
+  EXPECT_EQ(Engine::SceneManager::FindFirst<Engine::Ui::Text>()->GetText(), "Level 2147483647");
+  hub->OnLevelComplete.Raise();
+  flow->NextLevel();
+  Frames(70);
+  EXPECT_EQ(Engine::SceneManager::FindFirst<Engine::Ui::Text>()->GetText(), "Level 2147483647");
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
+}
+
 TEST_F(FlowManagerTest, PressingStartAgainWhileTheZoomRunsStartsOneLevel) {
   LoadScene(0);
   flow->InitFirstLevel();
@@ -126,7 +171,15 @@ TEST_F(FlowManagerTest, ACompletedLevelIsSavedAndTheNextPatientSlidesIn) {
   LoadScene(2);
   StartAndWaitForZoom();
   EXPECT_EQ(Patients(), (std::vector<std::string>{"Patient C"}));
+  // The level's save is the first thing completion does: a run that ends right after keeps it.
+  std::vector<std::vector<std::string>> reportsAtSave;
+  Engine::Files::OnDataWritten().Add([&](const std::string& path) {
+    if (path.size() >= 10 && path.compare(path.size() - 10, 10, "SData.json") == 0)
+      reportsAtSave.push_back(AnalyticsNames());
+  });
   hub->OnLevelComplete.Raise();
+  ASSERT_FALSE(reportsAtSave.empty());
+  EXPECT_EQ(reportsAtSave.front(), (std::vector<std::string>{"LevelStarted 3"})) << "saved before it is reported";
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 3);
   EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"LevelStarted 3", "LevelCompleted 3"}))
       << "the flow reports both ends of the level";

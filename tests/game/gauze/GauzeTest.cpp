@@ -283,6 +283,22 @@ TEST_F(BlotTest, ItCompletesFromTheMonitorAFrameOrMoreAfterTheShareIsReachedNeve
   EXPECT_EQ(completions, 1);
 }
 
+// A painter that could not start (no shader here) cannot measure the area: the operation says so
+// once and completes, instead of saying "Progress not retrieved" every frame and holding the
+// level up for ever.
+TEST_F(BlotTest, APainterThatFailedToStartIsSaidOnceAndTheOperationCompletes) {
+  ExpectErrors();
+  painter->Setup(nullptr, MakeMask(10, 10, [](int, int) { return false; }), painter->Mesh());
+  Start();
+  EXPECT_FALSE(painter->IsReady());
+  const std::size_t afterStart = log.CountErrors();
+  Frames(30);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(log.CountErrors(), afterStart + 1) << "one error for the operation";
+  EXPECT_TRUE(log.ContainsError("could not start"));
+  EXPECT_FALSE(log.Contains("Progress not retrieved"));
+}
+
 TEST_F(BlotTest, AnAreaCleanEnoughAtTheStartCompletesOnTheFirstReadNotInsideTheStart) {
   struct Case {
     int CleanTexels;  // of 100

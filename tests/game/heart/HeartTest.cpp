@@ -34,22 +34,22 @@ using Engine::Vec3;
 // records the requests.
 class RecordingWindows : public IWindowsManager {
  public:
-  Window* window = nullptr;
-  std::vector<std::string> calls;
+  Window* Shown = nullptr;
+  std::vector<std::string> Calls;
 
   [[nodiscard]] Window* CurrentWindow() const override { return _current; }
   void Setup(Engine::Di::Container&, Engine::Ref<Engine::Ui::Canvas>) override {}
   void OpenWindow(const std::shared_ptr<WindowData>&, bool closeLastWindow) override {
-    calls.push_back(closeLastWindow ? "open closing" : "open");
-    _current = window;
-    if (window != nullptr) window->Owner().SetActive(true);
+    Calls.push_back(closeLastWindow ? "open closing" : "open");
+    _current = Shown;
+    if (Shown != nullptr) Shown->Owner().SetActive(true);
   }
-  void OpenPreviousWindow(bool) override { calls.emplace_back("previous"); }
+  void OpenPreviousWindow(bool) override { Calls.emplace_back("previous"); }
   void CloseWindow(const std::shared_ptr<WindowData>&) override {
-    calls.emplace_back("close");
-    if (window != nullptr) window->Owner().SetActive(false);
+    Calls.emplace_back("close");
+    if (Shown != nullptr) Shown->Owner().SetActive(false);
   }
-  void CloseCurrentWindow() override { calls.emplace_back("close current"); }
+  void CloseCurrentWindow() override { Calls.emplace_back("close current"); }
 
  private:
   Window* _current = nullptr;
@@ -105,7 +105,7 @@ class HeartTest : public Engine::Testing::RuntimeTest {
     EXPECT_TRUE(Engine::Testing::LoadInlineScene(*runtime, SCENE, "heart-test"));
     GameSaver::Save().Settings.HapticsOn = true;
     heart = Object("Heart").GetComponent<HeartRhythmOperation>();
-    windows->window = Object("Canvas/Monitor").GetComponent<Window>();
+    windows->Shown = Object("Canvas/Monitor").GetComponent<Window>();
     heart->Construct(windows);
   }
   ~HeartTest() override { UIInput::ResetEvents(); }
@@ -167,7 +167,7 @@ TEST_F(HeartTest, SpotsAreReadOneByOneWhileTheScannerHoldsStill) {
   ASSERT_FALSE(Object("Heart/Spots").ActiveSelf()) << "spots hidden until the scan starts";
   Start(*heart);
   EXPECT_TRUE(Object("Heart/Spots").ActiveSelf());
-  EXPECT_EQ(windows->calls, (std::vector<std::string>{"open"})) << "opened over the window below";
+  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open"})) << "opened over the window below";
   ASSERT_EQ(heart->Targets().size(), 3u) << "inactive spots are collected too";
   Engine::Transform& scanner = heart->CurrentInstrument()->GetTransform();
   ScanTarget& a = Spot("A");
@@ -208,7 +208,7 @@ TEST_F(HeartTest, SpotsAreReadOneByOneWhileTheScannerHoldsStill) {
   EXPECT_EQ(completions, 1) << "completes in the frame the last spot is read";
   EXPECT_GE(heart->Progress(), 1);
   EXPECT_FALSE(Object("Heart/Spots").ActiveSelf());
-  EXPECT_EQ(windows->calls, (std::vector<std::string>{"open", "close"}));
+  EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open", "close"}));
   EXPECT_EQ(heart->CurrentInstrument(), nullptr) << "the scanner is gone";
   Frames(10);
   EXPECT_EQ(completions, 1);
@@ -289,7 +289,7 @@ TEST_F(HeartTest, AScanWithoutSpotsLogsAndWaitsWithoutDividingByZero) {
 
 TEST_F(HeartTest, ADestroyedSpotCountsAsReadAndAMonitorWithoutViewIsReported) {
   ExpectErrors();
-  windows->window = Object("Canvas/Bare").GetComponent<Window>();
+  windows->Shown = Object("Canvas/Bare").GetComponent<Window>();
   Start(*heart);
   EXPECT_TRUE(log.Contains("has no HeartView"));
   Engine::SceneObject::Destroy(&Object("Heart/Spots/C"));

@@ -66,9 +66,9 @@ TEST_F(InventoryTest, DropsThatMatchNothingLeaveTheInventoryAsItWas) {
 
   const int blade = SlotOf(inventory, blade1);
   struct Case {
-    const char* what;
-    Engine::Vec2 to;
-    bool shakes;  // refused by a piece of another kind
+    const char* What;
+    Engine::Vec2 To;
+    bool Shakes;  // refused by a piece of another kind
   };
   const Case cases[] = {
       {"onto another item", CentreOf(*inventory.Slots()[static_cast<std::size_t>(SlotOf(inventory, gauze))]), true},
@@ -77,12 +77,12 @@ TEST_F(InventoryTest, DropsThatMatchNothingLeaveTheInventoryAsItWas) {
   };
   for (const Case& c : cases) {
     Frames(30);  // any earlier shake is over
-    Drag(CentreOf(*inventory.Slots()[static_cast<std::size_t>(blade)]), c.to);
-    EXPECT_EQ(inventory.Slots()[static_cast<std::size_t>(blade)]->IsShaking(), c.shakes) << c.what;
-    EXPECT_EQ(Contents(inventory), before) << c.what;
-    EXPECT_EQ(merged.size(), mergedBefore) << c.what;
-    EXPECT_EQ(inventory.ChosenSlot(), nullptr) << c.what;
-    EXPECT_TRUE(inventory.Slots()[static_cast<std::size_t>(blade)]->Owner().GetChild(0).ActiveSelf()) << c.what;
+    Drag(CentreOf(*inventory.Slots()[static_cast<std::size_t>(blade)]), c.To);
+    EXPECT_EQ(inventory.Slots()[static_cast<std::size_t>(blade)]->IsShaking(), c.Shakes) << c.What;
+    EXPECT_EQ(Contents(inventory), before) << c.What;
+    EXPECT_EQ(merged.size(), mergedBefore) << c.What;
+    EXPECT_EQ(inventory.ChosenSlot(), nullptr) << c.What;
+    EXPECT_TRUE(inventory.Slots()[static_cast<std::size_t>(blade)]->Owner().GetChild(0).ActiveSelf()) << c.What;
   }
 
   // Onto an empty slot: a move, which publishes nothing.

@@ -102,6 +102,7 @@ class InventoryTest : public Engine::Ui::Testing::UiTest {
   }
   static std::vector<std::string> Names(const std::vector<std::shared_ptr<ItemData>>& items) {
     std::vector<std::string> names;
+    names.reserve(items.size());
     for (const auto& item : items) names.push_back(item ? item->AssetName() : "-");
     return names;
   }

@@ -188,4 +188,32 @@ TEST_F(IdleHintTest, ShowNowShowsAtOnceAndAHintWithoutAHandNever) {
   EXPECT_EQ(bare.Hand(), nullptr);
 }
 
+TEST_F(IdleHintTest, AHeldPointerIsActivityButNotThePressThatStartedTheStep) {
+  holder->Updating = false;
+  hint->Hide();
+  RunPast(1.05f);
+  // The finger that pressed the start is still down: it does not keep the hint away.
+  hint->Hold(true);
+  hint->Update();
+  EXPECT_TRUE(hint->IsShowing()) << "the carried press is not the player's activity";
+  Frames(2);
+  hint->Hold(true);
+  EXPECT_TRUE(hint->IsShowing()) << "within its grace";
+  Frames(2);
+  hint->Hold(true);
+  EXPECT_FALSE(hint->IsShowing()) << "held on past it (dragged on from the button), it is";
+  hint->Hold(false);
+  hint->Hold(true);
+  EXPECT_FALSE(hint->IsShowing()) << "a new press is";
+  EXPECT_FLOAT_EQ(hint->LastActivityTime(), Engine::Time::TimeSinceStart());
+  RunPast(Engine::Time::TimeSinceStart() + 1.5f);
+  hint->Hold(true);
+  hint->Update();
+  EXPECT_FALSE(hint->IsShowing()) << "held all along: still active";
+  hint->Hold(false);
+  RunPast(Engine::Time::TimeSinceStart() + 1.15f);
+  hint->Update();
+  EXPECT_TRUE(hint->IsShowing()) << "idle again once lifted";
+}
+
 }  // namespace

@@ -101,16 +101,27 @@ TEST_F(ViewsTest, ACompletionWhoseInstrumentHasNoIconTicksNothing) {
 }
 
 TEST_F(ViewsTest, ADestroyedRowLeavesNoHandlerBehindInTheHub) {
+  const std::size_t before[] = {hub->OnLevelStart.Count(), hub->OnStageComplete.Count(),
+                                hub->OnOperationCompleted.Count()};
   OperationsViewManager& row = MakeRow();
+  OperationsViewManager& other = MakeRow();
   OperationsManager& level = MakeLevel({{a}, {b}});
   Start(level);
   Engine::SceneObject::Destroy(&row.Owner());
   Frames(1);
-  // Every event the row listened to, raised after it is gone (AddressSanitizer watches).
+  // Every event the row listened to, raised after it is gone (AddressSanitizer watches): the row
+  // that is left still hears each of them.
   hub->OnLevelStart.Raise();
-  hub->OnStageComplete.Raise();
+  EXPECT_EQ(Shown(other), (std::vector<std::string>{"scalpel"}));
   hub->OnOperationCompleted.Raise(*ops[0]);
-  SUCCEED();
+  EXPECT_EQ(Shown(other), (std::vector<std::string>{"scalpel*"}));
+  hub->OnStageComplete.Raise();
+  Engine::SceneObject::Destroy(&other.Owner());
+  Frames(1);
+  const std::size_t after[] = {hub->OnLevelStart.Count(), hub->OnStageComplete.Count(),
+                               hub->OnOperationCompleted.Count()};
+  EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)))
+      << "the hub holds no handler of theirs";
 }
 
 class ProgressViewTest : public ViewsTest {

@@ -85,6 +85,23 @@ class SaveStoreTest : public Engine::Testing::RuntimeTest {
   }
   static void UseReleaseBuild(bool release) { Engine::Application::SetDevelopmentBuildOverride(release ? 0 : 1); }
   std::string SavePath() const { return dir.Path() + "/Prog/SData.json"; }
+  // The numbers of the damaged copies of the save beside it, lowest (oldest) first.
+  std::vector<int> DamagedCopyNumbers() const {
+    std::vector<int> numbers;
+    const std::string prefix = "SData.json.damaged-";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() + "/Prog")) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0) numbers.push_back(std::stoi(name.substr(prefix.size())));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+  }
+  // What the newest damaged copy holds ("<none>" without one).
+  std::string NewestDamaged() const {
+    const std::vector<int> numbers = DamagedCopyNumbers();
+    if (numbers.empty()) return "<none>";
+    return ReadAll(SavePath() + ".damaged-" + std::to_string(numbers.back())).value_or("<unreadable>");
+  }
 
   Engine::Testing::TempDir dir;
   std::vector<std::string> events;
@@ -103,22 +120,52 @@ TEST_F(SaveStoreTest, FirstStartInAReleaseBuildWritesAScrambledFreshRecord) {
   EXPECT_EQ(JsonSaver::EncryptOrDecrypt(*bytes, -418), FRESH_JSON);
 }
 
-TEST_F(SaveStoreTest, DevelopmentBuildsWritePlainJsonThatAReleaseBuildRefusesButKeeps) {
+TEST_F(SaveStoreTest, DevelopmentBuildsWritePlainJson) {
   UseReleaseBuild(false);
   GameSaver::Save().LevelProgress.LevelIndex = 4;
   ASSERT_TRUE(GameSaver::SaveChanged());
   EXPECT_EQ(ReadAll(SavePath()).value_or(""),
             R"({"Settings":{"SoundsOn":true,"HapticsOn":true,"IsNewInput":true},"CurrencyDatas":[],"SellableDatas":[],)"
             R"("LevelProgress":{"LevelIndex":4},"TutorialsDone":[]})");
+}
 
-  ExpectErrors();
-  Restart();
-  UseReleaseBuild(true);
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0) << "a fresh record";
-  EXPECT_TRUE(log.ContainsError("Decryption of json save failed"));
-  EXPECT_NE(ReadAll(SavePath() + ".damaged").value_or("").find("\"LevelIndex\":4"), std::string::npos)
-      << "the unreadable file is kept beside the new one";
-  EXPECT_EQ(JsonSaver::EncryptOrDecrypt(ReadAll(SavePath()).value_or(""), -418), FRESH_JSON);
+// Development and release builds share the default data folder: each reads what the other wrote
+// and goes on writing its own form, so no level is lost to the build kind.
+TEST_F(SaveStoreTest, DevelopmentAndReleaseBuildsTakeTurnsOnOneFolderWithoutLosingALevel) {
+  const bool builds[] = {false, true, true, false, true, false, false};
+  int level = 0;
+  for (bool release : builds) {
+    SCOPED_TRACE(release ? "release" : "development");
+    UseReleaseBuild(release);
+    Restart();
+    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, level) << "the other build's progress reads";
+    GameSaver::CompleteLevel();
+    ++level;
+    const std::string bytes = ReadAll(SavePath()).value_or("");
+    EXPECT_EQ(bytes.find("LevelIndex") == std::string::npos, release) << "written in the build's own form";
+  }
+  EXPECT_EQ(log.CountErrors(), 0u);
+  EXPECT_TRUE(DamagedCopyNumbers().empty()) << "nothing was taken for damaged";
+}
+
+// The scrambled form on disk, byte for byte as a release build of any version writes and reads
+// it (the default key): changing the scrambling breaks every player's save.
+TEST_F(SaveStoreTest, TheScrambledFormOnDiskIsFixed) {
+  // {"LevelProgress":{"LevelIndex":3}} scrambled.
+  const std::string stored =
+      "\xEF\xB8\xA5\xEF\xB9\xBC\xEF\xB8\x92\xEF\xB8\xBB\xEF\xB8\xA8\xEF\xB8\xBB\xEF\xB8\xB2\xEF\xB8\x8E\xEF\xB8\xAC"
+      "\xEF\xB8\xB1\xEF\xB8\xB9\xEF\xB8\xAC\xEF\xB8\xBB\xEF\xB8\xAD\xEF\xB8\xAD\xEF\xB9\xBC\xEF\xB9\xA4\xEF\xB8\xA5"
+      "\xEF\xB9\xBC\xEF\xB8\x92\xEF\xB8\xBB\xEF\xB8\xA8\xEF\xB8\xBB\xEF\xB8\xB2\xEF\xB8\x97\xEF\xB8\xB0\xEF\xB8\xBA"
+      "\xEF\xB8\xBB\xEF\xB8\xA6\xEF\xB9\xBC\xEF\xB9\xA4\xEF\xB9\xAD\xEF\xB8\xA3\xEF\xB8\xA3";
+  ASSERT_TRUE(Engine::Files::WriteAtomic(SavePath(), stored));
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 3);
+  EXPECT_EQ(log.CountErrors(), 0u);
+  ASSERT_TRUE(GameSaver::SaveChanged());
+  // {"Settings":{" scrambled: how every record written starts.
+  const std::string start =
+      "\xEF\xB8\xA5\xEF\xB9\xBC\xEF\xB8\x8D\xEF\xB8\xBB\xEF\xB8\xAA\xEF\xB8\xAA\xEF\xB8\xB7\xEF\xB8\xB0\xEF\xB8\xB9"
+      "\xEF\xB8\xAD\xEF\xB9\xBC\xEF\xB9\xA4\xEF\xB8\xA5\xEF\xB9\xBC";
+  EXPECT_EQ(ReadAll(SavePath()).value_or("").substr(0, start.size()), start);
 }
 
 TEST_F(SaveStoreTest, SaveChangedRaisesAroundTheWrite) {
@@ -180,6 +227,54 @@ TEST_F(SaveStoreTest, NamesThatLeaveTheSavesFolderAreRefused) {
   }
   EXPECT_FALSE(Exists(dir.Path() + "/escape.json"));
   EXPECT_FALSE(Exists(dir.Path() + "/Profile_../escape.json"));
+}
+
+// The settings asset names the saves folder and file; none of them may lead out of the data
+// folder: each such value is refused (said) and the default used.
+TEST_F(SaveStoreTest, SaveSettingsThatLeadOutOfTheDataFolderAreRefused) {
+  ExpectErrors();
+  Engine::Testing::TempDir outside;
+  struct Case {
+    std::string Directory;
+    std::string Name;
+  };
+  const Case cases[] = {
+      {outside.Path(), "SData"},
+      {"../escape", "SData"},
+      {"Prog/../../escape", "SData"},
+      {"", "SData"},
+      {"Prog", "../../escape"},
+      {"Prog", outside.Path() + "/x"},
+      {"Prog", "a/b"},
+      {"Prog", ".."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Directory + " | " + c.Name);
+    Restart();
+    log.Clear();
+    auto settings = std::make_shared<GameSaverSettings>();
+    settings->SetSavesRelativeDirectory(c.Directory);
+    settings->SetSaveName(c.Name);
+    GameSaver::SetSettingsForTests(settings);
+    EXPECT_TRUE(log.ContainsError("leads outside the data folder"));
+    EXPECT_EQ(GameSaver::Settings().SavesFullDirectory(), dir.Path() + "/Prog");
+    EXPECT_EQ(GameSaver::Settings().SaveName(), "SData");
+    GameSaver::Save().LevelProgress.LevelIndex = 2;
+    EXPECT_TRUE(GameSaver::SaveChanged());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
+  EXPECT_FALSE(Exists(dir.Path() + "/../escape.json"));
+  EXPECT_FALSE(Exists(dir.Path() + "/escape"));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, (std::vector<std::string>{"Prog"})) << "only the saves folder in the data folder";
+
+  log.Clear();
+  auto fine = std::make_shared<GameSaverSettings>();
+  fine->SetSavesRelativeDirectory("Saves/Deep");
+  GameSaver::SetSettingsForTests(fine);
+  EXPECT_EQ(log.CountErrors(), 0u) << "a folder inside the data folder is fine";
+  EXPECT_EQ(GameSaver::Settings().SavesFullDirectory(), dir.Path() + "/Saves/Deep");
 }
 
 TEST_F(SaveStoreTest, DeleteAllSavesGivesAFreshRecordNextTime) {
@@ -249,7 +344,7 @@ TEST_F(SaveStoreTest, TutorialsDoneAreKeptAcrossARestartAndAnOlderSaveHasNone) {
   ExpectErrors();
   Restart();
   EXPECT_FALSE(GameSaver::IsTutorialDone("Loop"));
-  EXPECT_TRUE(Engine::Files::Exists(SavePath() + ".damaged"));
+  EXPECT_EQ(DamagedCopyNumbers(), std::vector<int>{1});
 }
 
 TEST_F(SaveStoreTest, PicturesRoundTripAsPlainPng) {
@@ -318,29 +413,69 @@ TEST_F(SaveStoreTest, ASimulatedReadFailureEndsWithItsRuntime) {
   EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 5) << "the next run reads the disk as it is";
 }
 
-TEST_F(SaveStoreTest, ASaveThatCannotBeReadIsKeptAsideNotWrittenOver) {
+// A save the game may not read (no permission, a failing disk) is no damaged save: it stays where
+// it is, the run plays from memory without saving and says so once, and the next run that can
+// read it goes on from it.
+TEST_F(SaveStoreTest, ASaveThatCannotBeReadStaysWhereItIsAndTheRunPlaysWithoutSaving) {
   ExpectErrors();
-  PlantPlainSave(R"({"LevelProgress":{"LevelIndex":5}})");
+  const std::string stored = R"({"LevelProgress":{"LevelIndex":5}})";
+  PlantPlainSave(stored);
   for (int error : {EACCES, EIO}) {
     SCOPED_TRACE(error);
-    ASSERT_TRUE(Engine::Files::WriteAtomic(SavePath(), R"({"LevelProgress":{"LevelIndex":5}})"));
     Restart();
     log.Clear();
     JsonSaver::SimulateReadFailure(error);
-    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0) << "play goes on with a new record";
+    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0) << "play goes on from memory";
     JsonSaver::SimulateReadFailure(std::nullopt);
     EXPECT_TRUE(log.ContainsError("cannot read")) << "the failure is said";
-    EXPECT_EQ(ReadAll(SavePath() + ".damaged").value_or(""), R"({"LevelProgress":{"LevelIndex":5}})")
-        << "the player's progress is kept";
-    EXPECT_EQ(ReadAll(SavePath()).value_or(""), FRESH_JSON);
+    const std::size_t said = log.CountErrors();
+    EXPECT_FALSE(GameSaver::SaveChanged());
+    GameSaver::CompleteLevel();
+    GameSaver::GetSellableData("hat").Buy();
+    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 1) << "progress is kept in memory";
+    EXPECT_EQ(log.CountErrors(), said) << "said once, not at every save";
+    EXPECT_EQ(ReadAll(SavePath()).value_or(""), stored) << "the file is left as it is";
+    EXPECT_TRUE(DamagedCopyNumbers().empty()) << "and not taken for damaged";
   }
+  Restart();
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 5) << "readable again, the progress is there";
+}
+
+// Each damaged load keeps its own copy, named by a number that counts up; the oldest beyond the
+// few kept go first, and the log says where each copy went.
+TEST_F(SaveStoreTest, EveryDamagedSaveIsKeptUnderItsOwnNameAndOnlyTheNewestFewStay) {
+  ExpectErrors();
+  const int loads = JsonSaver::DAMAGED_COPIES + 2;
+  for (int i = 1; i <= loads; ++i) {
+    PlantPlainSave("{\"damaged\":" + std::to_string(i));
+    Restart();
+    log.Clear();
+    GameSaver::Save();
+    EXPECT_TRUE(log.Contains(SavePath() + ".damaged-" + std::to_string(i))) << "the log says where it went";
+  }
+  std::vector<int> expected;
+  for (int i = loads - JsonSaver::DAMAGED_COPIES + 1; i <= loads; ++i) expected.push_back(i);
+  EXPECT_EQ(DamagedCopyNumbers(), expected) << "the oldest were dropped";
+  for (int i : expected)
+    EXPECT_EQ(ReadAll(SavePath() + ".damaged-" + std::to_string(i)).value_or(""), "{\"damaged\":" + std::to_string(i));
+  EXPECT_TRUE(log.Contains("dropped the oldest damaged copy"));
+
+  // A copy from before numbered copies counts as the oldest.
+  std::filesystem::remove_all(dir.Path() + "/Prog");
+  PlantPlainSave("old");
+  std::filesystem::rename(SavePath(), SavePath() + ".damaged");
+  PlantPlainSave("new");
+  Restart();
+  GameSaver::Save();
+  EXPECT_EQ(ReadAll(SavePath() + ".damaged").value_or(""), "old");
+  EXPECT_EQ(ReadAll(SavePath() + ".damaged-1").value_or(""), "new");
 }
 
 TEST_F(SaveStoreTest, ADamagedSaveThatCannotBeMovedAsideStaysAndNothingIsWrittenUntilItCan) {
   ExpectErrors();
   const std::string damaged = R"({"LevelProgress":{"LevelIndex":)";
   PlantPlainSave(damaged);
-  std::filesystem::create_directories(SavePath() + ".damaged/taken");  // the aside name is a folder
+  std::filesystem::create_directories(SavePath() + ".damaged-1/taken");  // the aside name is a folder
   Restart();
   SaveGame& save = GameSaver::Save();
   EXPECT_EQ(save.LevelProgress.LevelIndex, 0) << "play goes on from memory";
@@ -352,9 +487,9 @@ TEST_F(SaveStoreTest, ADamagedSaveThatCannotBeMovedAsideStaysAndNothingIsWritten
   EXPECT_EQ(events.size(), 1u) << "no saved event";
   EXPECT_EQ(ReadAll(SavePath()).value_or(""), damaged);
 
-  std::filesystem::remove_all(SavePath() + ".damaged");  // the way is clear again
+  std::filesystem::remove_all(SavePath() + ".damaged-1");  // the way is clear again
   EXPECT_TRUE(GameSaver::SaveChanged());
-  EXPECT_EQ(ReadAll(SavePath() + ".damaged").value_or(""), damaged);
+  EXPECT_EQ(ReadAll(SavePath() + ".damaged-1").value_or(""), damaged);
   EXPECT_NE(ReadAll(SavePath()).value_or("").find(R"("LevelIndex":3)"), std::string::npos);
 }
 
@@ -452,8 +587,8 @@ TEST_F(SaveStoreTest, EntriesKeptByTheCallerStayValidAsTheListsGrowAndAcrossAWip
 TEST_F(SaveStoreTest, NumbersOutOfRangeOrOfTheWrongKindMakeTheFileDamaged) {
   ExpectErrors();
   struct Case {
-    const char* field;
-    const char* value;
+    const char* Field;
+    const char* Value;
   };
   const Case refused[] = {
       {"LevelIndex", "1e99"},
@@ -470,32 +605,38 @@ TEST_F(SaveStoreTest, NumbersOutOfRangeOrOfTheWrongKindMakeTheFileDamaged) {
       {"SoundsOn", "1"},
   };
   for (const Case& c : refused) {
-    SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+    SCOPED_TRACE(std::string(c.Field) + " = " + c.Value);
     const std::string text = fmt::format(
         R"({{"Settings":{{"SoundsOn":{}}},"CurrencyDatas":[{{"Type":{},"Value":{}}}],"LevelProgress":{{"LevelIndex":{}}}}})",
-        std::string(c.field) == "SoundsOn" ? c.value : "true", std::string(c.field) == "Type" ? c.value : "0",
-        std::string(c.field) == "Value" ? c.value : "5", std::string(c.field) == "LevelIndex" ? c.value : "1");
+        std::string(c.Field) == "SoundsOn" ? c.Value : "true", std::string(c.Field) == "Type" ? c.Value : "0",
+        std::string(c.Field) == "Value" ? c.Value : "5", std::string(c.Field) == "LevelIndex" ? c.Value : "1");
     PlantPlainSave(text);
     Restart();
     log.Clear();
     EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0);
     EXPECT_TRUE(GameSaver::Save().CurrencyDatas.empty());
     EXPECT_TRUE(log.ContainsError("Decryption of json save failed"));
-    EXPECT_EQ(ReadAll(SavePath() + ".damaged").value_or(""), text) << "kept aside";
+    EXPECT_EQ(NewestDamaged(), text) << "kept aside";
   }
-  for (int index : {INT_MAX, INT_MIN, -5, 0}) {
+  for (int index : {INT_MAX - 1, INT_MIN, -5, 0}) {
     PlantPlainSave(fmt::format(R"({{"LevelProgress":{{"LevelIndex":{}}}}})", index));
     Restart();
     EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, index) << "every 32-bit value reads";
   }
+  // The largest int reads as the largest index whose level number still fits.
+  PlantPlainSave(fmt::format(R"({{"LevelProgress":{{"LevelIndex":{}}}}})", INT_MAX));
+  Restart();
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
+  EXPECT_EQ(LevelProgress::MAX_LEVEL_INDEX + 1, INT_MAX);
 }
 
 TEST_F(SaveStoreTest, CompletingTheLastRepresentableLevelSaturates) {
-  GameSaver::Save().LevelProgress.LevelIndex = INT_MAX - 1;
+  GameSaver::Save().LevelProgress.LevelIndex = LevelProgress::MAX_LEVEL_INDEX - 1;
+  EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX - 1);
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
   EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX);
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, INT_MAX);
-  EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX);
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, INT_MAX);
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
+  EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX) << "the same number again past it";
 }
 
 TEST_F(SaveStoreTest, BytesAfterTheRecordMakeTheFileDamaged) {
@@ -509,7 +650,7 @@ TEST_F(SaveStoreTest, BytesAfterTheRecordMakeTheFileDamaged) {
     log.Clear();
     EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0);
     EXPECT_TRUE(log.ContainsError("Decryption of json save failed"));
-    EXPECT_EQ(ReadAll(SavePath() + ".damaged").value_or(""), text);
+    EXPECT_EQ(NewestDamaged(), text);
   }
   PlantPlainSave(record + "\n");
   Restart();

@@ -25,7 +25,9 @@ constexpr const char* SCENE = R"({
      "components": [
        {"type": "ItemsContainer", "_items": ["items/saw-1.item.json", "items/saw.instrument.json"]},
        {"type": "SawOperation", "_startPoint": "#cast-start", "_endPoint": "#cast-end",
-        "_anim": "#cast-anim:Animation", "_animationName": "IncisionA", "_inputTypes": ["Left", "Right"]}]},
+        "_anim": "#cast-anim:Animation", "_animationName": "IncisionA", "_inputTypes": ["Left", "Right"],
+        "_hand": "#cast-hand", "_inactivityDuration": 1, "_handSpeed": 1}]},
+    {"id": "cast-hand", "name": "Hand", "parent": "cast"},
     {"id": "cast-start", "name": "Start", "parent": "cast", "transform": {"position": [-1, 0, 0]}},
     {"id": "cast-end", "name": "End", "parent": "cast", "transform": {"position": [1, 0, 0]}},
     {"id": "cast-anim", "name": "Anim", "parent": "cast",
@@ -207,6 +209,37 @@ TEST_F(SawTest, NothingCompletesInsideItsOwnStart) {
   Frames(300);
   EXPECT_EQ(completions, 0);
   EXPECT_FALSE(saw->IsCompleting());
+}
+
+TEST_F(SawTest, TheHintHandSawsBackAndForthWhileIdleAndStopsWithTheSawing) {
+  Engine::SceneObject& hand = Object("Cast/Hand");
+  EXPECT_FALSE(hand.ActiveSelf()) << "hidden from the load on";
+  Start(*saw);
+  for (int i = 0; i < 12; ++i) Step(0.1);
+  ASSERT_TRUE(hand.ActiveSelf()) << "idle for more than 1 s";
+  // One stroke a second: the hand reaches the far point and comes back.
+  float minX = 10, maxX = -10;
+  for (int i = 0; i < 25; ++i) {
+    Step(0.1);
+    minX = std::min(minX, hand.GetTransform().Position().x);
+    maxX = std::max(maxX, hand.GetTransform().Position().x);
+  }
+  EXPECT_GT(maxX, 0.8f) << "out to the end point";
+  EXPECT_LT(minX, -0.8f) << "and back to the start point";
+
+  Down();
+  EXPECT_FALSE(hand.ActiveSelf()) << "a press hides it";
+  for (int i = 0; i < 15; ++i) SawFrame(0.1f);
+  EXPECT_FALSE(hand.ActiveSelf()) << "sawing is activity, however long the finger is held";
+  Up();
+  for (int i = 0; i < 12; ++i) Step(0.1);
+  ASSERT_TRUE(hand.ActiveSelf());
+  Down();
+  for (int i = 0; i < 20; ++i) SawFrame(0.1f);
+  ASSERT_TRUE(saw->IsCompleting());
+  Up();
+  for (int i = 0; i < 15; ++i) Step(0.1);
+  EXPECT_FALSE(hand.ActiveSelf()) << "no hint over a sawn cast";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ using Engine::Vec3;
 // square at the origin, right under the spawn point; the blood plane sinks from 0 to -1.
 constexpr const char* SCENE = R"({
   "objects": [
+    {"id": "sound", "name": "Sound", "components": [{"type": "AudioSource"}, {"type": "AudioManager", "_source": "#sound:AudioSource"}]},
     {"id": "camera", "name": "Camera", "tag": "MainCamera",
      "transform": {"position": [0, 10, 0], "rotation": [90, 0, 0]},
      "components": [{"type": "Camera", "_orthographic": true, "_orthographicSize": 4.8}]},
@@ -80,6 +81,8 @@ class SuctionTest : public Engine::Testing::RuntimeTest {
   void Start(Operation& op) {
     op.Init(spawn, nullptr);
     op.StartOperation();
+    // The game scene's container hands its sound player to the instrument; this scene has none.
+    if (Instrument* tube = op.CurrentInstrument()) tube->SetSoundPlayer(Object("Sound").GetComponent<AudioManager>());
   }
   // Puts the finger (down, or moved when already down) on the screen point of `world`.
   void Hold(const Vec3& world) {
@@ -234,6 +237,21 @@ TEST_F(SuctionTest, TheHintShowsWhenIdleAndHidesWhileHeld) {
   EXPECT_FALSE(hand.ActiveSelf()) << "not yet 3 s without a finger";
   Frames(10);
   EXPECT_TRUE(hand.ActiveSelf());
+}
+
+TEST_F(SuctionTest, ThePressThatStartedTheSuctionDoesNotKeepTheHintAway) {
+  Frames(60 * 4);
+  Hold({3, 0, 0});  // the finger on the button that delivered the tube, still down
+  Frames(1);
+  Start(*wound);
+  Frames(2);
+  Engine::SceneObject& hand = Object("Wound/Hand");
+  EXPECT_TRUE(hand.ActiveSelf()) << "shown at once: the player has not acted in this step yet";
+  Lift();
+  Frames(2);
+  Hold({3, 0, 0});
+  Frames(2);
+  EXPECT_FALSE(hand.ActiveSelf()) << "a new press is the player's";
 }
 
 TEST_F(SuctionTest, TheTubeHissesInLoopsWhileTheBloodFlows) {

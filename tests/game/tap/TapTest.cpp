@@ -12,6 +12,7 @@
 #include "tests/common/TestRuntime.h"
 #include "tests/game/operations/OperationTestSupport.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,7 +99,7 @@ constexpr const char* SCENE = R"({
 constexpr int FPS = 60;
 
 int FramesFor(float seconds) {
-  return static_cast<int>(seconds * FPS + 0.5f);
+  return static_cast<int>(std::lround(seconds * FPS));
 }
 
 class TapTest : public Engine::Testing::RuntimeTest {

@@ -253,7 +253,7 @@ TEST_F(ObjectReturnerTest, DeactivatingEarlyCancelsTheReturn) {
 }
 
 TEST_F(ObjectReturnerTest, InstallerAssetLoadsAndReturnerRunsOnGameTime) {
-  runtime->AssetsRoot = "assets";
+  runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/assets";
   auto installer = Engine::Assets::Load<ObjectPoolInstaller>("toolkit/ObjectPoolInstaller.json");
   ASSERT_NE(installer, nullptr);
   Engine::Di::Container scene{nullptr, "Authored"};

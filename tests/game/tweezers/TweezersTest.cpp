@@ -33,6 +33,7 @@ using Engine::Vec3;
 // "Decoy" is on the holes' layer but is no hole.
 constexpr const char* SCENE = R"({
   "objects": [
+    {"id": "sound", "name": "Sound", "components": [{"type": "AudioSource"}, {"type": "AudioManager", "_source": "#sound:AudioSource"}]},
     {"id": "camera", "name": "Camera", "tag": "MainCamera",
      "transform": {"position": [0, 10, 0], "rotation": [90, 0, 0]},
      "components": [{"type": "Camera", "_orthographic": true, "_orthographicSize": 4.8}]},
@@ -159,6 +160,12 @@ class TweezersTest : public Engine::Testing::RuntimeTest {
     });
     tweezers->StartOperation();
     hub->OnOperationStarted.Raise(*tweezers);
+    GiveSoundPlayer(*tweezers);
+  }
+  // The game scene's container hands its sound player to the instruments; this scene has none.
+  void GiveSoundPlayer(Operation& op) {
+    if (Instrument* instrument = op.CurrentInstrument())
+      instrument->SetSoundPlayer(ActiveScene().Find("Sound")->GetComponent<AudioManager>());
   }
   // Holds the finger over `hole`'s body until the pull begins; `held` is what the tweezers took
   // (a body passed over on the way is taken first).
@@ -457,6 +464,7 @@ class TweezersStaplerTest : public TweezersTest {
   void StartClamps() {
     clamps->Init(spawn, nullptr);
     clamps->StartOperation();
+    GiveSoundPlayer(*clamps);
     clamps->onComplete.Add([this](Operation&) { ++clampCompletions; });
   }
   int clampCompletions = 0;
@@ -496,7 +504,9 @@ TEST_F(TweezersStaplerTest, ClampsGoOnlyOnOpenHoles) {
   EXPECT_FLOAT_EQ(clamps->Progress(), 1);
   int staples = 0;
   for (const auto& play : runtime->Service<Engine::Audio>().RecordedPlays())
-    if (play.Clip && play.Clip->AssetPath() == "sounds/tap.wav") ++staples;
+    if (play.Clip &&
+        (play.Clip->AssetPath() == "sounds/tweezers-grip.wav" || play.Clip->AssetPath() == "sounds/staple.wav"))
+      ++staples;
   EXPECT_EQ(staples, 3 + 3) << "three grips of the tweezers, three staples";
   std::vector<Engine::Transform*> shown;
   for (std::size_t i = 0; i < Object("Clamps").GetTransform().ChildCount(); ++i)

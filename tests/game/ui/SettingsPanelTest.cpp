@@ -87,9 +87,9 @@ class SettingsPanelTest : public Engine::Ui::Testing::UiTest {
   }
   const std::string& KnobArt(const char* switchName) {
     auto* knob = ActiveScene().Find("Canvas")->Find(switchName)->Find("Knob");
-    static const std::string none = "<none>";
+    static const std::string NONE = "<none>";
     const auto& sprite = knob->GetComponent<Engine::Ui::Image>()->GetSprite();
-    return sprite ? sprite->AssetPath() : none;
+    return sprite ? sprite->AssetPath() : NONE;
   }
 
   Engine::Testing::TempDir dir;

@@ -59,12 +59,17 @@ TEST_F(EndLevelTest, WithoutPicturesEveryLevelEndsWithTheWinWindow) {
   EXPECT_EQ(Stack(), "Win+");
 }
 
-TEST_F(EndLevelTest, TheDelayRunsOnRealTimeWhileTheGameIsPaused) {
+TEST_F(EndLevelTest, TheDelayRunsOnGameTimeSoItWaitsWhileTheGameIsPaused) {
   LoadAt("EndLevel", 3);
   Engine::Time::SetTimeScale(0);
   hub->OnLevelComplete.Raise();
-  Frames(61);
-  EXPECT_EQ(Stack(), "Win+");
+  Frames(120);
+  EXPECT_EQ(Stack(), "") << "paused: the window waits";
+  Engine::Time::SetTimeScale(1);
+  Frames(57);
+  EXPECT_EQ(Stack(), "");
+  Frames(4);
+  EXPECT_EQ(Stack(), "Win+") << "the delay ran once the game went on";
 }
 
 TEST_F(EndLevelTest, TheEndWindowReplacesTheLevelStartWindow) {

@@ -123,6 +123,33 @@ TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlocked
   EXPECT_EQ(Stack(), "Settings- NewItem- Start+") << "the next level starts with the start window again";
 }
 
+// The game's own NEXT PATIENT button waits for the end window: pressed during the delay it would
+// bring the next patient in under the window, whose unlock then never shows.
+TEST_F(GameHubWindowsTest, TheGamesNextButtonShowsOnlyOnceTheEndWindowHasBeenShownAndClosed) {
+  Load();
+  Frames(1);
+  auto* flow = Engine::SceneManager::FindFirst<FlowManager>();
+  const Engine::SceneObject* next = ActiveScene().Find("Canvas/Safe Area/Next Level Button");
+  ASSERT_NE(next, nullptr);
+  flow->InitFirstLevel();
+  Frames(60);
+  container->Resolve<LevelNotifier>("test")->OnLevelComplete.Raise();
+  for (int i = 0; i < 55; ++i) {
+    Frames(1);
+    ASSERT_FALSE(next->ActiveInHierarchy()) << "shown during the delay, frame " << i;
+  }
+  TapAt({0, -630});  // where the button would be
+  EXPECT_FALSE(flow->IsFlowRunning()) << "no patient comes in during the delay";
+  Frames(10);
+  ASSERT_EQ(Stack(), "Start- NewItem+");
+  EXPECT_FALSE(next->ActiveInHierarchy()) << "hidden behind the open window";
+  runtime->OnBackRequested.Raise();  // the window is closed without its own button
+  Frames(30);
+  EXPECT_TRUE(next->ActiveInHierarchy()) << "the game's button brings the next patient now";
+  TapAt({0, -630});
+  EXPECT_TRUE(flow->IsFlowRunning());
+}
+
 // Escape on the desktop, the back button on a phone: settings from the play screen, back again
 // from the settings, and any other window closed.
 TEST_F(GameHubWindowsTest, TheBackActionOpensTheSettingsAndClosesTheTopWindow) {

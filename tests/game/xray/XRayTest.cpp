@@ -1,3 +1,4 @@
+#include "engine/audio/Audio.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/input/PointerInput.h"
@@ -28,11 +29,16 @@ constexpr const char* SCENE = R"({
     {"id": "scan", "name": "Scan",
      "components": [
        {"type": "ItemsContainer", "_items": ["items/lens-1.item.json", "items/xray-tablet.instrument.json"]},
-       {"type": "XRayOperation", "_timeToCompleteTarget": 1, "_tutorialWindow": "windows/Tutorial.window.json"}]},
+       {"type": "XRayOperation", "_timeToCompleteTarget": 1, "_tutorialWindow": "windows/Tutorial.window.json",
+        "_hand": "#hand", "_inactivityDuration": 0.5, "_handSpeed": 1}]},
+    {"id": "hand", "name": "Hand", "parent": "scan"},
     {"id": "a", "name": "A", "parent": "scan", "layer": 9, "transform": {"position": [-1, 0, 0]},
      "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
+    {"id": "a-art", "name": "Art", "parent": "a", "components": [{"type": "SpriteRenderer", "_sprite": "art/xray/spot.svg"}]},
     {"id": "b", "name": "B", "parent": "scan", "layer": 9, "transform": {"position": [1, 0, 0]},
      "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
+    {"id": "b-art", "name": "Art", "parent": "b", "components": [{"type": "SpriteRenderer", "_sprite": "art/xray/spot.svg"}]},
+    {"id": "sound", "name": "Sound", "components": [{"type": "AudioSource"}, {"type": "AudioManager", "_source": "#sound:AudioSource"}]},
     {"id": "c", "name": "C", "parent": "scan", "layer": 9, "active": false, "transform": {"position": [0, 0, 2]},
      "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
     {"id": "empty", "name": "Empty",
@@ -165,6 +171,54 @@ TEST_F(XRayTest, TheRingShowsOverASpotAndTheCheckOnlyOverAReadOne) {
   }
 }
 
+// What a spot hides cannot be seen with the naked eye: it shows only while the tablet is over it.
+// Meanwhile the tablet hums, higher as the reading goes on, and pings once when the spot is read.
+TEST_F(XRayTest, ASpotShowsWhatItHidesOnlyUnderTheTabletWhichHumsHigherAndPingsWhenRead) {
+  Start(*scan);
+  Tablet().SetSoundPlayer(ActiveScene().Find("Sound")->GetComponent<AudioManager>());
+  Engine::SceneObject& artA = *ActiveScene().Find("Scan/A/Art");
+  Engine::SceneObject& artB = *ActiveScene().Find("Scan/B/Art");
+  Frames(1);
+  EXPECT_FALSE(artA.ActiveSelf());
+  EXPECT_FALSE(artB.ActiveSelf());
+  struct Case {
+    const char* Where;
+    float X;
+    bool ShowsA, ShowsB;
+  };
+  const Case cases[] = {{"over A", -1, true, false},
+                        {"between", 0, false, false},
+                        {"over B", 1, false, true},
+                        {"straight from B to A", -1, true, false}};
+  for (const Case& c : cases) {
+    Over(c.X, 0);
+    Scan(1);
+    EXPECT_EQ(artA.ActiveSelf(), c.ShowsA) << c.Where;
+    EXPECT_EQ(artB.ActiveSelf(), c.ShowsB) << c.Where;
+  }
+
+  auto& audio = runtime->Service<Engine::Audio>();
+  audio.ClearRecordedPlays();
+  Over(1, 0);
+  for (int i = 0; i < 70; ++i) {  // B read in 60 steps; the last ten read nothing more
+    Scan(1);
+    Frames(1);
+  }
+  float lastHum = 0;
+  int hums = 0, pings = 0;
+  for (const auto& play : audio.RecordedPlays()) {
+    if (play.Clip->AssetPath() == "sounds/xray-hum.wav") {
+      EXPECT_GE(play.Pitch, lastHum) << "the hum only rises";
+      lastHum = play.Pitch;
+      ++hums;
+    }
+    if (play.Clip->AssetPath() == "sounds/xray-ping.wav") ++pings;
+  }
+  EXPECT_GE(hums, 3);
+  EXPECT_GT(lastHum, 1.5f);
+  EXPECT_EQ(pings, 1);
+}
+
 TEST_F(XRayTest, TheTutorialClosesOnceOnANewPressAnywhereAfterItCouldBeRead) {
   auto& pointer = runtime->Service<Engine::PointerInput>();
   pointer.PointerDown(0, {5, 5});  // the finger that pressed the target button, still down
@@ -194,6 +248,36 @@ TEST_F(XRayTest, NothingCompletesInsideItsStartEvenWithoutSpots) {
   EXPECT_FLOAT_EQ(empty->Progress(), 1.0f) << "no division by zero";
   Frames(1);
   EXPECT_EQ(completions, 1) << "the next frame";
+}
+
+TEST_F(XRayTest, TheHintSlidesFromTheTabletToTheNextSpotToRead) {
+  Engine::SceneObject& hand = *ActiveScene().Find("Scan/Hand");
+  EXPECT_FALSE(hand.ActiveSelf()) << "hidden from the load on";
+  runtime->HeadlessFrameTime = 0.1;
+  Frames(10);
+  Start(*scan);
+  ASSERT_TRUE(hand.ActiveSelf()) << "idle since the game began";
+  const auto distanceTo = [&hand](const Vec3& p) { return glm::length(hand.GetTransform().Position() - p); };
+  const auto reaches = [&](const Vec3& p) {
+    for (int i = 0; i < 40; ++i) {
+      if (distanceTo(p) < 0.01f) return true;
+      Frames(1);
+    }
+    return false;
+  };
+  EXPECT_LT(distanceTo(Tablet().GetTransform().Position()), 0.6f) << "it sets out from the tablet";
+  EXPECT_TRUE(reaches(a->GetTransform().Position())) << "and slides to the first spot to read";
+
+  Over(-1, 0);
+  Scan(61);
+  ASSERT_FLOAT_EQ(a->Progress(), 1.0f);
+  EXPECT_TRUE(reaches(b->GetTransform().Position())) << "then to the next one";
+
+  Over(1, 0);
+  Scan(61);
+  Frames(1);
+  ASSERT_EQ(completions, 1);
+  EXPECT_FALSE(hand.ActiveSelf()) << "no hint once everything is read";
 }
 
 }  // namespace
