@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/LevelValidator.h"
+#include "game/flow/OperationPositions.h"
 #include "game/operations/OperationPlacement.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/operations/tap/TapOperation.h"
@@ -53,8 +54,17 @@ TEST_F(ContentTest, EveryOperationKindComesBackInAtLeastThreeLevels) {
     level->GetComponentsInChildren(operations, true);
     for (const Operation* operation : operations) levelsOfKind[typeid(*operation).name()].insert(i);
   }
-  EXPECT_GE(levelsOfKind.size(), 13u) << "every kind the campaign teaches";
+  EXPECT_GE(levelsOfKind.size(), 14u) << "every kind the campaign teaches";
   for (const auto& [kind, found] : levelsOfKind) EXPECT_GE(found.size(), 3u) << kind;
+  EXPECT_EQ(levelsOfKind.count(typeid(SimpleTapOperation).name()), 1u) << "the simple tap is played";
+  // Hand patients turn the camera to the right hand for the work on it.
+  std::size_t rightHandLevels = 0;
+  for (const auto& entry : levels->Patiens) {
+    std::vector<RightHandPosition*> positions;
+    if (entry) entry->GetComponentsInChildren(positions, true);
+    rightHandLevels += positions.empty() ? 0 : 1;
+  }
+  EXPECT_GE(rightHandLevels, 3u);
 }
 
 // Tattoos and bruises are skin, not work: none lies on a place the player must reach (the ends and
