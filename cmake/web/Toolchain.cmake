@@ -26,7 +26,9 @@ set(fmt_DIR "${SCRUBIN_WEB_DIR}/packages/fmt" CACHE PATH "" FORCE)
 # Exceptions are part of the engine's contract (task errors, loader errors); both sides must agree.
 # Tail calls: clang 14 compiles the tasks' symmetric transfer between coroutines to guaranteed
 # tail calls, which wasm has only with the tail-call feature (Chrome 112, Firefox 121, Safari 18.2).
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions -mtail-call")
+# The toolchain's libc++ has only the experimental coroutine header, which engine/tasks wraps; its
+# deprecation note at every co_await (dozens a build) says nothing this code can act on.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -mtail-call")
 
 # After project(): adds the page, the data file and the browser runtime's settings to `scrubin`.

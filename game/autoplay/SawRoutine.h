@@ -5,7 +5,7 @@
 // Sawing counts the time spent dragging, so the finger keeps moving while it is down.
 
 #include "game/autoplay/OperationRoutine.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 
 #include <vector>
 

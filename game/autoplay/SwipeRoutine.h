@@ -7,7 +7,7 @@
 // business (each frame counts up to the surface's cap).
 
 #include "game/autoplay/OperationRoutine.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 
 class SwipeOperation;
 

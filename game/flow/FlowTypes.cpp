@@ -55,6 +55,7 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<NewItemView>("NewItemView");
   registry.Register<LevelReward>("LevelReward");
   registry.Register<LevelRewardView>("LevelRewardView");
+  registry.Register<LevelStarsView>("LevelStarsView");
   registry.Register<LoopTutorial>("LoopTutorial");
   registry.Register<KindTutorial>("KindTutorial");
   registry.Register<FirstTimeTutorials>("FirstTimeTutorials");

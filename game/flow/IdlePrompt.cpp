@@ -4,9 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/PointerInput.h"
 #include "engine/tween/Tween.h"
-#include "game/inventory/OperationTargetHandler.h"
-#include "game/inventory/TargetButton.h"
 #include "game/operations/IdleHint.h"
+#include "game/targets/OperationTargetHandler.h"
+#include "game/targets/TargetButton.h"
 
 void IdlePrompt::Construct(std::shared_ptr<LevelNotifier> levelNotifier,
                            std::shared_ptr<OperationTargetHandler> targetHandler) {

@@ -1,28 +1,42 @@
 #pragma once
-// The coins a treated patient pays: when a level completes, _baseCoins plus _coinsPerOperation for
-// every operation done in it go to the balance of _type (10 + 5 per operation by default, so a
-// three-operation patient pays 25). The amount of the last completed level stays readable for
-// the win window (LevelRewardView).
+// What a treated patient earns: when a level completes, the stars (1 to 3) from the mean rating of
+// its operations, and the coins of the level list's reward formula for the level's one-based
+// number and those stars, paid to the balance of _type. The stars, the coins and the seconds of
+// the last completed level stay readable for the win window (LevelStarsView, LevelRewardView),
+// and both go to the analytics trace:
+//   {"event":"level","status":"complete","level":N,"stars":S,"coins":C,"seconds":T}
+//   {"event":"resource","flow":"source","currency":"coins","amount":C,"item":"patient"}
+// A level list without a reward formula is an authoring fault: it is logged once and the levels
+// pay nothing (stars are still given).
 //
 // It subscribes on creation, after injection, and removes itself on destruction.
 
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
+#include "game/flow/Levels.h"
 #include "game/level/LevelNotifier.h"
 #include "game/ui/AbstractText.h"
 #include "game/ui/Currency.h"
 
+#include "engine/tween/TweenHandle.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 class LevelReward : public Engine::Component {
  public:
-  void Construct(std::shared_ptr<LevelNotifier> levelNotifier);
+  void Construct(std::shared_ptr<LevelNotifier> levelNotifier, std::shared_ptr<Levels> levels);
 
-  // The reward of a level with `operations` operations (saturated to the balance's range).
-  [[nodiscard]] int RewardFor(int operations) const;
+  // The coins of level `levelNumber` (one-based) finished with `stars`: the formula's value
+  // rounded and saturated to the balance's range, never below 0; 0 without a formula.
+  [[nodiscard]] int RewardFor(int levelNumber, int stars) const;
   // Coins paid for the last completed level (0 before the first).
   [[nodiscard]] int LastReward() const { return _lastReward; }
+  // Stars earned by the last completed level (0 before the first).
+  [[nodiscard]] int LastStars() const { return _lastStars; }
+  // One-based number of the last completed level (0 before the first).
+  [[nodiscard]] int LastLevel() const { return _lastLevel; }
   [[nodiscard]] CurrencyType Type() const { return _type; }
 
   static void Describe(Engine::TypeBuilder<LevelReward>& t);
@@ -32,14 +46,20 @@ class LevelReward : public Engine::Component {
   void OnDestroy() override;
 
  private:
+  void OnLevelStart();
   void OnLevelComplete();
+  void Report(double seconds) const;
 
-  int _baseCoins = 10;
-  int _coinsPerOperation = 5;
   CurrencyType _type = CurrencyType::Coins;
   std::shared_ptr<LevelNotifier> _levelNotifier;
+  std::shared_ptr<Levels> _levels;
   bool _subscribed = false;
+  mutable bool _noFormulaReported = false;
   int _lastReward = 0;
+  int _lastStars = 0;
+  int _lastLevel = 0;
+  int _levelNumber = 1;
+  double _levelStart = 0;
 };
 
 // A label of the win window: the coins the last level paid, through a composite format ("+{0}").
@@ -54,4 +74,30 @@ class LevelRewardView : public DarirUreDuvideder::UserInterfaceManager::Abstract
  private:
   std::string _str = "+{0}";
   bool _formatReported = false;
+};
+
+// The win window's stars: on activation the stars the last level earned (the scene's
+// LevelReward) pop in one after another, _interval real seconds apart, from left to right; the
+// rest of _stars stay hidden over their dim places. With three stars the _perfect object
+// ("Perfect!") shows once the last one is in, in place of the _ordinary line ("Patient treated");
+// otherwise the ordinary line shows and the perfect one stays hidden.
+class LevelStarsView : public Engine::Component {
+ public:
+  // How many stars show (or are on their way in) since the last activation.
+  [[nodiscard]] int Shown() const { return _shown; }
+
+  static void Describe(Engine::TypeBuilder<LevelStarsView>& t);
+
+ protected:
+  void OnActivate() override;
+  void OnDeactivate() override;
+
+ private:
+  std::vector<Engine::Ref<Engine::Transform>> _stars;
+  Engine::Ref<Engine::SceneObject> _perfect;
+  Engine::Ref<Engine::SceneObject> _ordinary;
+  float _interval = 0.35f;
+  float _popDuration = 0.3f;
+  std::vector<Engine::TweenHandle> _pops;
+  int _shown = 0;
 };

@@ -20,5 +20,5 @@ OperationsManager* Levels::Factory::Create(const Engine::Ref<OperationsManager>&
 }
 
 void Levels::Describe(Engine::TypeBuilder<Levels>& t) {
-  t.Field("Patiens", &Levels::Patiens);
+  t.Field("Patiens", &Levels::Patiens).Field("Reward", &Levels::Reward);
 }

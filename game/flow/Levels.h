@@ -9,6 +9,9 @@
 #include "engine/di/Arguments.h"
 #include "engine/di/Instantiator.h"
 #include "game/operations/OperationsManager.h"
+#include "game/toolkit/ParameterData.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -16,6 +19,9 @@ class Levels : public Engine::Asset {
  public:
   // The level templates in play order; must not be empty.
   std::vector<Engine::Ref<OperationsManager>> Patiens;
+  // The coins a completed level pays: a formula of the one-based level number ({1}) and the
+  // stars earned ({2}); see LevelReward.
+  std::shared_ptr<DarirUreDuvideder::Utilities::ParameterData> Reward;
 
   // Instantiates level templates through the scene's container, so their components are injected.
   class Factory {

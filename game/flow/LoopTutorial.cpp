@@ -2,9 +2,9 @@
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
-#include "game/inventory/OperationTargetHandler.h"
-#include "game/inventory/TargetButton.h"
 #include "game/save/GameSaver.h"
+#include "game/targets/OperationTargetHandler.h"
+#include "game/targets/TargetButton.h"
 #include "game/ui/GameTrace.h"
 
 #include <cmath>

@@ -8,9 +8,9 @@
 #include "game/flow/LevelShifter.h"
 #include "game/flow/NewItemUnlock.h"
 #include "game/inventory/MergeNotifier.h"
-#include "game/inventory/OperationTargetHandler.h"
-#include "game/inventory/TargetButton.h"
 #include "game/level/LevelNotifier.h"
+#include "game/targets/OperationTargetHandler.h"
+#include "game/targets/TargetButton.h"
 
 namespace {
 
@@ -32,6 +32,8 @@ void ServicesInstaller::InstallBindings(Engine::Di::Container& container) {
   if (!_levels) Engine::Log::Error("ServicesInstaller: no level list is set");
   container.Bind<Levels::Factory>().AsSingle();
   container.Bind<LevelShifter>().AsSingle().WithArguments(_levels);
+  // The level list's reward formula is read by the level reward.
+  if (_levels) container.Bind<Levels>().FromInstance(_levels);
   // Eager: it follows every level through the hub, and nothing asks for it by name.
   container.Bind<OperationTargetHandler>().AsSingle().NonLazy();
   container.Bind<TargetButton::Factory>().AsSingle();

@@ -5,9 +5,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "game/device/HapticsManager.h"
 #include "game/operations/OperationsManager.h"
 #include "game/operations/Utils.h"
-#include "game/ui/HapticsManager.h"
 
 void InventoryManager::Construct(std::shared_ptr<LevelNotifier> levelChangesNotifier,
                                  std::shared_ptr<MergeNotifier> mergeNotifier) {
@@ -258,6 +258,7 @@ void InventoryManager::InteractWithSlot(ItemSlot& interactable) {
   } else {
     // Another kind of piece: the item goes home with a shake, so the drop is seen to be refused.
     chosen->Shake();
+    if (OperationsManager* level = _manager.Get()) level->NoteWrongMove();
   }
 }
 

@@ -18,11 +18,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Canvas.h"
+#include "game/device/AudioManager.h"
 #include "game/inventory/ItemSlot.h"
 #include "game/inventory/MergeNotifier.h"
 #include "game/level/LevelNotifier.h"
 #include "game/toolkit/tweens/AbstractTween.h"
-#include "game/ui/AudioManager.h"
 
 #include <deque>
 #include <memory>

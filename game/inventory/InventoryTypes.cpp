@@ -2,7 +2,7 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/inventory/ItemSlot.h"
-#include "game/inventory/TargetButton.h"
+#include "game/targets/TargetButton.h"
 
 void RegisterInventoryTypes(Engine::TypeRegistry& registry) {
   registry.Register<ItemSlot>("ItemSlot");

@@ -34,6 +34,9 @@ void Operation::Init(Engine::Transform* spawnPoint, OperationsManager* operation
   _camera = Engine::Ref<Engine::Camera>(Engine::Camera::Main());
   Speed = std::make_unique<OperationInstrument::SpeedControll>(_instrumentMoveSpeed);
   _operationsManager = Engine::Ref<OperationsManager>(operationsManager);
+  _ratingStart = -1;
+  _ratingEnd = -1;
+  _wrongMoves = 0;
   if (IdleHint* hint = Hint()) hint->Hide();
 }
 
@@ -66,6 +69,8 @@ void Operation::TraceStart() {
 }
 
 void Operation::StartOperation() {
+  _ratingStart = GetRuntime().GetClock().Time;
+  _ratingEnd = -1;
   TraceStart();
   Subscribe();
   const Engine::Vec3 spawn = _spawnPoint ? _spawnPoint->Position() : GetTransform().Position();
@@ -103,11 +108,32 @@ void Operation::CompleteOperation() {
   }
   Unsubscribe();
   if (Instrument* instrument = _instrument.Get()) Engine::SceneObject::Destroy(&instrument->Owner());
+  if (_ratingStart >= 0 && _ratingEnd < 0) _ratingEnd = GetRuntime().GetClock().Time;
   if (_traced) {
     _traced = false;
     GetRuntime().Service<GameTrace>().OperationComplete(KindName(), GetRuntime().GetClock().Time - _startedAt);
   }
   onComplete.Raise(*this);
+}
+
+double Operation::Seconds() const {
+  if (_ratingStart < 0) return 0;
+  const double end = _ratingEnd >= 0 ? _ratingEnd : GetRuntime().GetClock().Time;
+  return end > _ratingStart ? end - _ratingStart : 0;
+}
+
+float Operation::TimeRating(double seconds, float par) {
+  if (!(par > 0) || seconds <= par) return 1;
+  const double over = (seconds - par) / (static_cast<double>(par) * (OVER_PAR_ZERO - 1));
+  return over >= 1 ? 0.0f : static_cast<float>(1 - over);
+}
+
+float Operation::Rating() const {
+  float kind = KindRating();
+  if (!(kind >= 0)) kind = 0;  // NaN counts as the worst
+  if (kind > 1) kind = 1;
+  const float rating = kind * TimeRating(Seconds(), _parSeconds) - WRONG_MOVE_COST * static_cast<float>(_wrongMoves);
+  return rating < 0 ? 0.0f : rating;
 }
 
 bool Operation::IsInput() const {

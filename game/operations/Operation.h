@@ -7,6 +7,14 @@
 // while the operation runs, and onComplete, through which the operations manager learns the step
 // is done. Each kind implements Progress and DoLogic and completes itself.
 //
+// Rating: every operation judges how it was done, 0..1 (Rating). The base judges what all kinds
+// share: the game seconds from StartOperation to completion against the authored par
+// (_parSeconds; 1 within par, falling linearly to 0 at OVER_PAR_ZERO times par) and the wrong
+// moves made towards this step (NoteWrongMove: a press on a grey button, a drop on the wrong
+// piece; each costs WRONG_MOVE_COST). A kind adds its own judgement through KindRating (a swipe:
+// how far the finger strayed from the line). Rating = KindRating x the time's rating, less the
+// wrong moves, clamped to [0, 1].
+//
 // States (implied by the calls, not stored): authored; initialised (Init, object hidden);
 // waiting (its stage began, object shown); running (StartOperation); completed.
 
@@ -15,7 +23,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Camera.h"
 #include "engine/tasks/Tasks.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "game/operations/IdleHint.h"
 #include "game/operations/Instrument.h"
 #include "game/operations/ItemsContainer.h"
@@ -32,6 +40,8 @@ class Operation : public Engine::Component {
 
   // Raised once by CompleteOperation with this operation.
   Engine::Callback<Operation&> onComplete;
+  // Raised when the player visibly slips (a cut far off its line), for the patient to wince.
+  Engine::Callback<Operation&> onSlip;
 
   std::unique_ptr<OperationInstrument::SpeedControll> Speed;
   std::unique_ptr<OperationInstrument::TargetPosition> TargetPositionController;
@@ -51,6 +61,23 @@ class Operation : public Engine::Component {
   [[nodiscard]] bool IsLogicRunning() const { return _logicCoroutine.IsRunning(); }
   // The registered class name of this kind ("ScalpelOperation"), as the game's trace reports it.
   [[nodiscard]] std::string_view KindName() const;
+
+  // ---- rating ----
+  static constexpr float WRONG_MOVE_COST = 0.15f;
+  static constexpr float OVER_PAR_ZERO = 3.0f;
+  // How well this step was done, 0..1 (see above); meaningful once it completed.
+  [[nodiscard]] float Rating() const;
+  // The kind's own judgement of the run, 0..1; 1 for kinds judged on time and wrong moves alone.
+  [[nodiscard]] virtual float KindRating() const { return 1; }
+  // The rating of `seconds` spent against a par of `par` seconds (1 for a par of 0 or less).
+  [[nodiscard]] static float TimeRating(double seconds, float par);
+  // Game seconds from StartOperation to completion (to now while it runs; 0 before it started).
+  [[nodiscard]] double Seconds() const;
+  [[nodiscard]] float ParSeconds() const { return _parSeconds; }
+  void SetParSeconds(float par) { _parSeconds = par; }
+  // A wrong move made while this step was the one to do.
+  void NoteWrongMove() { ++_wrongMoves; }
+  [[nodiscard]] int WrongMoves() const { return _wrongMoves; }
 
   static void Describe(Engine::TypeBuilder<Operation>& t);
 
@@ -89,6 +116,7 @@ class Operation : public Engine::Component {
   Engine::Ref<Instrument> _instrument;
   Engine::TaskHandle _logicCoroutine;
   Engine::Ref<OperationsManager> _operationsManager;
+  float _parSeconds = 20;
 
  private:
   Engine::FrameTask DoLogicCoroutine();
@@ -98,6 +126,10 @@ class Operation : public Engine::Component {
   void HandlePointerUp() { OnPointerUp(); }
   void HandleDrag(InputType type, float delta) { OnDrag(type, delta); }
 
+  // Game time of the start and of the completion (negative: not yet).
+  double _ratingStart = -1;
+  double _ratingEnd = -1;
+  int _wrongMoves = 0;
   // Game time of the last start, and whether its completion is still to be traced.
   double _startedAt = 0;
   bool _traced = false;

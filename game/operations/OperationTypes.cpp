@@ -1,6 +1,6 @@
 // Authored fields of the operation framework.
 #include "engine/authoring/TypeRegistry.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "game/operations/BatchedStage.h"
 #include "game/operations/Instrument.h"
 #include "game/operations/ItemData.h"
@@ -22,7 +22,9 @@ void ItemsContainer::Describe(Engine::TypeBuilder<ItemsContainer>& t) {
 }
 
 void Operation::Describe(Engine::TypeBuilder<Operation>& t) {
-  t.Field("_container", &Operation::_container).Field("_instrumentMoveSpeed", &Operation::_instrumentMoveSpeed);
+  t.Field("_container", &Operation::_container)
+      .Field("_instrumentMoveSpeed", &Operation::_instrumentMoveSpeed)
+      .Field("_parSeconds", &Operation::_parSeconds);
 }
 
 void OperationPlacement::Describe(Engine::TypeBuilder<OperationPlacement>& t) {

@@ -64,6 +64,40 @@ void OperationsManager::DoOperation(Operation* operation) {
   if (_levelNotifier) _levelNotifier->OnOperationStarted.Raise(*operation);
 }
 
+void OperationsManager::NoteWrongMove() {
+  Operation* waiting = nullptr;
+  for (Operation* operation : Stage()) {
+    if (operation == nullptr) continue;
+    const bool done = std::any_of(_previousOperations.begin(), _previousOperations.end(),
+                                  [operation](const Engine::Ref<Operation>& ref) { return ref.Get() == operation; });
+    if (done) continue;
+    if (operation->IsLogicRunning()) {
+      operation->NoteWrongMove();
+      return;
+    }
+    if (waiting == nullptr) waiting = operation;
+  }
+  if (waiting != nullptr) waiting->NoteWrongMove();
+}
+
+float OperationsManager::MeanRating() const {
+  float sum = 0;
+  int count = 0;
+  for (const auto& ref : _previousOperations) {
+    if (const Operation* operation = ref.Get()) {
+      sum += operation->Rating();
+      ++count;
+    }
+  }
+  return count > 0 ? sum / static_cast<float>(count) : 1.0f;
+}
+
+int OperationsManager::StarsFor(float meanRating) {
+  if (meanRating >= THREE_STARS) return 3;
+  if (meanRating >= TWO_STARS) return 2;
+  return 1;
+}
+
 void OperationsManager::OnOperationCompleted(Operation& operation) {
   operation.onComplete.Remove(this, &OperationsManager::OnOperationCompleted);
   --_operationsLeft;

@@ -47,6 +47,16 @@ class OperationsManager : public Engine::Component {
   [[nodiscard]] const std::vector<BatchedStage>& Stages() const { return _batchedStages; }
   // Completed operations in completion order.
   [[nodiscard]] const std::vector<Engine::Ref<Operation>>& PreviousOperations() const { return _previousOperations; }
+  // A wrong move (a drop on the wrong piece, a press on a grey button) goes against the step the
+  // player was about: the running operation of the stage, else its first one still to do.
+  void NoteWrongMove();
+  // The mean rating of the completed operations (1 when none completed).
+  [[nodiscard]] float MeanRating() const;
+  // The stars a mean rating earns: 3 from THREE_STARS on, 2 from TWO_STARS on, else 1 (never 0:
+  // a clumsy patient still goes home).
+  [[nodiscard]] static int StarsFor(float meanRating);
+  static constexpr float THREE_STARS = 0.8f;
+  static constexpr float TWO_STARS = 0.5f;
   [[nodiscard]] Engine::Transform* SpawnPoint() const { return _spawnPoint.Get(); }
 
   // For levels built in code (tests, tools); authored levels read "_batchedStages".

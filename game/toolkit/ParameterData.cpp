@@ -32,8 +32,8 @@ std::string WriteDecimal(float value) {
 
 }  // namespace
 
-float ParameterData::GetValue(int level) const {
-  const float value = _useFormula ? GetFormulaValue(level) : GetListValue(level);
+float ParameterData::GetValue(int level, float argument) const {
+  const float value = _useFormula ? GetFormulaValue(level, argument) : GetListValue(level);
   return ClampValue(value, _minValue, _maxValue);
 }
 
@@ -48,10 +48,10 @@ float ParameterData::GetListValue(int level) const {
   return _values[static_cast<std::size_t>(index)];
 }
 
-float ParameterData::GetFormulaValue(int level) const {
+float ParameterData::GetFormulaValue(int level, float argument) const {
   std::string equation;
   try {
-    equation = fmt::format(fmt::runtime(_valueFormula), WriteDecimal(_baseValue), level);
+    equation = fmt::format(fmt::runtime(_valueFormula), WriteDecimal(_baseValue), level, WriteDecimal(argument));
   } catch (const fmt::format_error& e) {
     Engine::Log::Error("ParameterData '{}': the formula \"{}\" cannot be filled in ({}); the base value {} is used",
                        DisplayName(), _valueFormula, e.what(), _baseValue);

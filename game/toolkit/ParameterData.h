@@ -1,7 +1,8 @@
 #pragma once
 // A numeric parameter (a price, a speed, a reward) with a value per upgrade level: either the
 // authored list `_values` (index = level) or the formula `_valueFormula` of the base value {0}
-// and the level {1}, always clamped to [`_minValue`, `_maxValue`].
+// and the level {1} (and, where the caller has one, a third argument {2}: a level's reward reads
+// the stars there), always clamped to [`_minValue`, `_maxValue`].
 //
 // The base value goes into the formula written with a decimal point (never an exponent), and
 // commas in the filled-in formula are read as decimal points too, so a formula written for a
@@ -26,13 +27,14 @@ class ParameterData : public Engine::Asset {
   [[nodiscard]] float MaxValue() const { return _maxValue; }
   [[nodiscard]] bool UseFormula() const { return _useFormula; }
 
-  // The formula's or the list's value at `level`, clamped to [MinValue, MaxValue].
-  [[nodiscard]] float GetValue(int level) const;
+  // The formula's or the list's value at `level`, clamped to [MinValue, MaxValue]; `argument`
+  // is the formula's {2} (the list ignores it).
+  [[nodiscard]] float GetValue(int level, float argument = 0) const;
   // The list entry at `level` clamped to the list (below 0 the first, past the end the last).
   [[nodiscard]] float GetListValue(int level) const;
   // The formula with {0} = the base value and {1} = `level`, evaluated; the base value when the
   // formula fails.
-  [[nodiscard]] float GetFormulaValue(int level) const;
+  [[nodiscard]] float GetFormulaValue(int level, float argument = 0) const;
   // Never in formula mode; in list mode from the last entry on.
   [[nodiscard]] bool IsMaxLevel(int level) const;
 

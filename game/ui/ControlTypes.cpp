@@ -1,12 +1,12 @@
 // Authored types of the UI control bases, the tween button, the settings switches, and the sound and
 // haptic feedback.
 #include "engine/authoring/TypeRegistry.h"
+#include "game/device/AudioManager.h"
+#include "game/device/AudioManagerInstaller.h"
 #include "game/ui/AbstractButton.h"
 #include "game/ui/AbstractSlider.h"
 #include "game/ui/AbstractText.h"
 #include "game/ui/AbstractToggle.h"
-#include "game/ui/AudioManager.h"
-#include "game/ui/AudioManagerInstaller.h"
 #include "game/ui/FeedbackButtons.h"
 #include "game/ui/SettingButton.h"
 #include "game/ui/ShowSounds.h"

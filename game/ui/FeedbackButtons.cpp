@@ -3,7 +3,7 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/ui/HapticsManager.h"
+#include "game/device/HapticsManager.h"
 
 void HapticButton::Describe(Engine::TypeBuilder<HapticButton>& t) {
   t.Field("_type", &HapticButton::_type);

@@ -5,8 +5,8 @@
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/sdk/Haptics.h"
+#include "game/device/AudioManager.h"
 #include "game/ui/AbstractButton.h"
-#include "game/ui/AudioManager.h"
 
 class HapticButton : public DarirUreDuvideder::UserInterfaceManager::AbstractButton {
  public:

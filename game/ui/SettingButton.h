@@ -13,8 +13,8 @@
 #include "engine/tasks/Tasks.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/device/AudioManager.h"
 #include "game/ui/AbstractButton.h"
-#include "game/ui/AudioManager.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/ui/AudioManager.h"
+#include "game/device/AudioManager.h"
 
 namespace Engine::Di {
 class Container;

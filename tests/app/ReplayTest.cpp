@@ -9,7 +9,7 @@
 #include "engine/input/InputRecording.h"
 #include "engine/input/PointerInput.h"
 #include "engine/platform/Host.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "tests/common/SaveFile.h"
 #include "tests/common/TestRuntime.h"
 
@@ -63,7 +63,6 @@ ReplayRunResult RunCommandLine(const std::vector<std::string>& args) {
   result.Status = App::Run(parsed.Values);
   result.Out = testing::internal::GetCapturedStdout();
   result.Log = capture.Entries;
-  UIInput::ResetEvents();
   return result;
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "tests/common/CampaignRun.h"
 #include "tests/common/TestRuntime.h"
 
@@ -48,7 +48,6 @@ RunResult RunApp(const App::Options& options) {
   result.Status = App::Run(options);
   result.Out = testing::internal::GetCapturedStdout();
   result.Log = capture.Entries;
-  UIInput::ResetEvents();
   return result;
 }
 

@@ -11,7 +11,6 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/TextureLibrary.h"
 #include "game/boot/ProjectSetup.h"
-#include "game/inventory/UIInput.h"
 #include "tests/common/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +52,6 @@ int RunGame(const std::vector<std::string>& args) {
   testing::internal::CaptureStdout();
   const int status = App::Run(parsed.Values);
   (void)testing::internal::GetCapturedStdout();
-  UIInput::ResetEvents();
   return status;
 }
 

@@ -85,8 +85,10 @@ class CheckLayersTest(unittest.TestCase):
              2, "game/level/ includes game/ui/Button.h, a folder above it"),
             ("a folder outside the order", "game/widgets/Knob.cpp", '#include "game/ui/Button.h"\n', 1,
              "game/widgets/ is not in the folder order"),
-            ("a waiting file is ranked where it goes", "game/inventory/UIInput.cpp", '#include "game/operations/OperationsManager.h"\n',
+            ("pointer input includes the operations", "game/input/UIInput.cpp", '#include "game/operations/OperationsManager.h"\n',
              1, "game/input/ includes game/operations/OperationsManager.h, a folder above it"),
+            ("a device setting includes the ui", "game/device/AudioManager.cpp", '#include "game/ui/Button.h"\n',
+             1, "game/device/ includes game/ui/Button.h, a folder above it"),
             ("the game asks the current runtime", "game/ui/Screen.cpp",
              '#include "game/ui/Button.h"\nvoid F() { Engine::Runtime::Current().Service<Audio>().Mute(); }\n', 2,
              "the game asks Runtime::Current(): take the service from the DI container"),
@@ -112,20 +114,20 @@ class CheckLayersTest(unittest.TestCase):
         tree.update({
             "game/flow/FlowManager.h": '#pragma once\n#include "game/flow/Levels.h"\n',
             "game/operations/OperationsManager.cpp": '#include "game/operations/OperationsManager.h"\n'
-                                                     '#include "game/inventory/OperationTargetHandler.h"\n',
-            "game/inventory/OperationTargetHandler.h": '#pragma once\n#include "game/inventory/TargetButton.h"\n',
-            "game/inventory/TargetButton.h": '#pragma once\n#include "game/level/LevelNotifier.h"\n',
-            "game/inventory/TargetButton.cpp": '#include "game/inventory/TargetButton.h"\n#include "game/flow/FlowManager.h"\n',
+                                                     '#include "game/targets/OperationTargetHandler.h"\n',
+            "game/targets/OperationTargetHandler.h": '#pragma once\n#include "game/targets/TargetButton.h"\n',
+            "game/targets/TargetButton.h": '#pragma once\n#include "game/level/LevelNotifier.h"\n',
+            "game/targets/TargetButton.cpp": '#include "game/targets/TargetButton.h"\n#include "game/flow/FlowManager.h"\n',
         })
         code, errors = run(tree)
         self.assertEqual(code, 1, errors)
         self.assertIn("game/operations/OperationsManager.cpp:2: game/operations/ includes "
-                      "game/inventory/OperationTargetHandler.h, a folder above it", errors)
-        self.assertIn("game/inventory/TargetButton.cpp:2: game/inventory/ includes game/flow/FlowManager.h, "
+                      "game/targets/OperationTargetHandler.h, a folder above it", errors)
+        self.assertIn("game/targets/TargetButton.cpp:2: game/targets/ includes game/flow/FlowManager.h, "
                       "a folder above it", errors)
         self.assertIn("game/flow/FlowManager.h:2: game units in different folders include each other in a cycle", errors)
         self.assertIn("game/flow/FlowManager -> game/flow/Levels -> game/operations/OperationsManager -> "
-                      "game/inventory/OperationTargetHandler -> game/inventory/TargetButton -> game/flow/FlowManager",
+                      "game/targets/OperationTargetHandler -> game/targets/TargetButton -> game/flow/FlowManager",
                       errors)
         self.assertIn("the game's folders, top first: autoplay/, sandbox/ -> boot/, flow/ ->", errors)
 
@@ -151,13 +153,6 @@ class CheckLayersTest(unittest.TestCase):
         tree["game/autoplay/Player.cpp"] = '#include "game/flow/Camera.h"\n#include "game/operations/OperationsManager.h"\n'
         code, errors = run(tree)
         self.assertEqual(code, 0, errors)
-
-    def test_a_waiting_file_that_has_moved_must_leave_the_list(self):
-        tree = dict(CLEAN)
-        tree["game/input/UIInput.h"] = "#pragma once\n"
-        code, errors = run(tree)
-        self.assertEqual(code, 1, errors)
-        self.assertIn("game/inventory/UIInput has moved to game/input/: drop its PENDING_MOVES entry", errors)
 
     def test_the_composition_root_and_the_waiting_files_may_ask_the_current_runtime(self):
         tree = dict(CLEAN)

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/sdk/Haptics.h"
-#include "game/ui/HapticsManager.h"
+#include "game/device/HapticsManager.h"
 
 Engine::Task<void> Defibrillator::Play() {
   Sound(_chargeSound);

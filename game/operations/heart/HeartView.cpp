@@ -5,8 +5,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/ui/Image.h"
-#include "game/ui/AudioManager.h"
-#include "game/ui/HapticsManager.h"
+#include "game/device/AudioManager.h"
+#include "game/device/HapticsManager.h"
 
 void HeartView::OnCreate() {
   if (auto* mask = _maskTween.Get()) {

@@ -11,6 +11,8 @@ void SwipeOperation::Describe(Engine::TypeBuilder<SwipeOperation>& t) {
       .Field("_startPoint", &SwipeOperation::_startPoint)
       .Field("_endPoint", &SwipeOperation::_endPoint)
       .Field("_inputTypes", &SwipeOperation::_inputTypes)
+      .Field("_strayTolerance", &SwipeOperation::_strayTolerance)
+      .Field("_strayWorst", &SwipeOperation::_strayWorst)
       .Field("_strokeShare", &SwipeOperation::_strokeShare);
 }
 

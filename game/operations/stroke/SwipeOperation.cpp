@@ -43,6 +43,9 @@ void SwipeOperation::InitUIDistance() {
   }
   const Engine::Vec3 a = camera->WorldToScreenPoint(StartPosition());
   const Engine::Vec3 b = camera->WorldToScreenPoint(EndPosition());
+  _screenStart = {a.x, a.y};
+  _screenEnd = {b.x, b.y};
+  _screenHeight = camera->ScreenSize().y;
   // Measured as drags are (the larger of the x and y extents, see UIInput), so one stroke along
   // the path covers it exactly whatever its slant; the straight-line length would leave a 45°
   // path 29 % short of its end.
@@ -56,6 +59,8 @@ void SwipeOperation::InitUIDistance() {
 }
 
 void SwipeOperation::StartOperation() {
+  _strayMoment = 0;
+  _strayWeight = 0;
   InitUIDistance();
   PlayAnimOnStartOperation();
   Operation::StartOperation();
@@ -68,6 +73,7 @@ void SwipeOperation::CompleteOperation() {
 }
 
 void SwipeOperation::OnPointerDown() {
+  _slippedThisStroke = false;
   SetTargetPositionByProgress();
 }
 
@@ -80,6 +86,7 @@ void SwipeOperation::OnPointerUp() {
 void SwipeOperation::OnDrag(InputType type, float delta) {
   if (std::find(_inputTypes.begin(), _inputTypes.end(), type) == _inputTypes.end()) return;
   _currUIDistance += delta;
+  SampleStray(delta);
   // The instrument's voice (the slice, the slide, the pull) follows the stroke: a quicker finger
   // sounds higher.
   const float dt = Engine::Time::UnscaledDeltaTime();
@@ -87,6 +94,32 @@ void SwipeOperation::OnDrag(InputType type, float delta) {
     if (dt > 0 && _targetUIDistance > 0) instrument->Voice(StrokePitch(std::abs(delta) / dt / _targetUIDistance));
   SetTargetPositionByProgress();
   if (Progress() >= 1) CompleteOperation();
+}
+
+void SwipeOperation::SampleStray(float delta) {
+  if (!(delta > 0) || !(_screenHeight > 0) || !IsInput()) return;
+  const Engine::Vec2 p = GetInputPosition();
+  const Engine::Vec2 ab = _screenEnd - _screenStart;
+  const float lengthSquared = glm::dot(ab, ab);
+  const float t = lengthSquared > 0 ? std::clamp(glm::dot(p - _screenStart, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  const float stray = glm::length(p - (_screenStart + ab * t)) / _screenHeight;
+  if (!std::isfinite(stray)) return;
+  _strayMoment += stray * delta;
+  _strayWeight += delta;
+  if (!_slippedThisStroke && stray >= _strayWorst * 0.5f) {
+    _slippedThisStroke = true;
+    onSlip.Raise(*this);
+  }
+}
+
+float SwipeOperation::StrayRating(float stray, float tolerance, float worst) {
+  if (stray <= tolerance) return 1;
+  if (!(worst > tolerance) || stray >= worst) return 0;
+  return 1 - (stray - tolerance) / (worst - tolerance);
+}
+
+float SwipeOperation::KindRating() const {
+  return StrayRating(MeanStray(), _strayTolerance, _strayWorst);
 }
 
 float SwipeOperation::StrokePitch(float pathsPerSecond) {

@@ -14,6 +14,11 @@
 // lifted; the clip AnimationName of Anim is scrubbed to the progress every logic frame; the first
 // drag that brings the progress to 1 completes the operation inside that drag.
 //
+// Rating: every accepted drag samples how far the finger stands from the path's on-screen segment,
+// as a fraction of the screen height; KindRating is 1 while the drag-weighted mean stray stays
+// within _strayTolerance and falls linearly to 0 at _strayWorst. A stroke that strays half way to
+// the worst raises onSlip once.
+//
 // A path whose ends project to the same screen point has no length to divide by: it is reported
 // once at start, and any accepted drag then completes it (progress 0 before, 1 after).
 
@@ -49,6 +54,11 @@ class SwipeOperation : public Operation {
   [[nodiscard]] Engine::Vec3 EndPosition() const;
   // The world point of the path at fraction t (not clamped).
   [[nodiscard]] Engine::Vec3 PathPoint(float t) const;
+  // Drag-weighted mean distance of the finger from the path, in screen heights (0 before a drag).
+  [[nodiscard]] float MeanStray() const { return _strayWeight > 0 ? _strayMoment / _strayWeight : 0.0f; }
+  [[nodiscard]] float KindRating() const override;
+  // The rating of a mean stray of `stray` screen heights between the tolerance and the worst.
+  [[nodiscard]] static float StrayRating(float stray, float tolerance, float worst);
 
   static void Describe(Engine::TypeBuilder<SwipeOperation>& t);
 
@@ -75,7 +85,21 @@ class SwipeOperation : public Operation {
   std::vector<InputType> _inputTypes;
   float _targetUIDistance = 0;
   float _currUIDistance = 0;
+  float _strayTolerance = 0.02f;
+  float _strayWorst = 0.1f;
+
   // Share of the path's length a stroke must cover: a finger lifted a little short of the end,
   // as people's strokes are, still completes the path; the instrument reaches the end with it.
   float _strokeShare = 1;
+
+ private:
+  // Adds the finger's distance from the path, weighted by the drag's length.
+  void SampleStray(float delta);
+
+  Engine::Vec2 _screenStart{0};
+  Engine::Vec2 _screenEnd{0};
+  float _screenHeight = 0;
+  float _strayMoment = 0;
+  float _strayWeight = 0;
+  bool _slippedThisStroke = false;
 };

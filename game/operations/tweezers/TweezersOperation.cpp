@@ -39,6 +39,7 @@ void TweezersOperation::Init(Engine::Transform* spawnPoint, OperationsManager* o
 void TweezersOperation::StartOperation() {
   if (_targetsCount <= 0) Engine::Log::Error("TweezersOperation '{}' has no foreign bodies to remove", Name());
   if (_table.IsEmpty()) Engine::Log::Error("TweezersOperation '{}' has no tray", Name());
+  _drops = 0;
   Operation::StartOperation();
   if (GetTweezer() == nullptr) Engine::Log::Error("TweezersOperation '{}': the instrument is not tweezers", Name());
   for (const auto& target : _targets)
@@ -127,8 +128,28 @@ Engine::Collider* TweezersOperation::FirstRemainingTarget() const {
 }
 
 void TweezersOperation::GrabTarget() {
+  if (Engine::Collider* body = _currTarget.Get()) {
+    _heldHole = Engine::Ref<Engine::Transform>(body->GetTransform().Parent());
+    _heldFrom = body->GetTransform().Position();
+  }
   if (Tweezer* tweezer = GetTweezer()) tweezer->SetTarget(_currTarget.Get());
   _hint.Touch();
+}
+
+void TweezersOperation::DropHeld() {
+  Tweezer* tweezer = GetTweezer();
+  Engine::Collider* body = tweezer != nullptr ? tweezer->Target() : nullptr;
+  if (body == nullptr) return;
+  tweezer->SetTargetPosition(_heldHole.Get(), _heldFrom);
+  body->SetEnabled(true);
+  tweezer->Release();
+  ++_drops;
+  _hint.Touch();
+}
+
+float TweezersOperation::KindRating() const {
+  const float rating = 1 - DROP_COST * static_cast<float>(_drops);
+  return rating > 0 ? rating : 0.0f;
 }
 
 float TweezersOperation::ReleaseOnTable(TweezersTable& table) {

@@ -22,6 +22,9 @@
 // (the clock starts at 0), the hand shows over the first remaining body or over the next tray
 // point, and stays there until the next grab or release. With no body left there is no hint.
 //
+// Rating: a body let go off the tray (the finger lifted while carrying it) falls back into the
+// hole it came from and must be pulled again; each such drop costs DROP_COST of KindRating.
+//
 // Completion happens inside the callback of the last release's dip, never during StartOperation.
 // A level needs at least one body: with none Progress is 0 and the operation never completes.
 
@@ -73,6 +76,10 @@ class TweezersOperation : public Operation {
   [[nodiscard]] Engine::Collider* PressedBody() const { return _pressedBody.Get(); }
   [[nodiscard]] IdleHint* Hint() override { return &_hint; }
   [[nodiscard]] TweezersTable* Table() const { return _table.Get(); }
+  // Bodies let go off the tray since the start.
+  [[nodiscard]] int Drops() const { return _drops; }
+  static constexpr float DROP_COST = 0.3f;
+  [[nodiscard]] float KindRating() const override;
 
   // ---- used by the states ----
   void ChangeState(std::shared_ptr<Tweezers::IState> state);
@@ -85,6 +92,9 @@ class TweezersOperation : public Operation {
   void ReserveTarget();
   [[nodiscard]] Engine::Vec3 GetTargetPosition() const;
   void GrabTarget();
+  [[nodiscard]] bool IsFingerDown() const { return IsInput(); }
+  // Lets the held body fall back into the hole it was pulled from, to be found again.
+  void DropHeld();
   // Starts laying the held body on the tray's next point; returns the length of the release.
   float ReleaseOnTable(TweezersTable& table);
   // The tweezers' dip to a body: MoveDown to get there and as long again before they close.
@@ -110,4 +120,8 @@ class TweezersOperation : public Operation {
   Engine::Ref<Engine::Collider> _pressedBody;
   std::shared_ptr<Tweezers::IState> _state;
   int _targetsCount = 0;
+  int _drops = 0;
+  // Where the held body lay before the grab, and under what.
+  Engine::Ref<Engine::Transform> _heldHole;
+  Engine::Vec3 _heldFrom{0};
 };

@@ -95,7 +95,9 @@ void PullState::Dispose() {
 bool MoveToTable::CheckSwitchState() {
   const Tweezer* tweezer = _tweezersOperation->GetTweezer();
   _table = Engine::Ref<TweezersTable>(tweezer != nullptr ? tweezer->TryFindTable() : nullptr);
-  return !_table.IsEmpty();
+  if (!_table.IsEmpty()) return true;
+  _dropped = !_tweezersOperation->IsFingerDown();
+  return _dropped;
 }
 
 std::optional<Engine::Vec3> MoveToTable::HintSpot() const {
@@ -104,6 +106,10 @@ std::optional<Engine::Vec3> MoveToTable::HintSpot() const {
 }
 
 std::shared_ptr<IState> MoveToTable::Exit() {
+  if (_dropped) {
+    _tweezersOperation->DropHeld();
+    return std::make_shared<PickMove>(*_tweezersOperation);
+  }
   TweezersTable* table = _table.Get();
   const float duration = table != nullptr ? _tweezersOperation->ReleaseOnTable(*table) : 0;
   return std::make_shared<ReleaseOnTable>(*_tweezersOperation, duration);

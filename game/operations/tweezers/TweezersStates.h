@@ -3,7 +3,8 @@
 //   PickMove        follow the finger until the grip point is over a remaining body
 //   Grab            dip to it and close (the finger has no say meanwhile)
 //   PullState       pull it free on a short leash around the grab point
-//   MoveToTable     carry it until the grip point is over the tray
+//   MoveToTable     carry it until the grip point is over the tray (a finger lifted before
+//                   that drops it back into its hole: PickMove again, and a drop is counted)
 //   ReleaseOnTable  wait while it is laid on the tray and the tweezers open
 // and back to PickMove. TweezersOperation::DoLogic evaluates the current state once per frame
 // and, when the state says it is finished, switches: old Exit(), old Dispose(), new Enter().
@@ -108,6 +109,7 @@ class MoveToTable : public FollowState {
 
  private:
   Engine::Ref<TweezersTable> _table;
+  bool _dropped = false;
 };
 
 class ReleaseOnTable : public IState {

@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/device/AudioManager.h"
 #include "game/level/LevelNotifier.h"
-#include "game/ui/AudioManager.h"
 
 #include <memory>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "game/operations/views/PatientFace.h"
 
+#include "game/operations/Operation.h"
+
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -33,6 +35,8 @@ void PatientFace::OnStart() {
   if (!_levelNotifier) return;
   _levelNotifier->OnLevelStart.Add(this, &PatientFace::OnLevelStart);
   _levelNotifier->OnLevelComplete.Add(this, &PatientFace::OnLevelComplete);
+  _levelNotifier->OnOperationStarted.Add(this, &PatientFace::OnOperationStarted);
+  _levelNotifier->OnOperationCompleted.Add(this, &PatientFace::OnOperationCompleted);
   _subscribed = true;
 }
 
@@ -40,6 +44,21 @@ void PatientFace::OnDestroy() {
   if (!_subscribed) return;
   _levelNotifier->OnLevelStart.Remove(this, &PatientFace::OnLevelStart);
   _levelNotifier->OnLevelComplete.Remove(this, &PatientFace::OnLevelComplete);
+  _levelNotifier->OnOperationStarted.Remove(this, &PatientFace::OnOperationStarted);
+  _levelNotifier->OnOperationCompleted.Remove(this, &PatientFace::OnOperationCompleted);
+}
+
+void PatientFace::OnOperationStarted(Operation& operation) {
+  operation.onSlip.Add(this, &PatientFace::OnSlip);
+}
+
+void PatientFace::OnOperationCompleted(Operation& operation) {
+  operation.onSlip.Remove(this, &PatientFace::OnSlip);
+}
+
+void PatientFace::OnSlip(Operation& operation) {
+  (void)operation;
+  Wince(WINCE_SECONDS);
 }
 
 void PatientFace::OnLevelStart() {

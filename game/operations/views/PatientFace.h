@@ -6,7 +6,8 @@
 // At every level start it finds the patient's body (the first sprite whose picture is one of
 // art/patient/body*) in its own scene, lays its face object over the head, and shows the patient
 // asleep; when the level completes the patient wakes up smiling. Wince(seconds) screws the face
-// up for that long (real time) and lets the patient sleep on; a level without a body (a limb) has
+// up for that long (real time) and lets the patient sleep on; a running operation's slip (a cut
+// far off its line) makes the patient wince for WINCE_SECONDS; a level without a body (a limb) has
 // no face to change, and the calls do nothing.
 
 #include "engine/authoring/TypeBuilderFwd.h"
@@ -35,6 +36,7 @@ class PatientFace : public Engine::Component {
   // Lays the face over `body`'s head (null: no face) and shows it asleep.
   void Attach(Engine::SpriteRenderer* body);
   void SetExpression(FaceExpression expression);
+  static constexpr float WINCE_SECONDS = 0.6f;
   // Winces for `seconds` of real time, then sleeps on (unless another expression was set since).
   void Wince(float seconds);
   [[nodiscard]] FaceExpression Expression() const { return _expression; }
@@ -51,6 +53,9 @@ class PatientFace : public Engine::Component {
  private:
   void OnLevelStart();
   void OnLevelComplete();
+  void OnOperationStarted(Operation& operation);
+  void OnOperationCompleted(Operation& operation);
+  void OnSlip(Operation& operation);
   [[nodiscard]] const FaceSprites& SpritesFor(const Engine::SpriteRenderer& body) const;
   void Show();
 

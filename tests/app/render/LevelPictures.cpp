@@ -13,7 +13,7 @@
 #include "engine/render/TextureLibrary.h"
 #include "game/boot/ProjectSetup.h"
 #include "game/flow/FlowManager.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "tests/common/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +123,6 @@ LevelFrame ShowLevel(const std::string& assetsRoot, int levelIndex, const std::f
     Play(*runtime, out, beforeDrawing);
     runtime.reset();
   }
-  UIInput::ResetEvents();
   for (const LogEntry& entry : log.Entries)
     if (entry.Level == LogLevel::Error) out.Errors.push_back(entry.Text);
   return out;

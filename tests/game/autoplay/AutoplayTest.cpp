@@ -30,7 +30,6 @@ class AutoplayTest : public Engine::Testing::RuntimeTest {
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }
-  ~AutoplayTest() override { UIInput::ResetEvents(); }
 
   Autoplay::ScriptedPlayer& Player() {
     auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
@@ -184,7 +183,6 @@ TEST(AutoplayRunTest, HeadlessSandboxRunPrintsEachCompletionAndExitsZero) {
   testing::internal::CaptureStdout();
   const int status = App::Run(parsed.Values);
   const std::string out = testing::internal::GetCapturedStdout();
-  UIInput::ResetEvents();
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out, "completed ScalpelOperation 'Incision A'\ncompleted ShaderScalpelOperation 'Incision B'\n");
 }
@@ -199,7 +197,6 @@ int RunGame(const std::vector<std::string>& args, std::string& out) {
   testing::internal::CaptureStdout();
   const int status = App::Run(parsed.Values);
   out = testing::internal::GetCapturedStdout();
-  UIInput::ResetEvents();
   return status;
 }
 

@@ -9,7 +9,7 @@
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/autoplay/SwipeRoutine.h"
 #include "game/boot/ProjectSetup.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "game/sandbox/OperationSandbox.h"
 #include "tests/common/CountingAllocator.h"
 #include "tests/common/TestRuntime.h"
@@ -31,7 +31,6 @@ class FrameAllocationTest : public Engine::Testing::RuntimeTest {
     null = backend.get();
     runtime->Service<Engine::RenderSystem>().SetBackend(std::move(backend));
   }
-  ~FrameAllocationTest() override { UIInput::ResetEvents(); }
 
   // Allocations made by one frame.
   std::uint64_t FrameAllocations() {

@@ -9,7 +9,7 @@
 #include "game/autoplay/GesturePlanner.h"
 #include "game/boot/ProjectSetup.h"
 #include "game/flow/FlowManager.h"
-#include "game/inventory/UIInput.h"
+#include "game/input/UIInput.h"
 #include "game/save/GameSaver.h"
 #include "tests/common/TestRuntime.h"
 
@@ -33,7 +33,6 @@ class GesturePlannerTest : public Engine::Testing::RuntimeTest {
     runtime->DataDir = dir.Path();
     Engine::InstallSceneLoader(*runtime);
   }
-  ~GesturePlannerTest() override { UIInput::ResetEvents(); }
 
   Engine::PointerInput& Input() { return runtime->Service<Engine::PointerInput>(); }
 

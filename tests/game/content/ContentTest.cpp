@@ -247,7 +247,6 @@ TEST(CampaignRunTest, TheScriptedPlayerCompletesEveryLevel) {
   testing::internal::CaptureStdout();
   const int status = App::Run(parsed.Values);
   const std::string out = testing::internal::GetCapturedStdout();
-  UIInput::ResetEvents();
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("level " + std::to_string(count) + " completed"), std::string::npos) << out;
 }

@@ -6,9 +6,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/GameTypes.h"
-#include "game/inventory/OperationTargetHandler.h"
 #include "game/level/LevelNotifier.h"
 #include "game/operations/OperationsManager.h"
+#include "game/targets/OperationTargetHandler.h"
 #include "tests/common/TestRuntime.h"
 
 #include <memory>
@@ -24,6 +24,9 @@ class TestOperation : public Operation {
   int LogicPasses = 0;
   void Finish() { CompleteOperation(); }
   void SetProgress(float p) { _progress = p; }
+  // What the kind's own judgement says of the run.
+  float Kind = 1;
+  [[nodiscard]] float KindRating() const override { return Kind; }
   // Helpers of the base, opened for the tests.
   using Operation::GetPositionXZ;
   using Operation::MoveInstrumentToTargetPosition;
@@ -76,7 +79,6 @@ class OperationTest : public Engine::Testing::RuntimeTest {
     hub->OnOperationStarted.Add([this](Operation& o) { events.push_back("Started:" + o.Owner().Name()); });
     hub->OnOperationCompleted.Add([this](Operation& o) { events.push_back("Completed:" + o.Owner().Name()); });
   }
-  ~OperationTest() override { UIInput::ResetEvents(); }
 
   // A camera 10 units above the origin looking straight down, and a table collider at y = 0.
   void AddCameraAndTable() {

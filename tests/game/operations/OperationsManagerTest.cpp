@@ -128,3 +128,81 @@ TEST_F(OperationsManagerTest, ALevelWithoutOperationsReportsInsteadOfStarting) {
   EXPECT_TRUE(log.ContainsError("no operations"));
   EXPECT_TRUE(events.empty());
 }
+
+TEST(OperationRatingTest, TimeWithinParIsWholeAndFallsToNothingAtThreeTimesPar) {
+  struct Case {
+    double Seconds;
+    float Par;
+    float Rating;
+  };
+  for (const Case& c : std::vector<Case>{{0, 20, 1},
+                                         {20, 20, 1},
+                                         {30, 20, 0.75f},
+                                         {40, 20, 0.5f},
+                                         {60, 20, 0},
+                                         {500, 20, 0},
+                                         {999, 0, 1},
+                                         {999, -1, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.Seconds << " s against " << c.Par);
+    EXPECT_NEAR(Operation::TimeRating(c.Seconds, c.Par), c.Rating, 1e-5f);
+  }
+}
+
+TEST(OperationRatingTest, StarsComeFromTheMeanAndNeverFallBelowOne) {
+  struct Case {
+    float Mean;
+    int Stars;
+  };
+  for (const Case& c : std::vector<Case>{{1, 3}, {0.8f, 3}, {0.79f, 2}, {0.5f, 2}, {0.49f, 1}, {0, 1}}) {
+    SCOPED_TRACE(c.Mean);
+    EXPECT_EQ(OperationsManager::StarsFor(c.Mean), c.Stars);
+  }
+}
+
+TEST_F(OperationsManagerTest, WrongMovesGoToTheStepAtHandAndTheMeanRatesTheLevel) {
+  auto& a = AddOperation(*levelObject, "A", {MakeInstrument("I1")});
+  auto& b = AddOperation(*levelObject, "B", {MakeInstrument("I2")});
+  auto& c = AddOperation(*levelObject, "C", {MakeInstrument("I3")});
+  manager->SetStages({Stage({&a, &b}), Stage({&c})});
+  manager->InitLevel();
+  EXPECT_FLOAT_EQ(manager->MeanRating(), 1) << "nothing done yet";
+
+  // Nothing runs: the stage's first step still to do takes them.
+  manager->NoteWrongMove();
+  manager->NoteWrongMove();
+  EXPECT_EQ(a.WrongMoves(), 2);
+  // B runs: B takes it, though A comes first.
+  manager->DoOperation(&b);
+  manager->NoteWrongMove();
+  EXPECT_EQ(b.WrongMoves(), 1);
+  EXPECT_EQ(a.WrongMoves(), 2);
+  b.Finish();
+  manager->DoOperation(&a);
+  a.Finish();
+  EXPECT_NEAR(a.Rating(), 1 - 2 * Operation::WRONG_MOVE_COST, 1e-5f);
+  EXPECT_NEAR(b.Rating(), 1 - Operation::WRONG_MOVE_COST, 1e-5f);
+
+  // C is judged half by its kind, and it runs past its par.
+  c.Kind = 0.5f;
+  c.SetParSeconds(0.1f);
+  manager->DoOperation(&c);
+  Frames(9);
+  c.Finish();
+  const double seconds = c.Seconds();
+  EXPECT_GT(seconds, 0.1);
+  EXPECT_LT(seconds, 0.3);
+  Frames(5);
+  EXPECT_EQ(c.Seconds(), seconds) << "the clock stops at completion";
+  const float cRating = 0.5f * Operation::TimeRating(seconds, 0.1f);
+  EXPECT_LT(cRating, 0.5f);
+  EXPECT_GT(cRating, 0);
+  EXPECT_NEAR(c.Rating(), cRating, 1e-5f);
+  EXPECT_NEAR(manager->MeanRating(), (a.Rating() + b.Rating() + c.Rating()) / 3, 1e-5f);
+  EXPECT_EQ(OperationsManager::StarsFor(manager->MeanRating()), 2);
+
+  // A rating never goes below 0 however many wrong moves, nor above 1 for a kind that says more.
+  for (int i = 0; i < 10; ++i) a.NoteWrongMove();
+  EXPECT_EQ(a.Rating(), 0);
+  b.Kind = 7;
+  EXPECT_NEAR(b.Rating(), 1 - Operation::WRONG_MOVE_COST, 1e-5f);
+}

@@ -5,6 +5,7 @@
 #include "game/operations/views/PatientFace.h"
 #include "tests/common/InlineScene.h"
 #include "tests/common/TestRuntime.h"
+#include "tests/game/operations/OperationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,21 @@ TEST_F(PatientFaceTest, EachLevelFindsItsPatientAndTheEndOfTheLevelWakesThem) {
   face->Wince(1);
   Frames(70);
   EXPECT_EQ(Shown(), "asleep");
+}
+
+TEST_F(PatientFaceTest, ASlipOfTheRunningOperationMakesThePatientWince) {
+  hub->OnLevelStart.Raise();
+  auto& op = ActiveScene().CreateObject("Cut").AddComponent<GameTesting::TestOperation>();
+  op.onSlip.Raise(op);
+  EXPECT_EQ(Shown(), "asleep") << "not yet running: nobody listens";
+  hub->OnOperationStarted.Raise(op);
+  op.onSlip.Raise(op);
+  EXPECT_EQ(Shown(), "art/patient/face-medium-wincing.svg");
+  Frames(static_cast<int>(PatientFace::WINCE_SECONDS * 60) + 5);
+  EXPECT_EQ(Shown(), "asleep");
+  hub->OnOperationCompleted.Raise(op);
+  op.onSlip.Raise(op);
+  EXPECT_EQ(Shown(), "asleep") << "a completed operation no longer reaches the face";
 }
 
 }  // namespace

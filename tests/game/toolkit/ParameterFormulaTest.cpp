@@ -79,8 +79,15 @@ TEST_F(ParameterFormulaTest, FractionalBaseValuesAndDecimalCommasEvaluateAsDecim
   EXPECT_FLOAT_EQ(Formula(1e-5f, 0, 1, "{0}*2").GetValue(0), 2e-5f);
 }
 
+TEST_F(ParameterFormulaTest, AThirdArgumentFillsInTwoWhereTheCallerHasOne) {
+  const auto reward = Formula(10, 0, 1000, "{0}+{1}*2+{2}*5");
+  EXPECT_FLOAT_EQ(reward.GetValue(3, 2), 26);
+  EXPECT_FLOAT_EQ(reward.GetValue(3), 16) << "without one it is 0";
+  EXPECT_FLOAT_EQ(Formula(0, -10, 10, "{1}-{2}").GetValue(1, 2.5f), -1.5f);
+}
+
 TEST_F(ParameterFormulaTest, RejectedFormulasFallBackToTheBaseValueWithAnError) {
-  const char* broken[] = {"({0}+{1}", "{0}+{2}", "{0}+abc", "{0}/({1}-{1})", "{0", "{0}*{1:q}", ""};
+  const char* broken[] = {"({0}+{1}", "{0}+{3}", "{0}+abc", "{0}/({1}-{1})", "{0", "{0}*{1:q}", ""};
   for (const char* formula : broken) {
     SCOPED_TRACE(formula);
     Engine::LogCapture capture;

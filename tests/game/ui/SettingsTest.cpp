@@ -5,10 +5,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/sdk/Haptics.h"
 #include "game/GameTypes.h"
+#include "game/device/AudioManager.h"
+#include "game/device/HapticsManager.h"
 #include "game/save/GameSaver.h"
-#include "game/ui/AudioManager.h"
 #include "game/ui/FeedbackButtons.h"
-#include "game/ui/HapticsManager.h"
 #include "game/ui/SettingButton.h"
 #include "tests/engine/ui/UiTestFixture.h"
 
