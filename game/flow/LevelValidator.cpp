@@ -1,14 +1,20 @@
 #include "game/flow/LevelValidator.h"
 
 #include "engine/authoring/AssetCache.h"
+#include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "game/operations/OperationPlacement.h"
+#include "game/operations/xray/XRayOperation.h"
+#include "game/operations/xray/XRaySpot.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <typeindex>
 
 std::string LevelProblem::ToString() const {
   return fmt::format("{}: object '{}': rule '{}': {}", File, Object, Rule, Detail);
@@ -68,6 +74,38 @@ bool Playable(const std::vector<Chain>& chains, int slotCount, std::string& why)
   return true;
 }
 
+// Whether `inner`'s footprint seen from above lies within `outer`'s and `outer` reaches at least as
+// high: a sweep straight down then always meets `outer` first.
+bool Covers(const Engine::Physics::Geometry::Aabb& outer, const Engine::Physics::Geometry::Aabb& inner) {
+  return outer.Min.x <= inner.Min.x && outer.Min.z <= inner.Min.z && outer.Max.x >= inner.Max.x &&
+         outer.Max.z >= inner.Max.z && outer.Max.y >= inner.Max.y;
+}
+
+void CheckXRaySpots(const XRayOperation& operation,
+                    const std::function<void(const Engine::SceneObject&, const char*, std::string)>& report) {
+  std::vector<XRaySpot*> spots;
+  operation.Owner().GetComponentsInChildren(spots, false);
+  std::vector<std::pair<const XRaySpot*, Engine::Physics::Geometry::Aabb>> footprints;
+  for (const XRaySpot* spot : spots) {
+    const auto* collider = spot->GetComponent<Engine::Collider>();
+    if (collider == nullptr) {
+      report(spot->Owner(), "x-ray spacing", "the spot has no collider: the tablet can never read it");
+      continue;
+    }
+    footprints.emplace_back(spot, collider->WorldBounds());
+  }
+  for (std::size_t i = 0; i < footprints.size(); ++i)
+    for (std::size_t j = 0; j < footprints.size(); ++j) {
+      if (i == j || !Covers(footprints[j].second, footprints[i].second)) continue;
+      // Of two spots with the very same footprint, the later one is the one reported.
+      if (j > i && Covers(footprints[i].second, footprints[j].second)) continue;
+      report(footprints[i].first->Owner(), "x-ray spacing",
+             fmt::format("the spot lies under '{}': the tablet always reads that one first",
+                         footprints[j].first->Owner().Name()));
+      break;
+    }
+}
+
 }  // namespace
 
 std::vector<LevelProblem> LevelValidator::Validate(const OperationsManager& level, const std::string& file,
@@ -96,10 +134,22 @@ std::vector<LevelProblem> LevelValidator::Validate(const OperationsManager& leve
              fmt::format("another operation also needs '{}'", target->AssetName()));
     if (operation->GetComponent<OperationPlacement>() == nullptr)
       report(operation->Owner(), "placement", "no OperationPlacement: its target button has nowhere to float");
+    if (const auto* xray = dynamic_cast<const XRayOperation*>(operation)) CheckXRaySpots(*xray, report);
   }
   std::string why;
   if (!operations.empty() && !Playable(chains, slotCount, why)) report(level.Owner(), "inventory room", why);
   return problems;
+}
+
+std::vector<std::string> LevelValidator::KindSequence(const OperationsManager& level) {
+  std::vector<std::string> kinds;
+  for (const BatchedStage& stage : level.Stages())
+    for (const auto& operation : stage.Stage) {
+      if (!operation) continue;
+      const Engine::TypeInfo* info = Engine::TypeRegistry::Global().Find(std::type_index(typeid(*operation)));
+      kinds.push_back(info != nullptr ? info->Name : typeid(*operation).name());
+    }
+  return kinds;
 }
 
 std::vector<LevelProblem> LevelValidator::Validate(const Levels& levels, const Engine::AssetCache& cache,
@@ -118,6 +168,20 @@ std::vector<LevelProblem> LevelValidator::Validate(const Levels& levels, const E
     if (path.empty()) path = fmt::format("{} (entry {})", file, i);
     auto found = Validate(*level, path, slotCount);
     problems.insert(problems.end(), found.begin(), found.end());
+  }
+  // Neighbours in play, the last and the first included when the list has more than two levels.
+  const std::size_t count = levels.Patiens.size();
+  for (std::size_t i = 0; count > 1 && i < (count > 2 ? count : count - 1); ++i) {
+    const OperationsManager* level = levels.Patiens[i].Get();
+    const OperationsManager* next = levels.Patiens[(i + 1) % count].Get();
+    if (level == nullptr || next == nullptr) continue;
+    const std::vector<std::string> kinds = KindSequence(*level);
+    if (kinds.empty() || kinds != KindSequence(*next)) continue;
+    std::string sequence;
+    for (const std::string& kind : kinds) sequence += (sequence.empty() ? "" : ", ") + kind;
+    problems.push_back({file, fmt::format("Patiens[{}]", (i + 1) % count), "neighbours",
+                        fmt::format("'{}' plays the same operations as the level before it, '{}' ({})",
+                                    next->Owner().Name(), level->Owner().Name(), sequence)});
   }
   return problems;
 }

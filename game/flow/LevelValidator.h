@@ -8,7 +8,13 @@
 //   "inventory room"     the level's first-tier items, placed as the inventory places them into
 //                        `slotCount` slots and merged pair by pair, yield every instrument without
 //                        running out of room.
-//   "level list"         the campaign names at least one template, and every entry is one.
+//   "x-ray spacing"      every x-ray spot has a collider, and none lies wholly under another spot
+//                        of its operation (the tablet reads the first spot its sweep hits, so a
+//                        covered spot could never be read);
+//   "level list"         the campaign names at least one template, and every entry is one;
+//   "neighbours"         no two levels next to each other in play (the last one and the first
+//                        included, as the list starts over) have the same sequence of operation
+//                        kinds, stage by stage.
 // Each problem names the template file, the object and the rule.
 
 #include "game/flow/Levels.h"
@@ -37,6 +43,8 @@ class LevelValidator {
                                                           int slotCount = DEFAULT_SLOTS);
   // Every template of the list, in play order; an empty list is a problem of its own. `cache` is
   // the one the list was loaded through: it names each template's file.
+  // The kinds of the level's operations in play order (stage by stage), by registered type name.
+  [[nodiscard]] static std::vector<std::string> KindSequence(const OperationsManager& level);
   [[nodiscard]] static std::vector<LevelProblem> Validate(const Levels& levels, const Engine::AssetCache& cache,
                                                           const std::string& file, int slotCount = DEFAULT_SLOTS);
 };

@@ -44,6 +44,7 @@ class OperationsManager : public Engine::Component {
   [[nodiscard]] int OperationsLeft() const { return _operationsLeft; }
   [[nodiscard]] int StageIndex() const { return _index; }
   [[nodiscard]] int StageCount() const { return static_cast<int>(_batchedStages.size()); }
+  [[nodiscard]] const std::vector<BatchedStage>& Stages() const { return _batchedStages; }
   // Completed operations in completion order.
   [[nodiscard]] const std::vector<Engine::Ref<Operation>>& PreviousOperations() const { return _previousOperations; }
   // A wrong move (a drop on the wrong piece, a press on a grey button) goes against the step the

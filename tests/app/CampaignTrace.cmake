@@ -3,7 +3,7 @@
 # loop tutorial on level 1, each kind's tutorial window once where that kind first runs, and every
 # tutorial window open at least 0.8 s.
 #
-#   cmake -DSCRUBIN=path/to/scrubin -DPYTHON=python3 -DCHECK=scripts/check-trace -DLEVELS=41 -DDATA_DIR=folder -P CampaignTrace.cmake
+#   cmake -DSCRUBIN=path/to/scrubin -DPYTHON=python3 -DCHECK=scripts/check-trace -DLEVELS=44 -DDATA_DIR=folder -P CampaignTrace.cmake
 foreach(var SCRUBIN PYTHON CHECK LEVELS DATA_DIR)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "CampaignTrace.cmake needs -D${var}=...")

@@ -4,11 +4,16 @@
 #include "engine/core/Files.h"
 
 #include <nlohmann/json.hpp>
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/LevelValidator.h"
+#include "game/flow/OperationPositions.h"
 #include "game/operations/OperationPlacement.h"
 #include "game/operations/stroke/SwipeOperation.h"
+#include "game/operations/tap/TapOperation.h"
+#include "game/operations/xray/XRayOperation.h"
+#include "game/operations/xray/XRaySpot.h"
 #include "tests/game/operations/OperationTestSupport.h"
 
 #include <map>
@@ -49,8 +54,17 @@ TEST_F(ContentTest, EveryOperationKindComesBackInAtLeastThreeLevels) {
     level->GetComponentsInChildren(operations, true);
     for (const Operation* operation : operations) levelsOfKind[typeid(*operation).name()].insert(i);
   }
-  EXPECT_GE(levelsOfKind.size(), 13u) << "every kind the campaign teaches";
+  EXPECT_GE(levelsOfKind.size(), 14u) << "every kind the campaign teaches";
   for (const auto& [kind, found] : levelsOfKind) EXPECT_GE(found.size(), 3u) << kind;
+  EXPECT_EQ(levelsOfKind.count(typeid(SimpleTapOperation).name()), 1u) << "the simple tap is played";
+  // Hand patients turn the camera to the right hand for the work on it.
+  std::size_t rightHandLevels = 0;
+  for (const auto& entry : levels->Patiens) {
+    std::vector<RightHandPosition*> positions;
+    if (entry) entry->GetComponentsInChildren(positions, true);
+    rightHandLevels += positions.empty() ? 0 : 1;
+  }
+  EXPECT_GE(rightHandLevels, 3u);
 }
 
 // Tattoos and bruises are skin, not work: none lies on a place the player must reach (the ends and
@@ -133,6 +147,90 @@ TEST_F(ContentTest, ABrokenLevelNamesItsFileObjectAndRule) {
           "(5 first-tier items, some never fit)",
       }));
   EXPECT_TRUE(LevelValidator::Validate(level, "levels/Broken.json", 6).size() == 3u) << "six slots are room enough";
+}
+
+// Problems of one rule only, as "object: detail".
+std::vector<std::string> OfRule(const std::vector<LevelProblem>& problems, const std::string& rule) {
+  std::vector<std::string> found;
+  for (const LevelProblem& p : problems)
+    if (p.Rule == rule) found.push_back(p.Object + ": " + p.Detail);
+  return found;
+}
+
+// The tablet reads the first spot its downward sweep meets: a spot wholly under another can never
+// be read, nor one without a collider; spots side by side, or overlapping only in part, are fine.
+TEST_F(ContentTest, AnXRaySpotTheTabletCanNeverReadIsReported) {
+  auto& level = ActiveScene().CreateObject("Scan Patient").AddComponent<OperationsManager>();
+  auto& scan = level.Owner().CreateChild("Scan");
+  scan.AddComponent<XRayOperation>();
+  struct Spot {
+    const char* Name;
+    Engine::Vec3 Position;
+    float Size;  // 0: no collider
+  };
+  for (const Spot& spot : std::vector<Spot>{{"Wide", {0, 0, 0}, 0.8f},
+                                            {"Under Wide", {0.1f, 0, 0.1f}, 0.3f},
+                                            {"Beside", {2, 0, 0}, 0.8f},
+                                            {"Half Over Beside", {2.5f, 0, 0}, 0.8f},
+                                            {"Twin", {-2, 0, 0}, 0.5f},
+                                            {"Twin Copy", {-2, 0, 0}, 0.5f},
+                                            {"Bare", {0, 0, 2}, 0}}) {
+    auto& object = scan.CreateChild(spot.Name);
+    object.GetTransform().SetPosition(spot.Position);
+    if (spot.Size > 0) object.AddComponent<Engine::BoxCollider>().SetSize({spot.Size, 0.1f, spot.Size});
+    object.AddComponent<XRaySpot>();
+  }
+  EXPECT_EQ(OfRule(LevelValidator::Validate(level, "levels/Scan.json"), "x-ray spacing"),
+            (std::vector<std::string>{
+                "Bare: the spot has no collider: the tablet can never read it",
+                "Under Wide: the spot lies under 'Wide': the tablet always reads that one first",
+                "Twin Copy: the spot lies under 'Twin': the tablet always reads that one first",
+            }));
+}
+
+// Neighbours in play never repeat the same operations in the same order; the list starts over
+// after its last level, so the last and the first are neighbours too.
+TEST_F(ContentTest, NeighbouringLevelsWithTheSameOperationsAreReported) {
+  auto blade = MakeItem("blade");
+  auto makeLevel = [&](const std::string& name, const std::vector<bool>& taps) -> OperationsManager* {
+    auto& level = ActiveScene().CreateObject(name).AddComponent<OperationsManager>();
+    std::vector<BatchedStage> stages;
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+      auto& object = level.Owner().CreateChild(name + " " + std::to_string(i));
+      Operation* operation = taps[i] ? static_cast<Operation*>(&object.AddComponent<SimpleTapOperation>())
+                                     : &object.AddComponent<SwipeOperation>();
+      stages.push_back({{Engine::Ref<Operation>(operation)}});
+    }
+    level.SetStages(std::move(stages));
+    return &level;
+  };
+  OperationsManager* cut = makeLevel("Cut", {false});
+  OperationsManager* cutAgain = makeLevel("Cut Again", {false});
+  OperationsManager* tapThenCut = makeLevel("Tap Then Cut", {true, false});
+  OperationsManager* cutThenTap = makeLevel("Cut Then Tap", {false, true});
+  EXPECT_EQ(LevelValidator::KindSequence(*tapThenCut),
+            (std::vector<std::string>{"SimpleTapOperation", "SwipeOperation"}));
+
+  struct Case {
+    const char* Name;
+    std::vector<OperationsManager*> List;
+    std::vector<std::string> Expected;
+  };
+  const std::string again = "'Cut Again' plays the same operations as the level before it, 'Cut' (SwipeOperation)";
+  const std::string round = "'Cut' plays the same operations as the level before it, 'Cut Again' (SwipeOperation)";
+  for (const Case& c : std::vector<Case>{
+           {"side by side", {cut, cutAgain}, {"Patiens[1]: " + again}},
+           {"apart", {cut, tapThenCut, cutAgain}, {"Patiens[0]: " + round}},
+           {"same kinds, other order", {tapThenCut, cutThenTap, cut}, {}},
+           {"one level", {cut}, {}},
+       }) {
+    SCOPED_TRACE(c.Name);
+    Levels levels;
+    for (OperationsManager* level : c.List) levels.Patiens.emplace_back(level);
+    EXPECT_EQ(OfRule(LevelValidator::Validate(levels, runtime->Service<Engine::AssetCache>(), "levels/List.json"),
+                     "neighbours"),
+              c.Expected);
+  }
 }
 
 // The campaign's last rule: the scripted player completes every level, from a fresh data folder.

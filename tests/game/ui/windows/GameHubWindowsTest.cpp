@@ -7,12 +7,21 @@
 #include "engine/ui/Image.h"
 #include "game/GameTypes.h"
 #include "game/flow/FlowManager.h"
+#include "game/inventory/InventoryManager.h"
+#include "game/inventory/ItemSlot.h"
 #include "game/level/LevelNotifier.h"
+#include "game/operations/ItemData.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/windows/WindowsManager.h"
 #include "tests/engine/ui/UiTestFixture.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +58,31 @@ class GameHubWindowsTest : public Engine::Ui::Testing::UiTest {
       text += window->Owner().Name() + (window->Owner().ActiveSelf() ? "+" : "-");
     }
     return text;
+  }
+
+  // The items in the inventory's slots, sorted (the inventory places them at random).
+  static std::string Inventory() {
+    auto* inventory = Engine::SceneManager::FindFirst<InventoryManager>();
+    if (inventory == nullptr) return "no inventory";
+    std::vector<std::string> items;
+    for (const auto& slot : inventory->Slots())
+      if (slot && slot->Data()) items.push_back(slot->Data()->AssetPath());
+    std::sort(items.begin(), items.end());
+    std::string text;
+    for (const std::string& item : items) text += item + ' ';
+    return text;
+  }
+  // Every file of the data folder with its bytes, but the analytics trace (which does record the
+  // second start).
+  std::map<std::string, std::string> SaveFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+      if (!entry.is_regular_file() || entry.path().filename() == "analytics.jsonl") continue;
+      std::ostringstream bytes;
+      bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+      files[entry.path().string()] = bytes.str();
+    }
+    return files;
   }
 
   Engine::Testing::TempDir dir;
@@ -137,6 +171,54 @@ TEST_F(GameHubWindowsTest, TheBackActionOpensTheSettingsAndClosesTheTopWindow) {
   runtime->OnBackRequested.Raise();
   Frames(30);
   EXPECT_EQ(Stack(), "Settings- NewItem- Start+") << "the end-of-level window closes, the play screen's comes back";
+}
+
+// The settings' restart button builds the game scene again: the same patient comes back with the
+// inventory it starts with, and nothing of the save moves.
+TEST_F(GameHubWindowsTest, RestartPatientStartsTheLevelAgainWithItsOwnInventoryAndTheSaveUnchanged) {
+  ASSERT_TRUE(runtime->LoadBuildList(runtime->AssetsRoot + "/scenes/BuildList.json"));
+  GameSaver::Save().LevelProgress.LevelIndex = 2;
+  GameSaver::SaveChanged();
+  Load();
+  Frames(1);
+  auto* flow = Engine::SceneManager::FindFirst<FlowManager>();
+  flow->InitFirstLevel();
+  Frames(60);
+  ASSERT_NE(flow->CurrentOperations(), nullptr);
+  const std::string level = flow->CurrentOperations()->Owner().Name();
+  const std::string startInventory = Inventory();
+  ASSERT_FALSE(startInventory.empty());
+
+  // The player empties a slot as a merge would, then restarts from the settings.
+  auto* inventory = Engine::SceneManager::FindFirst<InventoryManager>();
+  for (const auto& slot : inventory->Slots()) {
+    if (slot && slot->Data()) {
+      slot->UpdateView(nullptr);
+      break;
+    }
+  }
+  ASSERT_NE(Inventory(), startInventory);
+  const auto savedFiles = SaveFiles();
+  int loads = 0;
+  runtime->OnSceneLoaded.Add([&](Engine::Scene& scene) {
+    ++loads;
+    EXPECT_EQ(scene.Name(), "GameHub");
+  });
+  TapAt({430, 840});  // the gear
+  Frames(30);
+  ASSERT_EQ(Stack(), "Start- Settings+");
+  TapAt({0, -170});  // "Restart patient"
+  Frames(2);
+  ASSERT_EQ(loads, 1) << "the game scene was built again";
+  Load();
+  flow = Engine::SceneManager::FindFirst<FlowManager>();
+  flow->InitFirstLevel();
+  Frames(60);
+  ASSERT_NE(flow->CurrentOperations(), nullptr);
+  EXPECT_EQ(flow->CurrentOperations()->Owner().Name(), level) << "the same patient";
+  EXPECT_EQ(Inventory(), startInventory);
+  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 2);
+  EXPECT_EQ(SaveFiles(), savedFiles) << "the save on disk did not change";
 }
 
 }  // namespace

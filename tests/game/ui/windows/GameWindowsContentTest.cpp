@@ -34,7 +34,7 @@ TEST_F(GameWindowsContentTest, EveryGameWindowLoadsWithItsTemplate) {
   auto unlocks = Engine::Assets::Load<UnlockSequence>("levels/UnlockSequence.json");
   ASSERT_NE(unlocks, nullptr);
   // An item every few levels: the levels between leave their entry null.
-  ASSERT_EQ(unlocks->Icons.size(), 20u);
+  ASSERT_EQ(unlocks->Icons.size(), 22u);
   EXPECT_NE(unlocks->Icons.front(), nullptr) << "the first patient unlocks an item";
   EXPECT_NE(unlocks->Icons.back(), nullptr) << "the sequence ends with an unlock";
   std::size_t pictures = 0;
