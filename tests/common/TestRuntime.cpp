@@ -9,6 +9,7 @@ namespace Engine::Testing {
 
 RuntimeTest::RuntimeTest() : runtime(std::make_unique<Runtime>()) {
   runtime->AssetsRoot = SCRUBIN_SOURCE_DIR "/assets";
+  runtime->DataDir = dataDir.Path();
 }
 
 RuntimeTest::~RuntimeTest() = default;

@@ -15,6 +15,19 @@
 
 namespace Engine::Testing {
 
+// A folder under the test temp dir, removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  [[nodiscard]] const std::string& Path() const { return _path; }
+
+ private:
+  std::string _path;
+};
+
 class RuntimeTest : public ::testing::Test {
  protected:
   RuntimeTest();
@@ -35,24 +48,14 @@ class RuntimeTest : public ::testing::Test {
 
   LogCapture log;
   AssertionCapture assertions;
+  // Each test's own data folder: tests run side by side, and saves in a shared folder would meet
+  // the save store's one-copy lock (and land in the build tree).
+  TempDir dataDir;
   std::unique_ptr<Runtime> runtime;
 
  private:
   bool _errorsExpected = false;
   bool _assertionsExpected = false;
-};
-
-// A folder under the test temp dir, removed when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] const std::string& Path() const { return _path; }
-
- private:
-  std::string _path;
 };
 
 }  // namespace Engine::Testing

@@ -86,6 +86,7 @@ TEST_F(AnalyticsTest, NamesThatLookLikeJsonStayInsideTheirLine) {
 }
 
 TEST_F(AnalyticsTest, WithoutADataFolderEventsStayInMemory) {
+  runtime->DataDir.clear();
   Analytics& analytics = runtime->Service<Analytics>();
   analytics.Design("A", 1);
   analytics.Design("B", 2);
