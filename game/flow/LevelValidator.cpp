@@ -146,8 +146,9 @@ std::vector<std::string> LevelValidator::KindSequence(const OperationsManager& l
   for (const BatchedStage& stage : level.Stages())
     for (const auto& operation : stage.Stage) {
       if (!operation) continue;
-      const Engine::TypeInfo* info = Engine::TypeRegistry::Global().Find(std::type_index(typeid(*operation)));
-      kinds.push_back(info != nullptr ? info->Name : typeid(*operation).name());
+      const Operation& op = *operation;  // typeid of a plain reference: the handle's lookup runs once
+      const Engine::TypeInfo* info = Engine::TypeRegistry::Global().Find(std::type_index(typeid(op)));
+      kinds.push_back(info != nullptr ? info->Name : typeid(op).name());
     }
   return kinds;
 }
