@@ -58,8 +58,12 @@ int LevelReward::RewardFor(int levelNumber, int stars) const {
 
 void LevelReward::OnLevelStart() {
   // Read before the level completes: completing it advances the saved index.
-  _levelNumber = GameSaver::Save().LevelProgress.LevelIndex + 1;
+  const ::LevelProgress& progress = GameSaver::Save().LevelProgress;
+  _levelNumber = progress.LevelIndex + 1;
   _levelStart = GetRuntime().GetClock().Time;
+  // The operations are rated at the end against pars that tighten with the level and the round.
+  if (OperationsManager* manager = _levelNotifier->Manager(); manager != nullptr && _levels)
+    manager->SetParTightening(_levels->ParTighteningFor(_levelNumber, progress.Round));
 }
 
 void LevelReward::OnLevelComplete() {

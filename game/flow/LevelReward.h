@@ -9,6 +9,10 @@
 // A level list without a reward formula is an authoring fault: it is logged once and the levels
 // pay nothing (stars are still given).
 //
+// When a level starts it also hands the level its pars' campaign factor (the level list's Par
+// formula of the level number and the save's round), so later patients and rounds ask for
+// quicker hands.
+//
 // It subscribes on creation, after injection, and removes itself on destruction.
 
 #include "engine/authoring/TypeBuilderFwd.h"

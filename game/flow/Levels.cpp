@@ -19,6 +19,10 @@ OperationsManager* Levels::Factory::Create(const Engine::Ref<OperationsManager>&
   return nullptr;
 }
 
+float Levels::ParTighteningFor(int levelNumber, int round) const {
+  return Par ? Par->GetValue(levelNumber, static_cast<float>(round)) : 1.0f;
+}
+
 void Levels::Describe(Engine::TypeBuilder<Levels>& t) {
-  t.Field("Patiens", &Levels::Patiens).Field("Reward", &Levels::Reward);
+  t.Field("Patiens", &Levels::Patiens).Field("Reward", &Levels::Reward).Field("Par", &Levels::Par);
 }

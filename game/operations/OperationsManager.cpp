@@ -5,6 +5,7 @@
 #include "game/operations/Utils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -90,6 +91,11 @@ float OperationsManager::MeanRating() const {
     }
   }
   return count > 0 ? sum / static_cast<float>(count) : 1.0f;
+}
+
+float OperationsManager::ParScale() const {
+  const float scale = _parScale * _parTightening;
+  return std::isfinite(scale) && scale > 0 ? scale : 1.0f;
 }
 
 int OperationsManager::StarsFor(float meanRating) {

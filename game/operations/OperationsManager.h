@@ -59,6 +59,15 @@ class OperationsManager : public Engine::Component {
   static constexpr float TWO_STARS = 0.5f;
   [[nodiscard]] Engine::Transform* SpawnPoint() const { return _spawnPoint.Get(); }
 
+  // What every operation's par is multiplied by: the level's authored _parScale (above 1 for a
+  // patient that deserves more time, a boss) times the campaign's tightening for this level and
+  // round (SetParTightening). A product that is not a positive number counts as 1.
+  [[nodiscard]] float ParScale() const;
+  [[nodiscard]] float AuthoredParScale() const { return _parScale; }
+  void SetParScale(float scale) { _parScale = scale; }
+  // The campaign's factor for the level being played (1 until set).
+  void SetParTightening(float factor) { _parTightening = factor; }
+
   // For levels built in code (tests, tools); authored levels read "_batchedStages".
   void SetStages(std::vector<BatchedStage> stages) { _batchedStages = std::move(stages); }
   void SetSpawnPoint(Engine::Transform* spawnPoint) { _spawnPoint = Engine::Ref<Engine::Transform>(spawnPoint); }
@@ -82,5 +91,7 @@ class OperationsManager : public Engine::Component {
   std::vector<BatchedStage> _batchedStages;
   int _index = 0;
   int _operationsLeft = 0;
+  float _parScale = 1;
+  float _parTightening = 1;
   std::shared_ptr<LevelNotifier> _levelNotifier;
 };

@@ -79,11 +79,14 @@ void from_json(const nlohmann::ordered_json& j, SellableData& v) {
 void to_json(nlohmann::ordered_json& j, const LevelProgress& v) {
   j = nlohmann::ordered_json::object();
   j["LevelIndex"] = v.LevelIndex;
+  j["Round"] = v.Round;
 }
 void from_json(const nlohmann::ordered_json& j, LevelProgress& v) {
   RequireObject(j, "LevelProgress");
   ReadField(j, "LevelIndex", v.LevelIndex);
   if (v.LevelIndex > LevelProgress::MAX_LEVEL_INDEX) v.LevelIndex = LevelProgress::MAX_LEVEL_INDEX;
+  ReadField(j, "Round", v.Round);
+  if (v.Round < 1) v.Round = 1;
 }
 
 void to_json(nlohmann::ordered_json& j, const SaveGame& v) {

@@ -47,6 +47,8 @@ class LevelProgress {
   // larger stored index reads as this one, and completing it stays at it.
   static constexpr int MAX_LEVEL_INDEX = std::numeric_limits<int>::max() - 1;
   int LevelIndex = 0;  // zero-based level to play next; shown and reported as LevelIndex + 1
+  // The pass through the campaign, 1 for the first; a save without it (or below 1) reads as 1.
+  int Round = 1;
 };
 
 class SaveGame {

@@ -1,5 +1,6 @@
 // The coins a level pays: the amount per level, and the game scene played through by the scripted
 // player, with the balance label and the win window's reward line.
+#include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -75,6 +76,43 @@ TEST_F(LevelRewardTest, ALevelPaysItsFormulaOfTheLevelNumberAndTheStars) {
   EXPECT_EQ(errors.CountErrors(), 1u);
 }
 
+TEST_F(LevelRewardTest, TheParsTightenWithTheLevelNumberAndTheRound) {
+  Levels levels;
+  EXPECT_FLOAT_EQ(levels.ParTighteningFor(30, 2), 1) << "without a formula the pars stay as authored";
+  levels.Par = std::make_shared<DarirUreDuvideder::Utilities::ParameterData>();
+  levels.Par->SetRange(0.5f, 1.2f);
+  levels.Par->SetFormula(1.2f, "{0}-{1}*0.01-({2}-1)*0.2");
+  struct Case {
+    int Level;
+    int Round;
+    float Factor;
+  };
+  for (const Case& c : std::vector<Case>{{1, 1, 1.19f}, {20, 1, 1.0f}, {1, 2, 0.99f}, {20, 2, 0.8f}, {50, 3, 0.5f}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.Level << ", round " << c.Round);
+    EXPECT_NEAR(levels.ParTighteningFor(c.Level, c.Round), c.Factor, 1e-5f);
+  }
+
+  // The campaign's own formula: generous for the first patient, tighter level by level and
+  // round by round, and always inside its bounds.
+  auto campaign = runtime->Service<Engine::AssetCache>().Load<Levels>("levels/Levels.json");
+  ASSERT_NE(campaign, nullptr);
+  ASSERT_NE(campaign->Par, nullptr);
+  EXPECT_GT(campaign->ParTighteningFor(1, 1), 1);
+  for (int round = 1; round <= 4; ++round) {
+    float previous = campaign->ParTighteningFor(1, round);
+    for (int level = 2; level <= 60; ++level) {
+      const float factor = campaign->ParTighteningFor(level, round);
+      EXPECT_LE(factor, previous) << "level " << level << ", round " << round;
+      EXPECT_GE(factor, campaign->Par->MinValue());
+      EXPECT_LE(factor, campaign->Par->MaxValue());
+      EXPECT_LE(campaign->ParTighteningFor(level, round + 1), factor) << "the next round is no looser";
+      previous = factor;
+    }
+  }
+  EXPECT_LT(campaign->ParTighteningFor(44, 1), campaign->ParTighteningFor(1, 1));
+  EXPECT_LT(campaign->ParTighteningFor(1, 2), campaign->ParTighteningFor(1, 1));
+}
+
 TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInTheWinWindow) {
   // The fifth patient unlocks no picture, so it ends with the win window.
   GameSaver::Save().LevelProgress.LevelIndex = 3;
@@ -93,6 +131,11 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
   // The scripted player works carefully: along the lines, no wrong moves, inside every par.
   ASSERT_TRUE(RunUntil(player, [&] { return player.LevelsCompleted() >= 1; }));
   EXPECT_EQ(reward->LastLevel(), 4);
+  // The patient was rated against pars tightened for its place in the campaign.
+  auto campaign = runtime->Service<Engine::AssetCache>().Load<Levels>("levels/Levels.json");
+  const auto* patient = Engine::SceneManager::FindFirst<OperationsManager>();
+  ASSERT_NE(patient, nullptr);
+  EXPECT_NEAR(patient->ParScale(), campaign->ParTighteningFor(4, 1) * patient->AuthoredParScale(), 1e-5f);
   EXPECT_EQ(reward->LastStars(), 3);
   const int afterFirst = Currency::GetValue(CurrencyType::Coins);
   EXPECT_EQ(afterFirst, reward->RewardFor(4, 3));

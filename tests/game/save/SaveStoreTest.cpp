@@ -50,7 +50,7 @@ bool IsStrictUtf8(const std::string& bytes) {
 
 const char* const FRESH_JSON =
     R"({"Settings":{"SoundsOn":true,"HapticsOn":true,"IsNewInput":true},"CurrencyDatas":[],"SellableDatas":[],)"
-    R"("LevelProgress":{"LevelIndex":0},"TutorialsDone":[]})";
+    R"("LevelProgress":{"LevelIndex":0,"Round":1},"TutorialsDone":[]})";
 
 class SaveStoreTest : public Engine::Testing::RuntimeTest {
  protected:
@@ -126,7 +126,7 @@ TEST_F(SaveStoreTest, DevelopmentBuildsWritePlainJson) {
   ASSERT_TRUE(GameSaver::SaveChanged());
   EXPECT_EQ(ReadAll(SavePath()).value_or(""),
             R"({"Settings":{"SoundsOn":true,"HapticsOn":true,"IsNewInput":true},"CurrencyDatas":[],"SellableDatas":[],)"
-            R"("LevelProgress":{"LevelIndex":4},"TutorialsDone":[]})");
+            R"("LevelProgress":{"LevelIndex":4,"Round":1},"TutorialsDone":[]})");
 }
 
 // Development and release builds share the default data folder: each reads what the other wrote
@@ -345,6 +345,29 @@ TEST_F(SaveStoreTest, TutorialsDoneAreKeptAcrossARestartAndAnOlderSaveHasNone) {
   Restart();
   EXPECT_FALSE(GameSaver::IsTutorialDone("Loop"));
   EXPECT_EQ(DamagedCopyNumbers(), std::vector<int>{1});
+}
+
+TEST_F(SaveStoreTest, TheRoundIsKeptAndAnOlderOrImpossibleOneReadsAsTheFirst) {
+  struct Case {
+    const char* Stored;
+    int Round;
+  };
+  const Case cases[] = {
+      {R"({"LevelProgress":{"LevelIndex":5}})", 1},  // from before rounds
+      {R"({"LevelProgress":{"LevelIndex":5,"Round":3}})", 3},
+      {R"({"LevelProgress":{"LevelIndex":5,"Round":0}})", 1},
+      {R"({"LevelProgress":{"LevelIndex":5,"Round":-7}})", 1},
+  };
+  for (const Case& c : cases) {
+    PlantPlainSave(c.Stored);
+    Restart();
+    EXPECT_EQ(GameSaver::Save().LevelProgress.Round, c.Round) << c.Stored;
+    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 5) << c.Stored;
+  }
+  GameSaver::Save().LevelProgress.Round = 2;
+  ASSERT_TRUE(GameSaver::SaveChanged());
+  Restart();
+  EXPECT_EQ(GameSaver::Save().LevelProgress.Round, 2) << "kept across a restart";
 }
 
 TEST_F(SaveStoreTest, PicturesRoundTripAsPlainPng) {
