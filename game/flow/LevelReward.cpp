@@ -20,7 +20,9 @@ void LevelReward::Construct(std::shared_ptr<LevelNotifier> levelNotifier, std::s
 }
 
 void LevelReward::Describe(Engine::TypeBuilder<LevelReward>& t) {
-  t.Field("_type", &LevelReward::_type);
+  t.Field("_type", &LevelReward::_type)
+      .Field("_counter", &LevelReward::_counter)
+      .Field("_holdSeconds", &LevelReward::_holdSeconds);
   t.Inject(&LevelReward::Construct);
 }
 
@@ -71,8 +73,11 @@ void LevelReward::OnLevelComplete() {
   _lastStars = OperationsManager::StarsFor(manager != nullptr ? manager->MeanRating() : 1.0f);
   _lastLevel = _levelNumber;
   _lastReward = RewardFor(_lastLevel, _lastStars);
+  // Held before the payment, so the label never shows the new balance ahead of the coins.
+  if (CurrencyView* counter = _counter.Get()) counter->Hold(_lastReward, _holdSeconds);
   Currency::IncreaseValue(_type, _lastReward);
   Report(GetRuntime().GetClock().Time - _levelStart);
+  OnRewardPaid.Raise(_lastReward);
 }
 
 void LevelReward::Report(double seconds) const {

@@ -1,21 +1,29 @@
-// The coins a level pays: the amount per level, and the game scene played through by the scripted
-// player, with the balance label and the win window's reward line.
+// The coins a level pays: the amount per level, the pars by level and round, and the game scene
+// played through by the scripted player: the balance label counting up as the win window's coins
+// fly to it from the pool, the "+N" over the patient, and the win window's reward line and stars.
+#include "engine/audio/Audio.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
+#include "game/flow/CoinFlight.h"
 #include "game/flow/LevelReward.h"
+#include "game/flow/RewardLabel.h"
 #include "game/input/UIInput.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/Currency.h"
 #include "game/ui/CurrencyView.h"
+#include "tests/common/SaveFile.h"
 #include "tests/common/TestRuntime.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +84,21 @@ TEST_F(LevelRewardTest, ALevelPaysItsFormulaOfTheLevelNumberAndTheStars) {
   EXPECT_EQ(errors.CountErrors(), 1u);
 }
 
+TEST_F(LevelRewardTest, TheRewardOverThePatientReadsThroughItsFormat) {
+  ExpectErrors();  // made outside the game scene: nothing to inject
+  auto& label = ActiveScene().CreateObject("Plus").AddComponent<RewardLabel>();
+  EXPECT_EQ(label.TextFor(7), "+7");
+  EXPECT_EQ(label.TextFor(1250), "+1250");
+  // Nothing to show for nothing paid; with coins but no pool it says so, once.
+  label.Show(0);
+  EXPECT_EQ(label.Current(), nullptr);
+  Engine::LogCapture errors;
+  label.Show(5);
+  label.Show(6);
+  EXPECT_EQ(label.Current(), nullptr);
+  EXPECT_EQ(errors.CountErrors(), 1u);
+}
+
 TEST_F(LevelRewardTest, TheParsTightenWithTheLevelNumberAndTheRound) {
   Levels levels;
   EXPECT_FLOAT_EQ(levels.ParTighteningFor(30, 2), 1) << "without a formula the pars stay as authored";
@@ -113,9 +136,9 @@ TEST_F(LevelRewardTest, TheParsTightenWithTheLevelNumberAndTheRound) {
   EXPECT_LT(campaign->ParTighteningFor(1, 2), campaign->ParTighteningFor(1, 1));
 }
 
-TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInTheWinWindow) {
-  // The fifth patient unlocks no picture, so it ends with the win window.
-  GameSaver::Save().LevelProgress.LevelIndex = 3;
+TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounterFromThePool) {
+  // The fifth and sixth patients unlock no picture, so each ends with the win window.
+  GameSaver::Save().LevelProgress.LevelIndex = 4;
   ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
   auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
   player.Output = [](const std::string&) {};
@@ -124,30 +147,102 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
   ASSERT_NE(label, nullptr);
   auto* reward = Engine::SceneManager::FindFirst<LevelReward>();
   ASSERT_NE(reward, nullptr);
+  ASSERT_EQ(reward->Counter(), label);
+  auto* plus = Engine::SceneManager::FindFirst<RewardLabel>();
+  ASSERT_NE(plus, nullptr);
   Engine::Ui::Text* text = label->GetComponent<Engine::Ui::Text>();
   Frames(1);
   EXPECT_EQ(text->GetText(), "0");
 
+  // What the win windows' coins do, watched frame by frame: every picture that flew, and every
+  // number the counter showed.
+  std::set<Engine::SceneObject*> flown;
+  std::vector<int> counted;
+  auto watch = [&] {
+    if (const auto* flight = Engine::SceneManager::FindFirst<CoinFlight>())
+      for (Engine::SceneObject* coin : flight->Flying()) flown.insert(coin);
+    if (counted.empty() || counted.back() != label->Shown()) counted.push_back(label->Shown());
+  };
+  auto coinObjects = [] {
+    std::vector<Engine::Ui::Image*> images;
+    Engine::SceneManager::FindAll(images, true);
+    return std::count_if(images.begin(), images.end(),
+                         [](const Engine::Ui::Image* image) { return image->Owner().Name() == "Flying Coin"; });
+  };
+  auto& audio = runtime->Service<Engine::Audio>();
+  audio.ClearRecordedPlays();
+  auto ticks = [&] {
+    const auto& plays = audio.RecordedPlays();
+    return std::count_if(plays.begin(), plays.end(), [](const auto& play) {
+      return play.Clip && play.Clip->AssetPath() == "sounds/coin-tick.wav";
+    });
+  };
+
   // The scripted player works carefully: along the lines, no wrong moves, inside every par.
   ASSERT_TRUE(RunUntil(player, [&] { return player.LevelsCompleted() >= 1; }));
-  EXPECT_EQ(reward->LastLevel(), 4);
+  EXPECT_EQ(reward->LastLevel(), 5);
+  EXPECT_EQ(reward->LastStars(), 3);
   // The patient was rated against pars tightened for its place in the campaign.
   auto campaign = runtime->Service<Engine::AssetCache>().Load<Levels>("levels/Levels.json");
   const auto* patient = Engine::SceneManager::FindFirst<OperationsManager>();
   ASSERT_NE(patient, nullptr);
-  EXPECT_NEAR(patient->ParScale(), campaign->ParTighteningFor(4, 1) * patient->AuthoredParScale(), 1e-5f);
-  EXPECT_EQ(reward->LastStars(), 3);
-  const int afterFirst = Currency::GetValue(CurrencyType::Coins);
-  EXPECT_EQ(afterFirst, reward->RewardFor(4, 3));
-  EXPECT_GT(afterFirst, reward->RewardFor(4, 2)) << "a star is worth coins";
-  EXPECT_EQ(text->GetText(), std::to_string(afterFirst));
+  EXPECT_NEAR(patient->ParScale(), campaign->ParTighteningFor(5, 1) * patient->AuthoredParScale(), 1e-5f);
 
-  ASSERT_TRUE(RunUntil(player, [&] { return player.AllDone(); }));
-  EXPECT_EQ(reward->LastLevel(), 5);
-  const int secondReward = reward->RewardFor(5, reward->LastStars());
+  const int afterFirst = Currency::GetValue(CurrencyType::Coins);
+  EXPECT_EQ(afterFirst, reward->RewardFor(5, 3));
+  EXPECT_GT(afterFirst, reward->RewardFor(5, 2)) << "a star is worth coins";
+  // Saved the moment it was paid; the counter holds the coins back for the window to bring.
+  EXPECT_NE(Engine::Testing::ReadSaveText(dir.Path() + "/Prog/SData.json")
+                .find("\"CurrencyDatas\":[{\"Type\":0,\"Value\":" + std::to_string(afterFirst) + "}]"),
+            std::string::npos);
+  EXPECT_EQ(text->GetText(), "0");
+  EXPECT_EQ(label->Held(), afterFirst);
+
+  // "+N" rises over the patient and goes back to the pool.
+  ASSERT_NE(plus->Current(), nullptr);
+  TextEffect* rising = plus->Current();
+  EXPECT_EQ(rising->Label()->GetText(), "+" + std::to_string(afterFirst));
+  const float startHeight = rising->Rotator()->LocalPosition().y;
+  for (int frame = 0; frame < 30; ++frame, Frames(1)) watch();
+  EXPECT_GT(rising->Rotator()->LocalPosition().y, startHeight + 50) << "it rises";
+  for (int frame = 0; frame < 90; ++frame, Frames(1)) watch();
+  EXPECT_EQ(plus->Current(), nullptr);
+  EXPECT_FALSE(rising->Owner().ActiveSelf()) << "back in the pool";
+
+  // The first win: the coins fly, each landing ticks, the counter counts up to the balance
+  // exactly, and only then does the player call the next patient.
+  ASSERT_TRUE(RunUntil(player, [&] {
+    watch();
+    return player.LevelsCompleted() >= 2;
+  }));
+  const std::set<Engine::SceneObject*> firstFlown = flown;
+  // Ten coins, each ticking as it lands; a coin that landed flies again later in the same win.
+  EXPECT_EQ(ticks(), std::min(afterFirst, 10));
+  EXPECT_LE(firstFlown.size(), 10u);
+  EXPECT_GE(firstFlown.size(), 2u);
+  const std::vector<int> firstCount(counted.begin(), std::find(counted.begin(), counted.end(), afterFirst) + 1);
+  EXPECT_EQ(firstCount.front(), 0);
+  EXPECT_EQ(firstCount.back(), afterFirst);
+  EXPECT_GT(firstCount.size(), 5u) << "the counter counts up, it does not jump";
+  EXPECT_TRUE(std::is_sorted(firstCount.begin(), firstCount.end()));
+  const long coinsMade = coinObjects();
+  EXPECT_EQ(coinsMade, static_cast<long>(firstFlown.size()));
+
+  // The second win: the same coins again from the pool, none made anew.
+  EXPECT_EQ(reward->LastLevel(), 6);
+  const int secondReward = reward->RewardFor(6, reward->LastStars());
   EXPECT_GT(secondReward, afterFirst) << "later levels pay more";
   EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), afterFirst + secondReward);
+  flown.clear();
+  for (int frame = 0; frame < 600 && label->Shown() != afterFirst + secondReward; ++frame) {
+    watch();
+    Frames(1);
+  }
   EXPECT_EQ(text->GetText(), std::to_string(afterFirst + secondReward));
+  EXPECT_EQ(label->Held(), 0);
+  EXPECT_FALSE(flown.empty());
+  for (Engine::SceneObject* coin : flown) EXPECT_EQ(firstFlown.count(coin), 1u) << "a coin made for the second win";
+  EXPECT_EQ(coinObjects(), coinsMade);
 
   // The trace has a level line and a reward line for each.
   std::vector<const Engine::Sdk::AnalyticsEvent*> levels;
@@ -160,23 +255,39 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
   ASSERT_EQ(levels.size(), 2u);
   ASSERT_EQ(sources.size(), 2u);
   EXPECT_EQ(levels[0]->Field("status")->Text, "complete");
-  EXPECT_EQ(levels[0]->Field("level")->Number, 4);
+  EXPECT_EQ(levels[0]->Field("level")->Number, 5);
   EXPECT_EQ(levels[0]->Field("stars")->Number, 3);
   EXPECT_EQ(levels[0]->Field("coins")->Number, afterFirst);
   EXPECT_GT(levels[0]->Field("seconds")->Number, 1);
-  EXPECT_EQ(levels[1]->Field("level")->Number, 5);
+  EXPECT_EQ(levels[1]->Field("level")->Number, 6);
   EXPECT_EQ(sources[1]->Field("flow")->Text, "source");
   EXPECT_EQ(sources[1]->Field("currency")->Text, "coins");
   EXPECT_EQ(sources[1]->Field("amount")->Number, secondReward);
 
-  // The win window opens again after its delay, shows what the second level paid, and its stars
-  // come in one by one.
-  Frames(60);
+  // The win window shows what the second level paid and its stars.
   auto* line = Engine::SceneManager::FindFirst<LevelRewardView>();
   ASSERT_NE(line, nullptr) << "the win window is open";
   EXPECT_EQ(line->GetComponent<Engine::Ui::Text>()->GetText(), "+" + std::to_string(secondReward));
   auto* stars = Engine::SceneManager::FindFirst<LevelStarsView>();
   ASSERT_NE(stars, nullptr);
+  EXPECT_EQ(stars->Shown(), reward->LastStars());
+}
+
+TEST_F(LevelRewardTest, TheWinWindowsStarsComeInOneByOneAndClosingItLandsTheCoinsAtOnce) {
+  GameSaver::Save().LevelProgress.LevelIndex = 4;
+  ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
+  auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
+  player.Output = [](const std::string&) {};
+  player.LevelTarget = 1;
+  auto* reward = Engine::SceneManager::FindFirst<LevelReward>();
+  ASSERT_NE(reward, nullptr);
+  ASSERT_TRUE(RunUntil(player, [&] { return player.AllDone(); }));
+  LevelStarsView* stars = nullptr;
+  for (int frame = 0; frame < 120 && stars == nullptr; ++frame) {
+    Frames(1);
+    stars = Engine::SceneManager::FindFirst<LevelStarsView>();
+  }
+  ASSERT_NE(stars, nullptr) << "the win window opens after its delay";
   EXPECT_EQ(stars->Shown(), reward->LastStars());
   auto scaleOf = [&](const char* name) {
     Engine::SceneObject* star = stars->Owner().Find(name);
@@ -202,6 +313,23 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
   EXPECT_TRUE(perfect->ActiveSelf()) << "three stars are perfect";
   EXPECT_FALSE(perfectBeforeLast);
   EXPECT_FALSE(stars->Owner().Find("Message")->ActiveSelf()) << "\"Perfect!\" stands in for the plain line";
+
+  // Closed while its coins are still flying: they go back to the pool and the counter still
+  // ends at the balance, which was saved all along.
+  auto* flight = Engine::SceneManager::FindFirst<CoinFlight>();
+  ASSERT_NE(flight, nullptr);
+  ASSERT_TRUE(flight->IsFlying());
+  const std::vector<Engine::SceneObject*> flying = flight->Flying();
+  ASSERT_FALSE(flying.empty());
+  flight->Owner().SetActive(false);
+  EXPECT_FALSE(flight->IsFlying());
+  for (const Engine::SceneObject* coin : flying) EXPECT_FALSE(coin->ActiveSelf());
+  auto* label = reward->Counter();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Held(), 0);
+  Frames(60);
+  EXPECT_EQ(label->Shown(), Currency::GetValue(CurrencyType::Coins));
+  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), reward->LastReward());
 }
 
 }  // namespace
