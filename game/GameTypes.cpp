@@ -25,6 +25,7 @@ void RegisterScreenTypes(Engine::TypeRegistry& registry);
 void RegisterInventoryTypes(Engine::TypeRegistry& registry);
 void RegisterOperationViewTypes(Engine::TypeRegistry& registry);
 void RegisterCurrencyTypes(Engine::TypeRegistry& registry);
+void RegisterShopTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
   // The UI control bases first: components of every other folder derive from them.
@@ -51,4 +52,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterInventoryTypes(registry);
   RegisterOperationViewTypes(registry);
   RegisterCurrencyTypes(registry);
+  RegisterShopTypes(registry);
 }
