@@ -103,7 +103,7 @@ class HeartTest : public GameTesting::OperationSceneTest {
   HeartTest() {
     runtime->DataDir = dir.Path();
     LoadScene(SCENE, "heart-test");
-    GameSaver::Save().Settings.HapticsOn = true;
+    GameSaver::Of(*runtime).Save().Settings.HapticsOn = true;
     heart = Object("Heart").GetComponent<HeartRhythmOperation>();
     windows->Shown = Object("Canvas/Monitor").GetComponent<Window>();
     heart->Construct(windows);
@@ -240,7 +240,7 @@ TEST_F(HeartTest, TheMonitorSweepsFlatUntilASpotIsUnderTheScannerThenBeatsWithAD
   Step(0.1);  // 0.52 s
   EXPECT_EQ(LightPulses(), 2);
 
-  GameSaver::Save().Settings.HapticsOn = false;
+  GameSaver::Of(*runtime).Save().Settings.HapticsOn = false;
   haptics.ClearRecorded();
   for (int i = 0; i < 10; ++i) Step(0.1);
   EXPECT_EQ(LightPulses(), 0) << "haptics off in the settings: no pulses";
@@ -313,7 +313,7 @@ class DefibrillatorTest : public Engine::Testing::RuntimeTest {
   DefibrillatorTest() {
     RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
-    GameSaver::Save().Settings.HapticsOn = true;
+    GameSaver::Of(*runtime).Save().Settings.HapticsOn = true;
     auto data = Engine::Assets::Load<InstrumentData>("items/defibrillator.instrument.json");
     EXPECT_TRUE(data && data->Item());
     if (data && data->Item()) created = Engine::Instantiate(*data->Item(), ActiveScene(), {});
