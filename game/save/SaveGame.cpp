@@ -36,10 +36,10 @@ void RequireObject(const nlohmann::ordered_json& j, const char* what) {
 
 }  // namespace
 
-bool SellableData::Buy() {
+bool SellableData::Buy(GameSaver& saves) {
   const bool had = Has;
   Has = true;
-  if (GameSaver::SaveChanged()) return true;
+  if (saves.SaveChanged()) return true;
   Has = had;
   return false;
 }

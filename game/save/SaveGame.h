@@ -32,16 +32,19 @@ class CurrencyData {
   int Value = 0;
 };
 
+class GameSaver;
+
 class SellableData {
  public:
   SellableData() = default;
   explicit SellableData(std::string id) : Id(std::move(id)) {}
   std::string Id;
   bool Has = false;
-  // Marks the item owned and writes the save. When the save cannot be written the item is not
-  // owned after all (Has is as before) and false comes back, so a caller that took coins for it
-  // can give them back: a purchase the file does not hold is not made.
-  bool Buy();
+  // Marks the item owned and writes the save of `saves`, the store this entry belongs to. When the
+  // save cannot be written the item is not owned after all (Has is as before) and false comes
+  // back, so a caller that took coins for it can give them back: a purchase the file does not
+  // hold is not made.
+  bool Buy(GameSaver& saves);
 };
 
 class LevelProgress {

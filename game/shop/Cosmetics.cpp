@@ -15,54 +15,57 @@ std::string CategoryKey(CosmeticCategory category) {
 
 }  // namespace
 
-int Cosmetics::PatientNumber() {
-  return GameSaver::Save().LevelProgress.LevelIndex + 1;
+int Cosmetics::PatientNumber(Engine::Runtime& runtime) {
+  return GameSaver::Of(runtime).Save().LevelProgress.LevelIndex + 1;
 }
 
-bool Cosmetics::IsOwned(const CosmeticItem& item) {
+bool Cosmetics::IsOwned(Engine::Runtime& runtime, const CosmeticItem& item) {
   if (item.IsStandard()) return true;
-  const SellableData* entry = GameSaver::FindSellableData(item.Id);
+  const SellableData* entry = GameSaver::Of(runtime).FindSellableData(item.Id);
   return entry != nullptr && entry->Has;
 }
 
-const CosmeticItem* Cosmetics::Equipped(const CosmeticCatalog& catalog, CosmeticCategory category) {
-  const auto& worn = GameSaver::Save().Equipped;
+const CosmeticItem* Cosmetics::Equipped(Engine::Runtime& runtime, const CosmeticCatalog& catalog,
+                                        CosmeticCategory category) {
+  const auto& worn = GameSaver::Of(runtime).Save().Equipped;
   if (auto it = worn.find(CategoryKey(category)); it != worn.end()) {
     const CosmeticItem* item = catalog.Find(it->second);
-    if (item != nullptr && item->Category == category && IsOwned(*item)) return item;
+    if (item != nullptr && item->Category == category && IsOwned(runtime, *item)) return item;
   }
   return catalog.Standard(category);
 }
 
-bool Cosmetics::IsEquipped(const CosmeticCatalog& catalog, const CosmeticItem& item) {
-  return Equipped(catalog, item.Category) == &item;
+bool Cosmetics::IsEquipped(Engine::Runtime& runtime, const CosmeticCatalog& catalog, const CosmeticItem& item) {
+  return Equipped(runtime, catalog, item.Category) == &item;
 }
 
-PurchaseResult Cosmetics::Buy(const CosmeticItem& item, CurrencyType currency) {
-  if (IsOwned(item)) return PurchaseResult::AlreadyOwned;
-  if (!item.IsUnlockedAt(PatientNumber())) return PurchaseResult::Locked;
-  CurrencyData& balance = GameSaver::GetCurrencyData(currency);
+PurchaseResult Cosmetics::Buy(Engine::Runtime& runtime, const CosmeticItem& item, CurrencyType currency) {
+  if (IsOwned(runtime, item)) return PurchaseResult::AlreadyOwned;
+  if (!item.IsUnlockedAt(PatientNumber(runtime))) return PurchaseResult::Locked;
+  GameSaver& saves = GameSaver::Of(runtime);
+  CurrencyData& balance = saves.GetCurrencyData(currency);
   if (balance.Value < item.Price) {
-    Currency::NotEnoughCurrency(currency);
+    Currency::NotEnoughCurrency(runtime, currency);
     return PurchaseResult::NotEnoughCoins;
   }
-  SellableData& entry = GameSaver::GetSellableData(item.Id);
+  SellableData& entry = saves.GetSellableData(item.Id);
   // The balance and the ownership go out in Buy's one write; a failed write takes both back.
   const int before = balance.Value;
   balance.Value = before - item.Price;
-  if (!entry.Buy()) {
+  if (!entry.Buy(saves)) {
     balance.Value = before;
     return PurchaseResult::NotSaved;
   }
-  Currency::onValueChange.Raise(currency);
-  onBought.Raise(item);
+  Currency::onValueChange.Of(runtime).Raise(currency);
+  onBought.Of(runtime).Raise(item);
   return PurchaseResult::Bought;
 }
 
-bool Cosmetics::Equip(const CosmeticItem& item) {
-  if (!IsOwned(item)) return false;
-  GameSaver::Save().Equipped[CategoryKey(item.Category)] = item.Id;
-  GameSaver::SaveChanged();
-  onEquipped.Raise(item.Category);
+bool Cosmetics::Equip(Engine::Runtime& runtime, const CosmeticItem& item) {
+  if (!IsOwned(runtime, item)) return false;
+  GameSaver& saves = GameSaver::Of(runtime);
+  saves.Save().Equipped[CategoryKey(item.Category)] = item.Id;
+  saves.SaveChanged();
+  onEquipped.Of(runtime).Raise(item.Category);
   return true;
 }

@@ -54,7 +54,7 @@ void CosmeticsDresser::OnDestroy() {
 }
 
 Engine::Color CosmeticsDresser::Worn(CosmeticCategory category) const {
-  const CosmeticItem* item = _catalog ? Cosmetics::Equipped(*_catalog, category) : nullptr;
+  const CosmeticItem* item = _catalog ? Cosmetics::Equipped(GetRuntime(), *_catalog, category) : nullptr;
   return item != nullptr ? item->Color : Engine::Color::White();
 }
 
@@ -83,7 +83,7 @@ void CosmeticsDresser::DressLevel(OperationsManager& level) {
 
 void CosmeticsDresser::DressHub() {
   if (!_catalog) return;
-  if (const CosmeticItem* theatre = Cosmetics::Equipped(*_catalog, CosmeticCategory::Theatre)) {
+  if (const CosmeticItem* theatre = Cosmetics::Equipped(GetRuntime(), *_catalog, CosmeticCategory::Theatre)) {
     if (Engine::Camera* camera = _camera.Get()) camera->BackgroundColor = theatre->Color;
     if (Engine::SpriteRenderer* floor = _floor.Get()) Tint(floor->Color, theatre->Floor);
   }

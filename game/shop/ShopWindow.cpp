@@ -60,7 +60,7 @@ void ShopWindow::OnActivate() {
         _selected = &item;
         break;
       }
-    if (_selected == nullptr) _selected = Cosmetics::Equipped(*_catalog, CosmeticCategory::Gloves);
+    if (_selected == nullptr) _selected = Cosmetics::Equipped(GetRuntime(), *_catalog, CosmeticCategory::Gloves);
   }
   _note.clear();
   Refresh();
@@ -97,9 +97,9 @@ void ShopWindow::Build() {
 }
 
 ShopItemCell::State ShopWindow::StateOf(const CosmeticItem& item) const {
-  if (Cosmetics::IsEquipped(*_catalog, item)) return ShopItemCell::State::Worn;
-  if (Cosmetics::IsOwned(item)) return ShopItemCell::State::Owned;
-  if (!item.IsUnlockedAt(Cosmetics::PatientNumber())) return ShopItemCell::State::Locked;
+  if (Cosmetics::IsEquipped(GetRuntime(), *_catalog, item)) return ShopItemCell::State::Worn;
+  if (Cosmetics::IsOwned(GetRuntime(), item)) return ShopItemCell::State::Owned;
+  if (!item.IsUnlockedAt(Cosmetics::PatientNumber(GetRuntime()))) return ShopItemCell::State::Locked;
   return ShopItemCell::State::ForSale;
 }
 
@@ -114,16 +114,16 @@ void ShopWindow::Act() {
   const CosmeticItem& item = *_selected;
   switch (StateOf(item)) {
     case ShopItemCell::State::Owned:
-      Cosmetics::Equip(item);
+      Cosmetics::Equip(GetRuntime(), item);
       _note.clear();
       break;
     case ShopItemCell::State::ForSale:
-      _lastPurchase = Cosmetics::Buy(item);
+      _lastPurchase = Cosmetics::Buy(GetRuntime(), item);
       _hasPurchase = true;
       if (_lastPurchase == PurchaseResult::Bought) {
         Report(item);
         // A purchase is made to be worn: put it on at once.
-        Cosmetics::Equip(item);
+        Cosmetics::Equip(GetRuntime(), item);
         _note.clear();
       } else if (_lastPurchase == PurchaseResult::NotEnoughCoins) {
         _note = _shortStatus;

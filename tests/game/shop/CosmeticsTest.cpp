@@ -28,11 +28,12 @@ class CosmeticsTest : public Engine::Testing::RuntimeTest {
   }
 
   // The player at one-based patient `patient` holding `coins`.
-  static void PlayerAt(int patient, int coins) {
-    GameSaver::Save().LevelProgress.LevelIndex = patient - 1;
-    Currency::SetValue(CurrencyType::Coins, coins);
+  void PlayerAt(int patient, int coins) {
+    Saves().Save().LevelProgress.LevelIndex = patient - 1;
+    Currency::SetValue(*runtime, CurrencyType::Coins, coins);
   }
 
+  GameSaver& Saves() { return GameSaver::Of(*runtime); }
   std::string SavePath() const { return dataDir.Path() + "/Prog/SData.json"; }
 
   const CosmeticItem& Item(const CosmeticCatalog& catalog, const char* id) {
@@ -125,29 +126,29 @@ TEST_F(CosmeticsTest, APurchaseTakesThePriceOnlyWhenTheItemIsOnSaleAndAffordable
   };
   for (const PurchaseCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    GameSaver::DeleteAllSaves();
+    Saves().DeleteAllSaves();
     PlayerAt(c.Patient, c.Coins);
     int shortOfCoins = 0;
-    Currency::onNotEnoughCurrency.Add([&](CurrencyType) { ++shortOfCoins; });
-    EXPECT_EQ(Cosmetics::Buy(navy), c.Expected);
-    EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), c.CoinsAfter);
-    EXPECT_EQ(Cosmetics::IsOwned(navy), c.OwnedAfter);
+    Currency::onNotEnoughCurrency.Of(*runtime).Add([&](CurrencyType) { ++shortOfCoins; });
+    EXPECT_EQ(Cosmetics::Buy(*runtime, navy), c.Expected);
+    EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), c.CoinsAfter);
+    EXPECT_EQ(Cosmetics::IsOwned(*runtime, navy), c.OwnedAfter);
     EXPECT_EQ(shortOfCoins, c.Expected == PurchaseResult::NotEnoughCoins ? 1 : 0);
-    Currency::onNotEnoughCurrency.Reset();
+    Currency::onNotEnoughCurrency.Of(*runtime).Reset();
   }
   // Bought once, it stays bought and costs nothing more.
   PlayerAt(4, 100);
-  ASSERT_EQ(Cosmetics::Buy(navy), PurchaseResult::Bought);
-  EXPECT_EQ(Cosmetics::Buy(navy), PurchaseResult::AlreadyOwned);
-  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), 25);
-  EXPECT_TRUE(Cosmetics::IsOwned(*catalog->Standard(CosmeticCategory::Scrubs)));
+  ASSERT_EQ(Cosmetics::Buy(*runtime, navy), PurchaseResult::Bought);
+  EXPECT_EQ(Cosmetics::Buy(*runtime, navy), PurchaseResult::AlreadyOwned);
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), 25);
+  EXPECT_TRUE(Cosmetics::IsOwned(*runtime, *catalog->Standard(CosmeticCategory::Scrubs)));
 }
 
 TEST_F(CosmeticsTest, ABoughtItemIsInTheSaveFileWithTheCoinsPaid) {
   std::shared_ptr<CosmeticCatalog> catalog = Catalog();
   ASSERT_NE(catalog, nullptr);
   PlayerAt(5, 120);
-  ASSERT_EQ(Cosmetics::Buy(Item(*catalog, "gloves-blue")), PurchaseResult::Bought);
+  ASSERT_EQ(Cosmetics::Buy(*runtime, Item(*catalog, "gloves-blue")), PurchaseResult::Bought);
   const std::string file = Engine::Testing::ReadSaveText(SavePath());
   EXPECT_NE(file.find(R"("CurrencyDatas":[{"Type":0,"Value":70}])"), std::string::npos) << file;
   EXPECT_NE(file.find(R"({"Id":"gloves-blue","Has":true})"), std::string::npos) << file;
@@ -161,22 +162,22 @@ TEST_F(CosmeticsTest, APurchaseWhoseSaveFailsKeepsTheCoinsAndTheItemForSale) {
   ASSERT_NE(catalog, nullptr);
   const CosmeticItem& gold = Item(*catalog, "finish-gold");
   PlayerAt(7, 200);
-  GameSaver::GetSellableData(gold.Id);  // the entry exists, so the purchase's only write is the one that fails
+  Saves().GetSellableData(gold.Id);  // the entry exists, so the purchase's only write is the one that fails
   int changes = 0;
   int bought = 0;
-  Currency::onValueChange.Add([&](CurrencyType) { ++changes; });
-  Cosmetics::onBought.Add([&](const CosmeticItem&) { ++bought; });
+  Currency::onValueChange.Of(*runtime).Add([&](CurrencyType) { ++changes; });
+  Cosmetics::onBought.Of(*runtime).Add([&](const CosmeticItem&) { ++bought; });
   Engine::Files::SimulateWriteFailureAfter(0);
-  EXPECT_EQ(Cosmetics::Buy(gold), PurchaseResult::NotSaved);
+  EXPECT_EQ(Cosmetics::Buy(*runtime, gold), PurchaseResult::NotSaved);
   Engine::Files::SimulateWriteFailureAfter(std::nullopt);
-  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), 200);
-  EXPECT_FALSE(Cosmetics::IsOwned(gold));
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), 200);
+  EXPECT_FALSE(Cosmetics::IsOwned(*runtime, gold));
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(bought, 0);
   EXPECT_EQ(Engine::Testing::ReadSaveText(SavePath()).find(R"("Has":true)"), std::string::npos);
   // With the save writable again the same purchase goes through.
-  EXPECT_EQ(Cosmetics::Buy(gold), PurchaseResult::Bought);
-  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), 110);
+  EXPECT_EQ(Cosmetics::Buy(*runtime, gold), PurchaseResult::Bought);
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), 110);
 }
 
 TEST_F(CosmeticsTest, EquippingWearsOneOwnedItemPerCategory) {
@@ -186,26 +187,30 @@ TEST_F(CosmeticsTest, EquippingWearsOneOwnedItemPerCategory) {
   const CosmeticItem& blue = Item(*catalog, "gloves-blue");
   const CosmeticItem& purple = Item(*catalog, "gloves-purple");
   const CosmeticItem& navy = Item(*catalog, "scrubs-navy");
-  EXPECT_EQ(Cosmetics::Equipped(*catalog, CosmeticCategory::Gloves), catalog->Standard(CosmeticCategory::Gloves));
-  EXPECT_FALSE(Cosmetics::Equip(blue)) << "not owned yet";
-  EXPECT_EQ(Cosmetics::Equipped(*catalog, CosmeticCategory::Gloves)->Id, "gloves-white");
+  EXPECT_EQ(Cosmetics::Equipped(*runtime, *catalog, CosmeticCategory::Gloves),
+            catalog->Standard(CosmeticCategory::Gloves));
+  EXPECT_FALSE(Cosmetics::Equip(*runtime, blue)) << "not owned yet";
+  EXPECT_EQ(Cosmetics::Equipped(*runtime, *catalog, CosmeticCategory::Gloves)->Id, "gloves-white");
 
   std::vector<CosmeticCategory> announced;
-  Cosmetics::onEquipped.Add([&](CosmeticCategory c) { announced.push_back(c); });
-  for (const CosmeticItem* item : {&blue, &purple, &navy}) ASSERT_EQ(Cosmetics::Buy(*item), PurchaseResult::Bought);
-  EXPECT_EQ(Cosmetics::Equipped(*catalog, CosmeticCategory::Gloves)->Id, "gloves-white") << "buying does not equip";
-  EXPECT_TRUE(Cosmetics::Equip(blue));
-  EXPECT_TRUE(Cosmetics::Equip(navy));
-  EXPECT_TRUE(Cosmetics::Equip(purple));
-  EXPECT_EQ(Cosmetics::Equipped(*catalog, CosmeticCategory::Gloves), &purple)
+  Cosmetics::onEquipped.Of(*runtime).Add([&](CosmeticCategory c) { announced.push_back(c); });
+  for (const CosmeticItem* item : {&blue, &purple, &navy})
+    ASSERT_EQ(Cosmetics::Buy(*runtime, *item), PurchaseResult::Bought);
+  EXPECT_EQ(Cosmetics::Equipped(*runtime, *catalog, CosmeticCategory::Gloves)->Id, "gloves-white")
+      << "buying does not equip";
+  EXPECT_TRUE(Cosmetics::Equip(*runtime, blue));
+  EXPECT_TRUE(Cosmetics::Equip(*runtime, navy));
+  EXPECT_TRUE(Cosmetics::Equip(*runtime, purple));
+  EXPECT_EQ(Cosmetics::Equipped(*runtime, *catalog, CosmeticCategory::Gloves), &purple)
       << "the last pair worn replaces the first";
-  EXPECT_FALSE(Cosmetics::IsEquipped(*catalog, blue));
-  EXPECT_TRUE(Cosmetics::IsEquipped(*catalog, navy)) << "another category keeps its own";
-  EXPECT_EQ(Cosmetics::Equipped(*catalog, CosmeticCategory::Theatre), catalog->Standard(CosmeticCategory::Theatre));
+  EXPECT_FALSE(Cosmetics::IsEquipped(*runtime, *catalog, blue));
+  EXPECT_TRUE(Cosmetics::IsEquipped(*runtime, *catalog, navy)) << "another category keeps its own";
+  EXPECT_EQ(Cosmetics::Equipped(*runtime, *catalog, CosmeticCategory::Theatre),
+            catalog->Standard(CosmeticCategory::Theatre));
   EXPECT_EQ(announced, (std::vector<CosmeticCategory>{CosmeticCategory::Gloves, CosmeticCategory::Scrubs,
                                                       CosmeticCategory::Gloves}));
-  EXPECT_TRUE(Cosmetics::Equip(*catalog->Standard(CosmeticCategory::Gloves))) << "back to the standard pair";
-  EXPECT_EQ(Cosmetics::Equipped(*catalog, CosmeticCategory::Gloves)->Id, "gloves-white");
+  EXPECT_TRUE(Cosmetics::Equip(*runtime, *catalog->Standard(CosmeticCategory::Gloves))) << "back to the standard pair";
+  EXPECT_EQ(Cosmetics::Equipped(*runtime, *catalog, CosmeticCategory::Gloves)->Id, "gloves-white");
 }
 
 struct StoredCase {
@@ -238,8 +243,8 @@ TEST_F(CosmeticsTest, StoredSavesLoadWithWhatTheyOwnAndWear) {
     ASSERT_TRUE(Engine::Files::WriteAtomic(SavePath(), c.Json));
     std::shared_ptr<CosmeticCatalog> catalog = Catalog();
     ASSERT_NE(catalog, nullptr);
-    EXPECT_EQ(Cosmetics::Equipped(*catalog, CosmeticCategory::Gloves)->Id, c.GlovesWorn);
-    EXPECT_EQ(Cosmetics::Equipped(*catalog, CosmeticCategory::Scrubs)->Id, "scrubs-teal");
+    EXPECT_EQ(Cosmetics::Equipped(*runtime, *catalog, CosmeticCategory::Gloves)->Id, c.GlovesWorn);
+    EXPECT_EQ(Cosmetics::Equipped(*runtime, *catalog, CosmeticCategory::Scrubs)->Id, "scrubs-teal");
   }
 }
 
