@@ -60,7 +60,7 @@ int LevelReward::RewardFor(int levelNumber, int stars) const {
 
 void LevelReward::OnLevelStart() {
   // Read before the level completes: completing it advances the saved index.
-  const ::LevelProgress& progress = GameSaver::Save().LevelProgress;
+  const ::LevelProgress& progress = GameSaver::Of(GetRuntime()).Save().LevelProgress;
   _levelNumber = progress.LevelIndex + 1;
   _levelStart = GetRuntime().GetClock().Time;
   // The operations are rated at the end against pars that tighten with the level and the round.
@@ -75,7 +75,7 @@ void LevelReward::OnLevelComplete() {
   _lastReward = RewardFor(_lastLevel, _lastStars);
   // Held before the payment, so the label never shows the new balance ahead of the coins.
   if (CurrencyView* counter = _counter.Get()) counter->Hold(_lastReward, _holdSeconds);
-  Currency::IncreaseValue(_type, _lastReward);
+  Currency::IncreaseValue(GetRuntime(), _type, _lastReward);
   Report(GetRuntime().GetClock().Time - _levelStart);
   OnRewardPaid.Raise(_lastReward);
 }

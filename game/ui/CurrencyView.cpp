@@ -55,7 +55,7 @@ void CurrencyView::OnNotEnoughMoney(CurrencyType type) {
 }
 
 int CurrencyView::Target() const {
-  const std::int64_t target = static_cast<std::int64_t>(Currency::GetValue(_type)) - _held;
+  const std::int64_t target = static_cast<std::int64_t>(Currency::GetValue(GetRuntime(), _type)) - _held;
   return static_cast<int>(std::clamp<std::int64_t>(target, INT_MIN, INT_MAX));
 }
 

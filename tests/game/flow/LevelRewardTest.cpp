@@ -138,7 +138,7 @@ TEST_F(LevelRewardTest, TheParsTightenWithTheLevelNumberAndTheRound) {
 
 TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounterFromThePool) {
   // The fifth and sixth patients unlock no picture, so each ends with the win window.
-  GameSaver::Save().LevelProgress.LevelIndex = 4;
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 4;
   ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
   auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
   player.Output = [](const std::string&) {};
@@ -188,7 +188,7 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
   ASSERT_NE(patient, nullptr);
   EXPECT_NEAR(patient->ParScale(), campaign->ParTighteningFor(5, 1) * patient->AuthoredParScale(), 1e-5f);
 
-  const int afterFirst = Currency::GetValue(CurrencyType::Coins);
+  const int afterFirst = Currency::GetValue(*runtime, CurrencyType::Coins);
   EXPECT_EQ(afterFirst, reward->RewardFor(5, 3));
   EXPECT_GT(afterFirst, reward->RewardFor(5, 2)) << "a star is worth coins";
   // Saved the moment it was paid; the counter holds the coins back for the window to bring.
@@ -232,7 +232,7 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
   EXPECT_EQ(reward->LastLevel(), 6);
   const int secondReward = reward->RewardFor(6, reward->LastStars());
   EXPECT_GT(secondReward, afterFirst) << "later levels pay more";
-  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), afterFirst + secondReward);
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), afterFirst + secondReward);
   flown.clear();
   for (int frame = 0; frame < 600 && label->Shown() != afterFirst + secondReward; ++frame) {
     watch();
@@ -274,7 +274,7 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
 }
 
 TEST_F(LevelRewardTest, TheWinWindowsStarsComeInOneByOneAndClosingItLandsTheCoinsAtOnce) {
-  GameSaver::Save().LevelProgress.LevelIndex = 4;
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 4;
   ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
   auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
   player.Output = [](const std::string&) {};
@@ -328,8 +328,8 @@ TEST_F(LevelRewardTest, TheWinWindowsStarsComeInOneByOneAndClosingItLandsTheCoin
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->Held(), 0);
   Frames(60);
-  EXPECT_EQ(label->Shown(), Currency::GetValue(CurrencyType::Coins));
-  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), reward->LastReward());
+  EXPECT_EQ(label->Shown(), Currency::GetValue(*runtime, CurrencyType::Coins));
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), reward->LastReward());
 }
 
 }  // namespace
