@@ -186,7 +186,7 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
   auto campaign = runtime->Service<Engine::AssetCache>().Load<Levels>("levels/Levels.json");
   const auto* patient = Engine::SceneManager::FindFirst<OperationsManager>();
   ASSERT_NE(patient, nullptr);
-  EXPECT_NEAR(patient->ParScale(), campaign->ParTighteningFor(5, 1) * patient->AuthoredParScale(), 1e-5f);
+  EXPECT_NEAR(patient->ParScale(), campaign->ParTighteningFor(5, 1) * patient->LevelParScale(), 1e-5f);
 
   const int afterFirst = Currency::GetValue(*runtime, CurrencyType::Coins);
   EXPECT_EQ(afterFirst, reward->RewardFor(5, 3));

@@ -1,6 +1,7 @@
 #include "tests/game/operations/OperationTestSupport.h"
 
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace GameTesting;
@@ -222,18 +223,35 @@ TEST_F(OperationsManagerTest, TheParIsTheKindsOrTheAuthoredOneScaledByTheLevelAn
     float Par;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const Case& c : std::vector<Case>{{1, 1, 4},
-                                         {1.5f, 1, 6},        // a boss patient gives more time
+  for (const Case& c : std::vector<Case>{{0, 1, 4},  // none authored: one operation is no boss
+                                         {1, 1, 4},
+                                         {1.5f, 1, 6},        // a patient that deserves more time
                                          {1.5f, 0.8f, 4.8f},  // later in the campaign, less
                                          {1, 0.6f, 2.4f},
-                                         {0, 1, 4},  // scales that make no sense count as 1
-                                         {-2, 1, 4},
-                                         {1, nan, 4}}) {
+                                         {-2, 1, 4},  // scales that make no sense count as 1
+                                         {nan, 1, 4},
+                                         {1, nan, 4},
+                                         {1, 0, 4}}) {
     SCOPED_TRACE(testing::Message() << "scale " << c.LevelScale << ", tightening " << c.Tightening);
     manager->SetParScale(c.LevelScale);
     manager->SetParTightening(c.Tightening);
     EXPECT_NEAR(a.ParSeconds(), c.Par, 1e-5f);
   }
+
+  // A boss, five operations or more, gets more time unless it authors its own scale.
+  std::vector<Operation*> many{&a};
+  for (int i = 0; i < OperationsManager::BOSS_OPERATIONS - 1; ++i)
+    many.push_back(&AddOperation(*levelObject, "More" + std::to_string(i), {MakeInstrument("M" + std::to_string(i))}));
+  BatchedStage first;
+  BatchedStage second;
+  for (std::size_t i = 0; i < many.size(); ++i) (i < 2 ? first : second).Stage.emplace_back(many[i]);
+  manager->SetStages({first, second});
+  manager->SetParScale(0);
+  manager->SetParTightening(1);
+  EXPECT_NEAR(a.ParSeconds(), 4 * OperationsManager::BOSS_PAR_SCALE, 1e-5f);
+  manager->SetParScale(1.1f);
+  EXPECT_NEAR(a.ParSeconds(), 4.4f, 1e-5f);
+  manager->SetStages({Stage({&a})});
 
   // One run of 1.5 s: inside a loose par, over a tight one.
   manager->SetParScale(1);
