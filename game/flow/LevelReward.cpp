@@ -60,6 +60,8 @@ int LevelReward::RewardFor(int levelNumber, int stars) const {
 
 void LevelReward::OnLevelStart() {
   // Read before the level completes: completing it advances the saved index.
+  // The last patient's coins are shown by now, whatever window (or none) brought them.
+  if (CurrencyView* counter = _counter.Get()) counter->Land(counter->Held());
   const ::LevelProgress& progress = GameSaver::Of(GetRuntime()).Save().LevelProgress;
   _levelNumber = progress.LevelIndex + 1;
   _levelStart = GetRuntime().GetClock().Time;

@@ -16,7 +16,7 @@
 // The coins are saved the moment they are paid. The balance label (_counter, when authored) holds
 // them back from its number for up to _holdSeconds real seconds, so the win window can show them
 // flying there (CoinFlight) and the number counts up as they land; a level that ends with
-// another window lets them land by themselves.
+// another window lets them land by themselves, at the latest when the next patient starts.
 //
 // It subscribes on creation, after injection, and removes itself on destruction.
 

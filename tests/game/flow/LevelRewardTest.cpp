@@ -273,6 +273,27 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
   EXPECT_EQ(stars->Shown(), reward->LastStars());
 }
 
+TEST_F(LevelRewardTest, ThePreviousPatientsCoinsHaveLandedWhenTheNextOneIsPaid) {
+  // The first patient ends with the new-item window, which brings no coins: they land by
+  // themselves, and never wait into the next patient's reward.
+  ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
+  auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
+  player.Output = [](const std::string&) {};
+  player.LevelTarget = 2;
+  auto* reward = Engine::SceneManager::FindFirst<LevelReward>();
+  ASSERT_NE(reward, nullptr);
+  CurrencyView* label = reward->Counter();
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(RunUntil(player, [&] { return player.LevelsCompleted() >= 1; }));
+  const int first = reward->LastReward();
+  EXPECT_EQ(label->Held(), first);
+  ASSERT_TRUE(RunUntil(player, [&] { return player.LevelsCompleted() >= 2; }));
+  EXPECT_EQ(label->Held(), reward->LastReward()) << "only the second patient's coins are held";
+  for (int frame = 0; frame < 60; ++frame) Frames(1);
+  EXPECT_GE(label->Shown(), first);
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), first + reward->LastReward());
+}
+
 TEST_F(LevelRewardTest, TheWinWindowsStarsComeInOneByOneAndClosingItLandsTheCoinsAtOnce) {
   GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 4;
   ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
