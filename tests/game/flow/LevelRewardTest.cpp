@@ -48,6 +48,17 @@ class LevelRewardTest : public Engine::Testing::RuntimeTest {
     return true;
   }
 
+  // The game scene from the patient at `levelIndex`, with a quiet scripted player that stops after
+  // `levels` completed patients; null when the scene does not load.
+  Autoplay::ScriptedPlayer* PlayFrom(int levelIndex, int levels) {
+    GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = levelIndex;
+    if (!runtime->LoadSceneNow("GameHub")) return nullptr;
+    auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
+    player.Output = [](const std::string&) {};
+    player.LevelTarget = levels;
+    return &player;
+  }
+
   Engine::Testing::TempDir dir;
 };
 
@@ -138,11 +149,9 @@ TEST_F(LevelRewardTest, TheParsTightenWithTheLevelNumberAndTheRound) {
 
 TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounterFromThePool) {
   // The fifth and sixth patients unlock no picture, so each ends with the win window.
-  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 4;
-  ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
-  auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
-  player.Output = [](const std::string&) {};
-  player.LevelTarget = 2;
+  Autoplay::ScriptedPlayer* playing = PlayFrom(4, 2);
+  ASSERT_NE(playing, nullptr);
+  Autoplay::ScriptedPlayer& player = *playing;
   auto* label = Engine::SceneManager::FindFirst<CurrencyView>();
   ASSERT_NE(label, nullptr);
   auto* reward = Engine::SceneManager::FindFirst<LevelReward>();
@@ -276,10 +285,9 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
 TEST_F(LevelRewardTest, ThePreviousPatientsCoinsHaveLandedWhenTheNextOneIsPaid) {
   // The first patient ends with the new-item window, which brings no coins: they land by
   // themselves, and never wait into the next patient's reward.
-  ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
-  auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
-  player.Output = [](const std::string&) {};
-  player.LevelTarget = 2;
+  Autoplay::ScriptedPlayer* playing = PlayFrom(0, 2);
+  ASSERT_NE(playing, nullptr);
+  Autoplay::ScriptedPlayer& player = *playing;
   auto* reward = Engine::SceneManager::FindFirst<LevelReward>();
   ASSERT_NE(reward, nullptr);
   CurrencyView* label = reward->Counter();
@@ -295,11 +303,9 @@ TEST_F(LevelRewardTest, ThePreviousPatientsCoinsHaveLandedWhenTheNextOneIsPaid) 
 }
 
 TEST_F(LevelRewardTest, TheWinWindowsStarsComeInOneByOneAndClosingItLandsTheCoinsAtOnce) {
-  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 4;
-  ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
-  auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
-  player.Output = [](const std::string&) {};
-  player.LevelTarget = 1;
+  Autoplay::ScriptedPlayer* playing = PlayFrom(4, 1);
+  ASSERT_NE(playing, nullptr);
+  Autoplay::ScriptedPlayer& player = *playing;
   auto* reward = Engine::SceneManager::FindFirst<LevelReward>();
   ASSERT_NE(reward, nullptr);
   ASSERT_TRUE(RunUntil(player, [&] { return player.AllDone(); }));
