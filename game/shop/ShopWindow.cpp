@@ -18,7 +18,7 @@ std::string Filled(const std::string& text, int value) {
   }
 }
 
-void SetActive(const Engine::Ref<Engine::SceneObject>& object, bool active) {
+void ShowIf(const Engine::Ref<Engine::SceneObject>& object, bool active) {
   if (Engine::SceneObject* o = object.Get()) o->SetActive(active);
 }
 
@@ -35,11 +35,11 @@ void ShopItemCell::Show(State state, bool selected, const std::string& label) {
   if (Engine::Ui::Image* icon = _icon.Get(); icon != nullptr && _item != nullptr)
     icon->SetColor(_item->Color.WithAlpha(state == State::Locked ? _lockedAlpha : 1));
   if (Engine::Ui::Text* text = _label.Get()) text->SetText(label);
-  SetActive(_coin, state == State::ForSale);
-  SetActive(_lock, state == State::Locked);
-  SetActive(_owned, state == State::Owned);
-  SetActive(_worn, state == State::Worn);
-  SetActive(_selected, selected);
+  ShowIf(_coin, state == State::ForSale);
+  ShowIf(_lock, state == State::Locked);
+  ShowIf(_owned, state == State::Owned);
+  ShowIf(_worn, state == State::Worn);
+  ShowIf(_selected, selected);
 }
 
 void ShopItemCell::OnButtonClick() {
