@@ -12,7 +12,8 @@
 // analytics trace: {"event":"resource","flow":"sink","currency":"coins","amount":A,"item":ID}.
 //
 // The cells are made from _cellPrefab under the _rows (in category order) the first time the
-// window is shown, and repainted whenever it is shown and after each press.
+// window is shown, and repainted whenever it is shown and after each press. Cells and the
+// selection point into the catalog's items, which the window keeps alive (it holds the catalog).
 
 #include "engine/authoring/Prefab.h"
 #include "engine/authoring/TypeBuilderFwd.h"
