@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/ui/Button.h"
+#include "game/ui/Currency.h"
 
 #include <fmt/format.h>
 
@@ -198,4 +199,35 @@ void ShopWindow::Refresh() {
   if (Engine::Ui::Text* text = _actionText.Get()) text->SetText(action);
   if (Engine::Ui::Button* button = _action.Get())
     button->SetInteractable(state == ShopItemCell::State::ForSale || state == ShopItemCell::State::Owned);
+}
+
+bool ShopBadge::SomethingAffordable() const {
+  if (!_catalog) return false;
+  Engine::Runtime& runtime = GetRuntime();
+  const int coins = Currency::GetValue(runtime, _type);
+  const int patient = Cosmetics::PatientNumber(runtime);
+  for (const CosmeticItem& item : _catalog->Items)
+    if (!item.IsStandard() && item.IsUnlockedAt(patient) && item.Price <= coins && !Cosmetics::IsOwned(runtime, item))
+      return true;
+  return false;
+}
+
+void ShopBadge::OnActivate() {
+  if (!_subscribed) {
+    _subscribed = true;
+    Currency::onValueChange.Of(GetRuntime()).Add(this, &ShopBadge::OnBalance);
+    Cosmetics::onBought.Of(GetRuntime()).Add(this, &ShopBadge::OnBought);
+  }
+  Refresh();
+}
+
+void ShopBadge::OnDeactivate() {
+  if (!_subscribed) return;
+  _subscribed = false;
+  Currency::onValueChange.Of(GetRuntime()).Remove(this, &ShopBadge::OnBalance);
+  Cosmetics::onBought.Of(GetRuntime()).Remove(this, &ShopBadge::OnBought);
+}
+
+void ShopBadge::Refresh() {
+  if (Engine::SceneObject* badge = _badge.Get()) badge->SetActive(SomethingAffordable());
 }

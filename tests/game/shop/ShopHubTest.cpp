@@ -122,6 +122,24 @@ TEST_F(ShopHubTest, AnItemBoughtThroughTheShopsButtonsIsPaidSavedAndWorn) {
   EXPECT_NE(ButtonNamed("Shop Button"), nullptr) << "the hub's window is back";
 }
 
+// The shop button wears a badge while the coins in hand buy something new.
+TEST_F(ShopHubTest, TheShopButtonsBadgeShowsWhileSomethingNewIsAffordable) {
+  OpenHub(5, 40);  // blue gloves, 50 coins, are the cheapest on sale
+  auto badge = [] {
+    Engine::Ui::Button* button = ButtonNamed("Shop Button");
+    Engine::SceneObject* found = button != nullptr ? button->Owner().Find("Affordable Badge") : nullptr;
+    return found != nullptr && found->ActiveInHierarchy();
+  };
+  EXPECT_FALSE(badge());
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 10);
+  EXPECT_TRUE(badge()) << "a patient's pay made the gloves affordable";
+  Press("Shop Button");
+  PressCell("gloves-blue");
+  Press("Action Button");
+  Press("Close Button");
+  EXPECT_FALSE(badge()) << "nothing else is affordable with what is left";
+}
+
 TEST_F(ShopHubTest, TooFewCoinsOrASaveThatFailsBuyNothing) {
   ExpectErrors();  // the failed write is logged
   OpenHub(5, 60);
