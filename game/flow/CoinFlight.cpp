@@ -94,6 +94,7 @@ void CoinFlight::Launch(std::size_t index) {
   const Engine::Vec2 side(-path.y, path.x);
   const float sides[] = {1.0f, -0.6f, 0.4f, -1.0f, 0.7f};
   slot.Bend = (slot.From + slot.To) * 0.5f + side * (_arc * sides[index % 5]);
+  LiftCounter();
   Engine::SceneObject* coin = _pool->GetObject(_coin, false, &GetTransform());
   if (coin == nullptr) return;
   slot.Coin = Engine::Ref<Engine::SceneObject>(coin);
@@ -124,7 +125,22 @@ void CoinFlight::Arrive(std::size_t index) {
   if (AudioManager* audio = _audio.Get()) audio->PlayDucking(_tickSound, 1 + 0.04f * static_cast<float>(_landed - 1));
 }
 
+void CoinFlight::LiftCounter() {
+  if (_lifted) return;
+  const CurrencyView* counter = _counter.Get();
+  const auto* counterRect = counter != nullptr ? counter->GetComponent<Engine::Ui::RectTransform>() : nullptr;
+  const auto* ownRect = GetComponent<Engine::Ui::RectTransform>();
+  Engine::Ui::Canvas* canvas = counterRect != nullptr ? counterRect->RootCanvas() : nullptr;
+  const Engine::Ui::Canvas* own = ownRect != nullptr ? ownRect->RootCanvas() : nullptr;
+  if (canvas == nullptr || own == nullptr || canvas == own || canvas->SortOrder() > own->SortOrder()) return;
+  _lifted = Engine::Ref<Engine::Ui::Canvas>(canvas);
+  _liftedFrom = canvas->SortOrder();
+  canvas->SetSortOrder(own->SortOrder() + 1);
+}
+
 void CoinFlight::Stop() {
+  if (Engine::Ui::Canvas* canvas = _lifted.Get()) canvas->SetSortOrder(_liftedFrom);
+  _lifted = nullptr;
   for (Slot& slot : _slots) {
     slot.Flight.Kill();
     if (slot.Done) continue;

@@ -12,12 +12,17 @@
 // the number always ends at the balance. The coins were saved when the level was paid; this is
 // only a view of them. Without a pool, a template or a label the coins land at once (logged once
 // for a missing pool or template).
+//
+// So that the coins land on a counter the player can see, the counter's root canvas is lifted
+// just above this window's from the first coin's start until the window closes (then it goes back
+// to its own order). Give the counter a canvas of its own: everything on that canvas is lifted.
 
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/device/AudioManager.h"
 #include "game/toolkit/pool/IObjectPool.h"
@@ -41,6 +46,8 @@ class CoinFlight : public Engine::Component {
   [[nodiscard]] int Landed() const { return _landed; }
   // The coin pictures in flight now.
   [[nodiscard]] std::vector<Engine::SceneObject*> Flying() const;
+  // The counter's canvas while it is lifted over the window, else null.
+  [[nodiscard]] Engine::Ui::Canvas* LiftedCanvas() const { return _lifted.Get(); }
   // True while coins are still to land (in flight or waiting for their turn).
   [[nodiscard]] bool IsFlying() const { return _landed < static_cast<int>(_slots.size()); }
 
@@ -68,8 +75,9 @@ class CoinFlight : public Engine::Component {
   void Launch(std::size_t index);
   void Place(std::size_t index);
   void Arrive(std::size_t index);
-  // Stops every flight; the coins not yet landed land now.
+  // Stops every flight; the coins not yet landed land now, and the counter's canvas goes back.
   void Stop();
+  void LiftCounter();
 
   std::shared_ptr<DarirUreDuvideder::ObjectPool::PoolableObjectData> _coin;
   Engine::Ref<Engine::Ui::RectTransform> _from;
@@ -84,6 +92,8 @@ class CoinFlight : public Engine::Component {
   std::shared_ptr<DarirUreDuvideder::ObjectPool::IObjectPool> _pool;
   Engine::Ref<AudioManager> _audio;
   Engine::Ref<CurrencyView> _counter;
+  Engine::Ref<Engine::Ui::Canvas> _lifted;  // the counter's canvas while lifted
+  int _liftedFrom = 0;                      // its own sort order
   std::vector<Slot> _slots;
   int _landed = 0;
   bool _missingReported = false;

@@ -8,7 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
@@ -167,9 +169,16 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
   // number the counter showed.
   std::set<Engine::SceneObject*> flown;
   std::vector<int> counted;
+  auto* counterCanvas = label->GetComponent<Engine::Ui::RectTransform>()->RootCanvas();
+  ASSERT_NE(counterCanvas, nullptr);
+  const int counterOrder = counterCanvas->SortOrder();
+  bool counterLifted = false;
   auto watch = [&] {
-    if (const auto* flight = Engine::SceneManager::FindFirst<CoinFlight>())
+    if (const auto* flight = Engine::SceneManager::FindFirst<CoinFlight>()) {
       for (Engine::SceneObject* coin : flight->Flying()) flown.insert(coin);
+      const auto* window = flight->GetComponent<Engine::Ui::RectTransform>()->RootCanvas();
+      if (!flight->Flying().empty() && counterCanvas->SortOrder() > window->SortOrder()) counterLifted = true;
+    }
     if (counted.empty() || counted.back() != label->Shown()) counted.push_back(label->Shown());
   };
   auto coinObjects = [] {
@@ -224,6 +233,7 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
     watch();
     return player.LevelsCompleted() >= 2;
   }));
+  EXPECT_TRUE(counterLifted) << "the counter showed over the window while the coins landed";
   const std::set<Engine::SceneObject*> firstFlown = flown;
   // Ten coins, each ticking as it lands; a coin that landed flies again later in the same win.
   EXPECT_EQ(ticks(), std::min(afterFirst, 10));
@@ -236,6 +246,8 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
   EXPECT_TRUE(std::is_sorted(firstCount.begin(), firstCount.end()));
   const long coinsMade = coinObjects();
   EXPECT_EQ(coinsMade, static_cast<long>(firstFlown.size()));
+
+  EXPECT_EQ(counterCanvas->SortOrder(), counterOrder) << "back in its place once the window closed";
 
   // The second win: the same coins again from the pool, none made anew.
   EXPECT_EQ(reward->LastLevel(), 6);
