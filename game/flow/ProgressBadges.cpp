@@ -8,7 +8,7 @@
 void ProgressBadge::OnStart() {
   if (_levelNotifier) {
     _levelNotifier->OnLevelStart.Add(this, &ProgressBadge::Refresh);
-    _levelNotifier->OnLevelComplete.Add(this, &ProgressBadge::Refresh);
+    if (_refreshOnComplete) _levelNotifier->OnLevelComplete.Add(this, &ProgressBadge::Refresh);
   }
   Refresh();
 }

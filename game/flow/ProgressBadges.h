@@ -1,10 +1,11 @@
 #pragma once
-// Badges of the hub that follow the saved progress, refreshed when the scene starts, at every
-// level start and after every completion (after the save has recorded it):
+// Badges of the hub that follow the saved progress, refreshed when the scene starts and at every
+// level start:
 //   RoundBadge: "Round 2" beside the level label once the campaign goes round again; hidden in
-//     the first round.
+//     the first round. It changes with the level label, as the next round's first level starts.
 //   MilestoneBadge: every ten patients treated a milestone (10, 20, 30 ...); the badge shows the
-//     last one reached, hidden before the first.
+//     last one reached, hidden before the first. It also refreshes as a level completes (after
+//     the save has recorded it), so a milestone shows the moment it is reached.
 // Each shows or hides its _badge object, writes its number into _text through _str, and plays
 // _pop (a tween, optional) when the number changes during play, not when the scene starts.
 
@@ -32,6 +33,7 @@ class ProgressBadge : public Engine::Component {
   void OnDestroy() override;
 
   std::string _str = "{0}";
+  bool _refreshOnComplete = false;
 
  private:
   std::shared_ptr<LevelNotifier> _levelNotifier;
@@ -53,6 +55,7 @@ class MilestoneBadge : public ProgressBadge {
  public:
   static constexpr int PATIENTS_PER_MILESTONE = 10;
   // The last milestone reached after `treated` patients: 0, 10, 20 ...
+  MilestoneBadge() { _refreshOnComplete = true; }
   [[nodiscard]] static int MilestoneFor(int treated);
   [[nodiscard]] int Value() const override;
   static void Describe(Engine::TypeBuilder<MilestoneBadge>& t);

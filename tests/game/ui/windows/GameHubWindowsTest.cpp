@@ -254,6 +254,7 @@ TEST_F(GameHubWindowsTest, AfterTheLastPatientTheCampaignIsCompleteAndGoesOnAsRo
             std::to_string(stars) + " / " + std::to_string(3 * count));
   EXPECT_EQ(window->Find("Round")->GetComponent<Engine::Ui::Text>()->GetText(), "Round 2 begins");
   EXPECT_EQ(GameSaver::Save().LevelProgress.Round, 2);
+  EXPECT_FALSE(badge->ActiveInHierarchy()) << "the round shows with the next level's label";
 
   Frames(30);
   TapAt({0, -630});  // the window's next-patient button
