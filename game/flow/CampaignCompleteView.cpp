@@ -10,7 +10,7 @@
 void CampaignCompleteView::OnActivate() {
   const int patients = _levels ? _levels->LevelCount() : 0;
   if (Engine::Ui::Text* stars = _stars.Get()) {
-    const int total = GameSaver::TotalStars(patients);
+    const int total = GameSaver::Of(GetRuntime()).TotalStars(patients);
     try {
       stars->SetText(fmt::format(fmt::runtime(_starsStr), total, patients * 3));
     } catch (const fmt::format_error& error) {
@@ -22,7 +22,7 @@ void CampaignCompleteView::OnActivate() {
     }
   }
   if (Engine::Ui::Text* round = _round.Get())
-    DarirUreDuvideder::UserInterfaceManager::SetFormattedText(*round, _roundStr, GameSaver::Save().LevelProgress.Round,
+    DarirUreDuvideder::UserInterfaceManager::SetFormattedText(*round, _roundStr, GameSaver::Of(GetRuntime()).Save().LevelProgress.Round,
                                                               "CampaignCompleteView '" + Name() + "'", _formatReported);
 }
 

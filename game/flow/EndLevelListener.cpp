@@ -38,7 +38,7 @@ void EndLevelListener::OpenWinScreen() {
 Engine::FrameTask EndLevelListener::OpenWindowWithDelay() {
   _endWindow = nullptr;
   co_await Engine::Wait::Seconds(_delay);
-  const bool unlocked = _newItemUnlock->Index() >= 0;
+  const bool unlocked = _newItemUnlock->Index(GameSaver::Of(GetRuntime())) >= 0;
   if (_campaignCompleteWindow && CompletedTheCampaign())
     _windowsManager->OpenWindow(_campaignCompleteWindow, true);
   else
@@ -48,7 +48,7 @@ Engine::FrameTask EndLevelListener::OpenWindowWithDelay() {
 
 bool EndLevelListener::CompletedTheCampaign() const {
   const int count = _levels ? _levels->LevelCount() : 0;
-  const int saved = GameSaver::Save().LevelProgress.LevelIndex;
+  const int saved = GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex;
   return count > 0 && saved > 0 && saved % count == 0;
 }
 

@@ -20,7 +20,7 @@ void LevelView::OnDestroy() {
 void LevelView::Refresh() {
   Engine::Ui::Text* text = _text.Get();
   if (text == nullptr) return;
-  const int number = GameSaver::Save().LevelProgress.LevelIndex + 1;
+  const int number = GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex + 1;
   DarirUreDuvideder::UserInterfaceManager::SetFormattedText(*text, _str, number, "LevelView '" + Name() + "'",
                                                             _formatReported);
 }

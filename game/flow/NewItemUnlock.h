@@ -9,19 +9,21 @@
 
 #include <memory>
 
+class GameSaver;
+
 class NewItemUnlock {
  public:
   using Inject = Engine::Di::Ctor<std::shared_ptr<UnlockSequence>>;
   explicit NewItemUnlock(std::shared_ptr<UnlockSequence> unlockSequence) : _unlockSequence(std::move(unlockSequence)) {}
 
-  // The index into the sequence's Icons of what the level just completed unlocked: (saved level
-  // index - 1) when that level has an unlock, otherwise -1 (also for a saved index of 0 and
-  // without a sequence).
-  [[nodiscard]] int Index() const;
+  // The index into the sequence's Icons of what the level just completed unlocked: (the level
+  // index saved in `saves` - 1) when that level has an unlock, otherwise -1 (also for a saved
+  // index of 0 and without a sequence).
+  [[nodiscard]] int Index(GameSaver& saves) const;
   // The unlocked picture; null (logged) when Index() is -1, which callers check first.
-  [[nodiscard]] std::shared_ptr<Engine::Sprite> GetIcon() const;
+  [[nodiscard]] std::shared_ptr<Engine::Sprite> GetIcon(GameSaver& saves) const;
   // The unlock itself (name, what it does, kind), or null when nothing was unlocked.
-  [[nodiscard]] const ItemUnlock* GetUnlock() const;
+  [[nodiscard]] const ItemUnlock* GetUnlock(GameSaver& saves) const;
 
  private:
   std::shared_ptr<UnlockSequence> _unlockSequence;

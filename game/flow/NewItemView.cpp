@@ -2,6 +2,7 @@
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "game/save/GameSaver.h"
 
 void NewItemView::OnActivate() {
   Engine::Ui::Image* image = _image.Get();
@@ -10,7 +11,7 @@ void NewItemView::OnActivate() {
                        image == nullptr ? "the image" : "the unlock service");
     return;
   }
-  const ItemUnlock* unlock = _newItemUnlock->GetUnlock();
+  const ItemUnlock* unlock = _newItemUnlock->GetUnlock(GameSaver::Of(GetRuntime()));
   if (unlock == nullptr) return;
   image->SetSprite(unlock->Icon);
   if (Engine::Ui::Text* name = _name.Get()) name->SetText(unlock->Name);

@@ -42,7 +42,7 @@ void ProgressBadge::Describe(Engine::TypeBuilder<ProgressBadge>& t) {
 }
 
 int RoundBadge::Value() const {
-  const int round = GameSaver::Save().LevelProgress.Round;
+  const int round = GameSaver::Of(GetRuntime()).Save().LevelProgress.Round;
   return round >= 2 ? round : 0;
 }
 
@@ -55,7 +55,7 @@ int MilestoneBadge::MilestoneFor(int treated) {
 }
 
 int MilestoneBadge::Value() const {
-  return MilestoneFor(GameSaver::Save().LevelProgress.LevelIndex);
+  return MilestoneFor(GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex);
 }
 
 void MilestoneBadge::Describe(Engine::TypeBuilder<MilestoneBadge>& t) {

@@ -1,8 +1,14 @@
 #include "game/save/GameSaver.h"
 
+#include "engine/core/Runtime.h"
+
 #include <algorithm>
 #include <limits>
 #include <vector>
+
+GameSaver& GameSaver::Of(Engine::Runtime& runtime) {
+  return runtime.Service<GameSaver>();
+}
 
 CurrencyData& GameSaver::GetCurrencyData(CurrencyType type) {
   auto& list = Save().CurrencyDatas;

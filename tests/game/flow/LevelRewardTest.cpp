@@ -84,7 +84,7 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
   ASSERT_NE(unlocks, nullptr);
   int first = 3;
   while (unlocks->UnlockAt(first + 1) != nullptr) ++first;
-  GameSaver::Save().LevelProgress.LevelIndex = first;
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = first;
   ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
   auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
   player.Output = [](const std::string&) {};
@@ -101,7 +101,7 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
   ASSERT_TRUE(RunUntil(player, [&] { return player.LevelsCompleted() >= 1; }));
   EXPECT_EQ(reward->LastLevel(), first + 1);
   EXPECT_EQ(reward->LastStars(), 3);
-  const int afterFirst = Currency::GetValue(CurrencyType::Coins);
+  const int afterFirst = Currency::GetValue(*runtime, CurrencyType::Coins);
   EXPECT_EQ(afterFirst, reward->RewardFor(first + 1, 3));
   EXPECT_GT(afterFirst, reward->RewardFor(first + 1, 2)) << "a star is worth coins";
   EXPECT_EQ(text->GetText(), std::to_string(afterFirst));
@@ -110,7 +110,7 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
   EXPECT_EQ(reward->LastLevel(), first + 2);
   const int secondReward = reward->RewardFor(first + 2, reward->LastStars());
   EXPECT_GT(secondReward, afterFirst) << "later levels pay more";
-  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), afterFirst + secondReward);
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), afterFirst + secondReward);
   EXPECT_EQ(text->GetText(), std::to_string(afterFirst + secondReward));
 
   // The trace has a level line and a reward line for each.

@@ -18,7 +18,7 @@ using namespace WindowsTesting;
 class EndLevelTest : public WindowsTest {
  protected:
   void LoadAt(const std::string& scene, int levelIndex) {
-    GameSaver::Save().LevelProgress.LevelIndex = levelIndex;
+    GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = levelIndex;
     Load(scene);
     hub = container->Resolve<LevelNotifier>("test").get();
     Frames(1);  // the listener subscribes on its first frame
@@ -46,7 +46,7 @@ TEST_F(EndLevelTest, TheLevelsUnlockingAPictureEndWithItAndTheOthersWithTheWinWi
   for (const Case& c : cases) {
     LoadAt("EndLevel", c.LevelIndex);
     hub->OnLevelComplete.Raise();
-    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, c.LevelIndex + 1);
+    EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, c.LevelIndex + 1);
     Frames(57);  // 0.95 s
     EXPECT_EQ(Stack(), "") << "level " << c.LevelIndex << ": the window waits for its delay";
     Frames(4);
@@ -100,14 +100,14 @@ TEST_F(EndLevelTest, TheUnlockIndexFollowsTheSavedLevelIndex) {
     int Index;
   };
   for (const Case c : {Case{0, -1}, Case{1, 0}, Case{3, 2}, Case{4, -1}, Case{-3, -1}}) {
-    GameSaver::Save().LevelProgress.LevelIndex = c.Saved;
-    EXPECT_EQ(unlock.Index(), c.Index) << "saved index " << c.Saved;
+    GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = c.Saved;
+    EXPECT_EQ(unlock.Index(GameSaver::Of(*runtime)), c.Index) << "saved index " << c.Saved;
   }
-  GameSaver::Save().LevelProgress.LevelIndex = 2;
-  ASSERT_NE(unlock.GetIcon(), nullptr);
-  EXPECT_EQ(unlock.GetIcon()->AssetPath(), "art/icon-1.svg");
-  GameSaver::Save().LevelProgress.LevelIndex = 0;
-  EXPECT_EQ(unlock.GetIcon(), nullptr) << "nothing unlocked: no read before the list";
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 2;
+  ASSERT_NE(unlock.GetIcon(GameSaver::Of(*runtime)), nullptr);
+  EXPECT_EQ(unlock.GetIcon(GameSaver::Of(*runtime))->AssetPath(), "art/icon-1.svg");
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 0;
+  EXPECT_EQ(unlock.GetIcon(GameSaver::Of(*runtime)), nullptr) << "nothing unlocked: no read before the list";
   EXPECT_EQ(log.CountErrors(), 1u);
 }
 
@@ -120,12 +120,12 @@ TEST_F(EndLevelTest, ALevelWhoseEntryIsNullUnlocksNothing) {
     int Index;
   };
   for (const Case c : {Case{1, 0}, Case{2, -1}, Case{3, -1}, Case{4, 3}, Case{5, -1}}) {
-    GameSaver::Save().LevelProgress.LevelIndex = c.Saved;
-    EXPECT_EQ(unlock.Index(), c.Index) << "saved index " << c.Saved;
+    GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = c.Saved;
+    EXPECT_EQ(unlock.Index(GameSaver::Of(*runtime)), c.Index) << "saved index " << c.Saved;
   }
-  GameSaver::Save().LevelProgress.LevelIndex = 4;
-  ASSERT_NE(unlock.GetIcon(), nullptr);
-  EXPECT_EQ(unlock.GetIcon()->AssetPath(), "art/icon-2.svg");
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 4;
+  ASSERT_NE(unlock.GetIcon(GameSaver::Of(*runtime)), nullptr);
+  EXPECT_EQ(unlock.GetIcon(GameSaver::Of(*runtime))->AssetPath(), "art/icon-2.svg");
 }
 
 TEST_F(EndLevelTest, TheNewItemWindowWithNothingUnlockedKeepsItsPicture) {
@@ -133,7 +133,7 @@ TEST_F(EndLevelTest, TheNewItemWindowWithNothingUnlockedKeepsItsPicture) {
   manager->OpenWindow(Data("NewItem"), true);
   EXPECT_EQ(Picture(), "art/placeholder.svg");
   auto unlock = container->Resolve<NewItemUnlock>("test");
-  EXPECT_EQ(unlock->Index(), -1);
+  EXPECT_EQ(unlock->Index(GameSaver::Of(*runtime)), -1);
 }
 
 TEST_F(EndLevelTest, TheUnlockedIndexIsReadFromTheSavedProgress) {
@@ -146,10 +146,10 @@ TEST_F(EndLevelTest, TheUnlockedIndexIsReadFromTheSavedProgress) {
   runtime.reset();
   runtime = std::make_unique<Engine::Runtime>();
   Prepare();
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 1);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, 1);
   NewItemUnlock unlock(Engine::Assets::Load<UnlockSequence>("unlocks/three.json"));
-  EXPECT_EQ(unlock.Index(), 0);
-  EXPECT_EQ(NewItemUnlock(nullptr).Index(), -1);
+  EXPECT_EQ(unlock.Index(GameSaver::Of(*runtime)), 0);
+  EXPECT_EQ(NewItemUnlock(nullptr).Index(GameSaver::Of(*runtime)), -1);
 }
 
 }  // namespace
@@ -207,22 +207,22 @@ TEST_F(UnlockWindowTest, TheLastPatientEndsWithTheCampaignWindowAndStartsASavedR
     return window == nullptr ? std::string("<no window>")
                              : window->Owner().Find(name)->GetComponent<Engine::Ui::Text>()->GetText();
   };
-  GameSaver::Save().LevelProgress.Stars = {2, 1};  // the first two patients, earlier
+  GameSaver::Of(*runtime).Save().LevelProgress.Stars = {2, 1};  // the first two patients, earlier
   LoadAt("EndLevelCampaign", 2);
   hub->OnLevelComplete.Raise();  // no operations rated: a clean job, three stars
   Frames(61);
   EXPECT_EQ(Stack(), "Campaign+") << "the campaign window, not the unlock of the level";
   EXPECT_EQ(textOf("Stars"), "6 / 9");
   EXPECT_EQ(textOf("Round"), "Round 2 begins");
-  EXPECT_EQ(GameSaver::Save().LevelProgress.Round, 2);
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 3) << "the level numbers count on";
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Round, 2);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, 3) << "the level numbers count on";
 
   // The game starts again on the same data folder: the round and the stars were saved.
   runtime.reset();
   runtime = std::make_unique<Engine::Runtime>();
   Prepare();
-  EXPECT_EQ(GameSaver::Save().LevelProgress.Round, 2);
-  EXPECT_EQ(GameSaver::Save().LevelProgress.Stars, (std::vector<int>{2, 1, 3}));
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Round, 2);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Stars, (std::vector<int>{2, 1, 3}));
 
   // Round 2: the first patients end as usual (their unlocks were had), the last one again with
   // the campaign window.
@@ -232,13 +232,13 @@ TEST_F(UnlockWindowTest, TheLastPatientEndsWithTheCampaignWindowAndStartsASavedR
     Frames(61);
     EXPECT_EQ(Stack(), "Win+") << "level index " << index;
   }
-  EXPECT_EQ(GameSaver::Save().LevelProgress.Round, 2);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Round, 2);
   LoadAt("EndLevelCampaign", 5);
   hub->OnLevelComplete.Raise();
   Frames(61);
   EXPECT_EQ(Stack(), "Campaign+");
   EXPECT_EQ(textOf("Stars"), "9 / 9") << "each patient's best";
-  EXPECT_EQ(GameSaver::Save().LevelProgress.Round, 3);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Round, 3);
 }
 
 }  // namespace

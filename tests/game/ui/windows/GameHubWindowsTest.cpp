@@ -94,7 +94,7 @@ class GameHubWindowsTest : public Engine::Ui::Testing::UiTest {
 };
 
 TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlockedItem) {
-  GameSaver::Save().LevelProgress.LevelIndex = 2;  // the third patient unlocks the tweezers
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 2;  // the third patient unlocks the tweezers
   Load();
   Frames(1);
   EXPECT_EQ(Stack(), "Start+") << "the start window with the gear opens with the scene";
@@ -102,9 +102,9 @@ TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlocked
   TapAt({430, 840});  // the gear, top right
   Frames(30);
   EXPECT_EQ(Stack(), "Start- Settings+");
-  ASSERT_TRUE(GameSaver::Save().Settings.SoundsOn);
+  ASSERT_TRUE(GameSaver::Of(*runtime).Save().Settings.SoundsOn);
   TapAt({150, 190});  // the sound switch
-  EXPECT_FALSE(GameSaver::Save().Settings.SoundsOn);
+  EXPECT_FALSE(GameSaver::Of(*runtime).Save().Settings.SoundsOn);
   TapAt({380, 430});  // the close button, top right of the panel
   Frames(30);
   EXPECT_EQ(Stack(), "Settings- Start+") << "closing goes back to the start window";
@@ -130,7 +130,7 @@ TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlocked
 // The game's own NEXT PATIENT button waits for the end window: pressed during the delay it would
 // bring the next patient in under the window, whose unlock then never shows.
 TEST_F(GameHubWindowsTest, TheGamesNextButtonShowsOnlyOnceTheEndWindowHasBeenShownAndClosed) {
-  GameSaver::Save().LevelProgress.LevelIndex = 2;  // the third patient unlocks the tweezers
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 2;  // the third patient unlocks the tweezers
   Load();
   Frames(1);
   auto* flow = Engine::SceneManager::FindFirst<FlowManager>();
@@ -158,7 +158,7 @@ TEST_F(GameHubWindowsTest, TheGamesNextButtonShowsOnlyOnceTheEndWindowHasBeenSho
 // Escape on the desktop, the back button on a phone: settings from the play screen, back again
 // from the settings, and any other window closed.
 TEST_F(GameHubWindowsTest, TheBackActionOpensTheSettingsAndClosesTheTopWindow) {
-  GameSaver::Save().LevelProgress.LevelIndex = 2;  // the third patient unlocks the tweezers
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 2;  // the third patient unlocks the tweezers
   Load();
   Frames(1);
   runtime->OnBackRequested.Raise();
@@ -183,8 +183,8 @@ TEST_F(GameHubWindowsTest, TheBackActionOpensTheSettingsAndClosesTheTopWindow) {
 // inventory it starts with, and nothing of the save moves.
 TEST_F(GameHubWindowsTest, RestartPatientStartsTheLevelAgainWithItsOwnInventoryAndTheSaveUnchanged) {
   ASSERT_TRUE(runtime->LoadBuildList(runtime->AssetsRoot + "/scenes/BuildList.json"));
-  GameSaver::Save().LevelProgress.LevelIndex = 2;
-  GameSaver::SaveChanged();
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 2;
+  GameSaver::Of(*runtime).SaveChanged();
   Load();
   Frames(1);
   auto* flow = Engine::SceneManager::FindFirst<FlowManager>();
@@ -223,7 +223,7 @@ TEST_F(GameHubWindowsTest, RestartPatientStartsTheLevelAgainWithItsOwnInventoryA
   ASSERT_NE(flow->CurrentOperations(), nullptr);
   EXPECT_EQ(flow->CurrentOperations()->Owner().Name(), level) << "the same patient";
   EXPECT_EQ(Inventory(), startInventory);
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 2);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, 2);
   EXPECT_EQ(SaveFiles(), savedFiles) << "the save on disk did not change";
 }
 
@@ -233,8 +233,8 @@ TEST_F(GameHubWindowsTest, AfterTheLastPatientTheCampaignIsCompleteAndGoesOnAsRo
   auto levels = Engine::Assets::Load<Levels>("levels/Levels.json");
   ASSERT_NE(levels, nullptr);
   const int count = static_cast<int>(levels->Patiens.size());
-  GameSaver::Save().LevelProgress.LevelIndex = count - 1;
-  GameSaver::Save().LevelProgress.Stars.assign(static_cast<std::size_t>(count - 1), 2);
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = count - 1;
+  GameSaver::Of(*runtime).Save().LevelProgress.Stars.assign(static_cast<std::size_t>(count - 1), 2);
   Load();
   Frames(1);
   const Engine::SceneObject* badge = ActiveScene().Find("Canvas/Safe Area/Level Label/Round Badge/Badge");
@@ -248,12 +248,12 @@ TEST_F(GameHubWindowsTest, AfterTheLastPatientTheCampaignIsCompleteAndGoesOnAsRo
   ASSERT_EQ(Stack(), "Start- CampaignComplete+");
   const Engine::SceneObject* window = manager->CurrentWindow()->Owner().Find("Panel");
   ASSERT_NE(window, nullptr);
-  const int stars = 2 * (count - 1) + GameSaver::Save().LevelProgress.Stars.back();
+  const int stars = 2 * (count - 1) + GameSaver::Of(*runtime).Save().LevelProgress.Stars.back();
   EXPECT_EQ(window->Find("Title")->GetComponent<Engine::Ui::Text>()->GetText(), "Campaign complete");
   EXPECT_EQ(window->Find("Total Stars")->GetComponent<Engine::Ui::Text>()->GetText(),
             std::to_string(stars) + " / " + std::to_string(3 * count));
   EXPECT_EQ(window->Find("Round")->GetComponent<Engine::Ui::Text>()->GetText(), "Round 2 begins");
-  EXPECT_EQ(GameSaver::Save().LevelProgress.Round, 2);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Round, 2);
   EXPECT_FALSE(badge->ActiveInHierarchy()) << "the round shows with the next level's label";
 
   Frames(30);
@@ -282,12 +282,12 @@ TEST_F(GameHubWindowsTest, TheMilestoneBadgeShowsTheLastTenPatientsReached) {
     return medal->Find("Number")->GetComponent<Engine::Ui::Text>()->GetText();
   };
   for (const Case& c : {Case{0, "hidden"}, Case{9, "hidden"}, Case{10, "10"}, Case{29, "20"}, Case{130, "130"}}) {
-    GameSaver::Save().LevelProgress.LevelIndex = c.LevelIndex;
+    GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = c.LevelIndex;
     Load();
     Frames(1);
     EXPECT_EQ(shown(), c.Shown) << "level index " << c.LevelIndex;
   }
-  GameSaver::Save().LevelProgress.LevelIndex = 9;
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 9;
   Load();
   Frames(1);
   Engine::SceneManager::FindFirst<FlowManager>()->InitFirstLevel();
