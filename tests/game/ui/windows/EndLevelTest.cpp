@@ -7,6 +7,7 @@
 #include "game/save/GameSaver.h"
 #include "tests/game/ui/windows/WindowsTestSupport.h"
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -99,7 +100,7 @@ TEST_F(EndLevelTest, TheUnlockIndexFollowsTheSavedLevelIndex) {
     int Saved;
     int Index;
   };
-  for (const Case c : {Case{0, -1}, Case{1, 0}, Case{3, 2}, Case{4, -1}, Case{-3, -1}}) {
+  for (const Case c : {Case{0, -1}, Case{1, 0}, Case{3, 2}, Case{4, -1}, Case{-3, -1}, Case{INT_MIN, -1}}) {
     GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = c.Saved;
     EXPECT_EQ(unlock.Index(GameSaver::Of(*runtime)), c.Index) << "saved index " << c.Saved;
   }
