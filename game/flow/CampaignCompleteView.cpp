@@ -22,7 +22,8 @@ void CampaignCompleteView::OnActivate() {
     }
   }
   if (Engine::Ui::Text* round = _round.Get())
-    DarirUreDuvideder::UserInterfaceManager::SetFormattedText(*round, _roundStr, GameSaver::Of(GetRuntime()).Save().LevelProgress.Round,
+    DarirUreDuvideder::UserInterfaceManager::SetFormattedText(*round, _roundStr,
+                                                              GameSaver::Of(GetRuntime()).Save().LevelProgress.Round,
                                                               "CampaignCompleteView '" + Name() + "'", _formatReported);
 }
 

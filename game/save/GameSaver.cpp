@@ -29,6 +29,12 @@ SellableData& GameSaver::GetSellableData(const std::string& id) {
   return entry;
 }
 
+const SellableData* GameSaver::FindSellableData(const std::string& id) {
+  for (const auto& s : Save().SellableDatas)
+    if (s.Id == id) return &s;
+  return nullptr;
+}
+
 int GameSaver::CompleteLevel() {
   return CompleteLevel(-1, 0, 0);
 }
