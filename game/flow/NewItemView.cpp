@@ -14,6 +14,7 @@ void NewItemView::OnActivate() {
   const ItemUnlock* unlock = _newItemUnlock->GetUnlock(GameSaver::Of(GetRuntime()));
   if (unlock == nullptr) return;
   image->SetSprite(unlock->Icon);
+  image->SetColor(unlock->Tint);
   if (Engine::Ui::Text* name = _name.Get()) name->SetText(unlock->Name);
   if (Engine::Ui::Text* description = _description.Get())
     description->SetText(unlock->Kind == UnlockKind::Cosmetic ? _inShopText : unlock->Description);

@@ -39,7 +39,8 @@ std::vector<LevelProblem> UnlockSchedule::Check(const Levels& levels, const Unlo
 
   std::set<int> unlocking;  // one-based patients that unlock something
   for (const ItemUnlock& unlock : sequence.Unlocks) {
-    if (unlock.Level < 1 || unlock.Level > count)
+    // A cosmetic past the list goes on sale in a later round (the patient numbers count on).
+    if (unlock.Level < 1 || (unlock.Level > count && unlock.Kind == UnlockKind::Instrument))
       problems.push_back({file, where(unlock), "unlock entry", fmt::format("the list has patients 1 to {}", count)});
     else if (!unlocking.insert(unlock.Level).second)
       problems.push_back({file, where(unlock), "unlock entry", "another unlock has the same patient"});
@@ -55,6 +56,7 @@ std::vector<LevelProblem> UnlockSchedule::Check(const Levels& levels, const Unlo
   // Stretches without an unlock, from before the first patient to after the last.
   int previous = 0;
   for (int patient : unlocking) {
+    if (patient > count) break;
     if (patient - previous - 1 > MAX_QUIET_PATIENTS)
       problems.push_back(
           {file, fmt::format("patients {} to {}", previous + 1, patient - 1), "unlock gap",

@@ -5,8 +5,12 @@
 //   "instrument unlock"  an instrument the campaign's first patient does not already use is
 //                        unlocked by the patient just before the first one that needs it, and an
 //                        instrument's unlock names only instruments that patient brings in first;
-//   "unlock entry"       every unlock names a patient of the list, has a name and a picture; an
-//                        instrument's says what it does, a cosmetic's names its shop item.
+//   "unlock entry"       every unlock has a name and a picture and a patient of its own (an
+//                        instrument's in the list; a cosmetic may lie past it, for a later
+//                        round); an instrument's says what it does, a cosmetic's names its shop
+//                        item.
+// The cosmetics of the shop's catalog count where the sequence announces them (see
+// UnlockSequence.h): a stretch without news is mended by an UnlockLevel in the catalog.
 // Each problem names the sequence file, the unlock (or the patient) and the rule; the content
 // tests run it on the campaign.
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <set>
 
 void ItemUnlock::Describe(Engine::TypeBuilder<ItemUnlock>& t) {
   t.Field("Level", &ItemUnlock::Level)
@@ -11,12 +12,13 @@ void ItemUnlock::Describe(Engine::TypeBuilder<ItemUnlock>& t) {
       .Field("Name", &ItemUnlock::Name)
       .Field("Description", &ItemUnlock::Description)
       .Field("Icon", &ItemUnlock::Icon)
+      .Field("Tint", &ItemUnlock::Tint)
       .Field("Instruments", &ItemUnlock::Instruments)
       .Field("Sellable", &ItemUnlock::Sellable);
 }
 
 void UnlockSequence::Describe(Engine::TypeBuilder<UnlockSequence>& t) {
-  t.Field("Unlocks", &UnlockSequence::Unlocks);
+  t.Field("Unlocks", &UnlockSequence::Unlocks).Field("Cosmetics", &UnlockSequence::Cosmetics);
 }
 
 const ItemUnlock* UnlockSequence::UnlockAt(int levelIndex) const {
@@ -26,6 +28,28 @@ const ItemUnlock* UnlockSequence::UnlockAt(int levelIndex) const {
 }
 
 void UnlockSequence::OnLoaded() {
+  if (Cosmetics) {
+    // A cosmetic is announced as the patient before its first day on sale is treated, or, when
+    // another unlock has that patient, at the next patient that has none: it is on sale by then.
+    std::set<int> taken;
+    for (const ItemUnlock& unlock : Unlocks) taken.insert(unlock.Level);
+    std::vector<const CosmeticItem*> items;
+    for (const CosmeticItem& item : Cosmetics->Items)
+      if (!item.IsStandard() && item.UnlockLevel >= 2) items.push_back(&item);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const CosmeticItem* a, const CosmeticItem* b) { return a->UnlockLevel < b->UnlockLevel; });
+    for (const CosmeticItem* item : items) {
+      int patient = item->UnlockLevel - 1;
+      while (!taken.insert(patient).second) ++patient;
+      ItemUnlock& unlock = Unlocks.emplace_back();
+      unlock.Level = patient;
+      unlock.Kind = UnlockKind::Cosmetic;
+      unlock.Name = item->Name;
+      unlock.Icon = item->Icon;
+      unlock.Tint = item->Color;
+      unlock.Sellable = item->Id;
+    }
+  }
   int last = 0;
   for (const ItemUnlock& unlock : Unlocks) last = std::max(last, unlock.Level);
   _byLevel.assign(static_cast<std::size_t>(last), -1);

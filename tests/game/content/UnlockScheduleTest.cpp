@@ -2,6 +2,7 @@
 #include "game/flow/Levels.h"
 #include "game/flow/UnlockSchedule.h"
 #include "game/flow/UnlockSequence.h"
+#include "game/shop/CosmeticCatalog.h"
 #include "tests/game/operations/OperationTestSupport.h"
 
 #include <algorithm>
@@ -41,6 +42,53 @@ TEST_F(UnlockScheduleTest, TheCampaignUnlocksSomethingEveryFewPatientsToTheLast)
   int last = 0;
   for (const ItemUnlock& unlock : sequence->Unlocks) last = std::max(last, unlock.Level);
   EXPECT_GT(last, 35) << "the unlocks reach into the campaign's last part";
+  // Every cosmetic of the shop is announced, once it is on sale and not before.
+  ASSERT_NE(sequence->Cosmetics, nullptr);
+  for (const CosmeticItem& item : sequence->Cosmetics->Items) {
+    if (item.IsStandard()) continue;
+    const auto found = std::find_if(sequence->Unlocks.begin(), sequence->Unlocks.end(),
+                                    [&](const ItemUnlock& unlock) { return unlock.Sellable == item.Id; });
+    ASSERT_NE(found, sequence->Unlocks.end()) << item.Id;
+    EXPECT_GE(found->Level + 1, item.UnlockLevel) << item.Id;
+    EXPECT_EQ(found->Name, item.Name);
+    EXPECT_EQ(found->Tint, item.Color) << item.Id << ": the picture in the item's colour";
+  }
+}
+
+// A cosmetic is announced as the patient before its first day on sale is treated; when that
+// patient already unlocks something, at the next one that unlocks nothing.
+TEST_F(UnlockScheduleTest, ACosmeticWhosePatientIsTakenIsAnnouncedAtTheNextFreeOne) {
+  auto catalog = std::make_shared<CosmeticCatalog>();
+  auto picture = Engine::Assets::Load<Engine::Sprite>("art/ui/star.svg");
+  auto item = [&](const char* id, int price, int unlockLevel) {
+    CosmeticItem& made = catalog->Items.emplace_back();
+    made.Id = id;
+    made.Name = id;
+    made.Price = price;
+    made.UnlockLevel = unlockLevel;
+    made.Color = Engine::Color{0.2f, 0.4f, 0.6f, 1};
+    made.Icon = picture;
+  };
+  item("standard", 0, 1);
+  item("early", 10, 2);    // patient 1: free
+  item("blocked", 20, 3);  // patient 2: the instrument's, so 3
+  item("pushed", 30, 4);   // patient 3: taken by the one before, so 4
+  item("later", 40, 9);    // patient 8: free
+  UnlockSequence sequence;
+  sequence.Cosmetics = catalog;
+  ItemUnlock& instrument = sequence.Unlocks.emplace_back();
+  instrument.Level = 2;
+  instrument.Name = "Tweezers";
+  instrument.Icon = picture;
+  sequence.OnLoaded();
+  std::vector<std::string> order;
+  for (int index = 0; index < 9; ++index) {
+    const ItemUnlock* unlock = sequence.UnlockAt(index);
+    order.push_back(unlock == nullptr ? "-" : unlock->Name);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"early", "Tweezers", "blocked", "pushed", "-", "-", "-", "later", "-"}));
+  EXPECT_EQ(sequence.UnlockAt(0)->Kind, UnlockKind::Cosmetic);
+  EXPECT_EQ(sequence.UnlockAt(0)->Tint, (Engine::Color{0.2f, 0.4f, 0.6f, 1}));
 }
 
 // The check reads the real level list: the campaign's unlocks moved, thinned out or cut short
@@ -70,7 +118,12 @@ TEST_F(UnlockScheduleTest, UnlocksOutOfStepWithTheLevelListAreFound) {
        "instrument unlock"},
       {"the first instrument's unlock left out", [](std::vector<ItemUnlock>& u) { u.erase(u.begin()); },
        "instrument unlock"},
-      {"an unlock past the last patient", [count](std::vector<ItemUnlock>& u) { u.back().Level = count + 1; },
+      {"an instrument unlocked past the last patient",
+       [count](std::vector<ItemUnlock>& u) {
+         std::find_if(u.rbegin(), u.rend(), [](const ItemUnlock& e) {
+           return e.Kind == UnlockKind::Instrument;
+         })->Level = count + 1;
+       },
        "unlock entry"},
       {"an instrument's unlock without what it does", [](std::vector<ItemUnlock>& u) { u.front().Description.clear(); },
        "unlock entry"},

@@ -182,9 +182,10 @@ TEST_F(UnlockWindowTest, TheNewItemWindowNamesTheItemAndWhatItDoesAndWobblesItsP
     const char* Name;
     const char* What;
     const char* Picture;
+    Engine::Color Tint;
   };
-  for (const Case& c : {Case{0, "Item 0", "Does the first thing", "art/icon-0.svg"},
-                        Case{1, "Item 1", "Now in the shop", "art/icon-1.svg"}}) {
+  for (const Case& c : {Case{0, "Item 0", "Does the first thing", "art/icon-0.svg", Engine::Color::White()},
+                        Case{1, "Item 1", "Now in the shop", "art/icon-1.svg", Engine::Color::Hex(0x3366cc)}}) {
     SCOPED_TRACE(testing::Message() << "level index " << c.LevelIndex);
     LoadAt("EndLevel", c.LevelIndex);
     hub->OnLevelComplete.Raise();
@@ -193,6 +194,8 @@ TEST_F(UnlockWindowTest, TheNewItemWindowNamesTheItemAndWhatItDoesAndWobblesItsP
     EXPECT_EQ(TextOf("Name"), c.Name);
     EXPECT_EQ(TextOf("What"), c.What);
     EXPECT_EQ(Picture(), c.Picture);
+    EXPECT_EQ(Find("NewItem")->Owner().Find("Picture")->GetComponent<Engine::Ui::Image>()->GetColor(), c.Tint)
+        << "a cosmetic's picture in its colour";
     Frames(3);
     EXPECT_GT(std::abs(PictureTilt()), 1.0f) << "the picture wobbles as the window opens";
     Frames(70);
