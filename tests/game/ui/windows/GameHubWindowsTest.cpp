@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/flow/FlowManager.h"
+#include "game/flow/LevelReward.h"
 #include "game/flow/Levels.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/inventory/ItemSlot.h"
@@ -119,6 +120,14 @@ TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlocked
   auto* picture = manager->FindWindow(*manager->CurrentWindow()->Data)->Owner().Find("Panel/Picture");
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->GetComponent<Engine::Ui::Image>()->GetSprite()->AssetPath(), "art/unlocks/tweezers.svg");
+  EXPECT_EQ(picture->Parent()->Find("Name")->GetComponent<Engine::Ui::Text>()->GetText(), "Tweezers");
+  // The window of a level that unlocks something shows its stars and pay too.
+  const auto* stars = picture->Parent()->GetComponent<LevelStarsView>();
+  const auto* reward = Engine::SceneManager::FindFirst<LevelReward>();
+  ASSERT_NE(stars, nullptr);
+  ASSERT_NE(reward, nullptr);
+  EXPECT_GE(reward->LastStars(), 1);
+  EXPECT_EQ(stars->Shown(), reward->LastStars());
 
   Frames(30);
   TapAt({0, -630});  // the window's next-patient button, over the game's own
