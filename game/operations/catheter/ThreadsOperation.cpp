@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -50,9 +51,39 @@ void ThreadsOperation::FindWound() {
   }
 }
 
+int ThreadsOperation::StitchesDone(float progress) const {
+  if (!std::isfinite(progress) || progress <= 0) return 0;
+  if (progress >= 1) return StitchCount();
+  // A hair of slack, so a stitch whose end the drag just reached counts as done.
+  return std::clamp(static_cast<int>(std::floor(progress * static_cast<float>(StitchCount()) + 1e-4f)), 0,
+                    StitchCount());
+}
+
+float ThreadsOperation::AcrossWound(const Engine::SpriteRenderer& wound, Engine::Vec3 point) const {
+  const auto& picture = wound.GetSprite();
+  if (!picture) return 0;
+  const Engine::Vec2 size = picture->WorldSize();
+  if (size.x <= 0) return 0;
+  const Engine::Vec4 local = glm::inverse(wound.GetTransform().LocalToWorldMatrix()) * Engine::Vec4(point, 1);
+  return std::clamp((local.x + picture->Pivot.x * size.x) / size.x, 0.0f, 1.0f);
+}
+
 void ThreadsOperation::FadeWound(float progress) {
-  if (Engine::SpriteRenderer* wound = _wound.Get())
-    wound->Color.A = 1 - (1 - HEALED_ALPHA) * std::clamp(progress, 0.0f, 1.0f);
+  Engine::SpriteRenderer* wound = _wound.Get();
+  if (wound == nullptr) return;
+  const int done = StitchesDone(progress);
+  if (done <= 0) {
+    wound->ClearFadedSpan();
+  } else if (done >= StitchCount()) {
+    wound->SetFadedSpan(0, 1, HEALED_ALPHA);
+  } else {
+    const float start = AcrossWound(*wound, PathPoint(0));
+    const float reached = AcrossWound(*wound, PathPoint(static_cast<float>(done) / static_cast<float>(StitchCount())));
+    if (start <= reached)
+      wound->SetFadedSpan(0, reached, HEALED_ALPHA);
+    else
+      wound->SetFadedSpan(reached, 1, HEALED_ALPHA);
+  }
 }
 
 void ThreadsOperation::SetAnimationTime(float progress) {
