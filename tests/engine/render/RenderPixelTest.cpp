@@ -126,8 +126,9 @@ TEST_F(RenderPixelTest, NearerObjectsDrawOverFartherOnesAndSortOrderWins) {
   ExpectColor(WorldPixel({0, 0, 0}), {0, 0, 255, 255}, "higher sort order on top");
 }
 
-// A faded span draws its stretch of the width at a fraction of the alpha, flipped or not.
-TEST_F(RenderPixelTest, AFadedSpanOfASpriteDrawsOnlyThatStretchFaded) {
+// A faded span draws its stretch of a sprite's width (flipped or not) or of a mesh's v at a
+// fraction of the alpha.
+TEST_F(RenderPixelTest, AFadedSpanOfASpriteOrAStripDrawsOnlyThatStretchFaded) {
   auto red = std::make_shared<Sprite>(std::make_shared<Texture>(4, 4, Color{1, 0, 0, 1}), 1.0f);  // 4 wide
   SceneObject& s = Object("Wound", {0, 0, 0});
   s.GetTransform().SetEulerAngles({90, 0, 0});
@@ -150,6 +151,16 @@ TEST_F(RenderPixelTest, AFadedSpanOfASpriteDrawsOnlyThatStretchFaded) {
   sprite.ClearFadedSpan();
   Frames(1);
   ExpectColor(WorldPixel({1.5f, 0, 0}), {255, 0, 0, 255}, "cleared");
+
+  // A strip (z = -2 to 2, beside the sprite) fades along its v: from its start to its middle.
+  SceneObject& m = Object("Strip", {2.5f, 0, -2});
+  auto& mesh = m.AddComponent<MeshRenderer>();
+  mesh.SetMesh(std::make_shared<Mesh>(Mesh::Strip(4, 0.5f, 8)));
+  mesh.GetMaterial().Color = Color{0, 1, 0, 1};
+  mesh.SetFadedSpan(0, 0.5f, 0);
+  Frames(1);
+  ExpectColor(WorldPixel({2.5f, 0, -1.5f}), {0, 0, 0, 255}, "the strip's faded start");
+  ExpectColor(WorldPixel({2.5f, 0, 1.5f}), {0, 255, 0, 255}, "the strip's end as usual");
 }
 
 TEST_F(RenderPixelTest, TextureRepeatAndDirtyUpdatesReachTheScreen) {

@@ -66,7 +66,23 @@ constexpr const char* SCENE = R"({
      "components": [{"type": "SpriteRenderer", "_sprite": "art/incision/cut.svg"}]},
     {"id": "far-wound", "name": "Far Wound", "parent": "stitch", "transform": {"position": [4, 0, 0]},
      "components": [{"type": "SpriteRenderer", "_sprite": "art/incision/cut.svg"}]},
-    {"id": "stitch-hand", "name": "Stitch Hand", "components": [{"type": "TrailRenderer", "MinVertexDistance": 0.01}]}
+    {"id": "stitch-hand", "name": "Stitch Hand", "components": [{"type": "TrailRenderer", "MinVertexDistance": 0.01}]},
+    {"id": "seam", "name": "Seam",
+     "components": [
+       {"type": "ItemsContainer", "_items": ["items/needle-1.item.json", "items/thread.instrument.json"]},
+       {"type": "ThreadsOperation", "Anim": "#seam-anim:Animation", "AnimationName": "IncisionA",
+        "_startPoint": "#seam-start", "_endPoint": "#seam-end", "_inputTypes": ["Down"],
+        "_hand": "#seam-hand", "_trail": "#seam-hand:TrailRenderer", "_thread": "#seam-thread"}]},
+    {"id": "seam-start", "name": "Start", "parent": "seam", "transform": {"position": [3, 0, 1]}},
+    {"id": "seam-end", "name": "End", "parent": "seam", "transform": {"position": [3, 0, -1]}},
+    {"id": "seam-anim", "name": "Anim", "parent": "seam",
+     "components": [{"type": "Animation", "_clips": ["anim/sandbox/incision-a.clip.json"], "PlayAutomatically": false}]},
+    {"id": "seam-anim-cut", "name": "Cut", "parent": "seam-anim"},
+    {"id": "seam-thread", "name": "Thread", "parent": "seam"},
+    {"id": "seam-strip", "name": "Strip", "parent": "seam", "transform": {"position": [3, 0, 1], "rotation": [0, 180, 0]},
+     "components": [{"type": "MeshRenderer", "_mesh": "meshes/sandbox/incision-strip.mesh.json",
+                     "_sharedMaterial": "art/materials/incision.material.json"}]},
+    {"id": "seam-hand", "name": "Seam Hand", "components": [{"type": "TrailRenderer", "MinVertexDistance": 0.01}]}
   ]
 })";
 
@@ -314,6 +330,24 @@ TEST_F(CatheterTest, StitchingClosesTheWoundUnderThePathStitchByStitch) {
   EXPECT_FLOAT_EQ(wound.FadedTo(), 1);
   EXPECT_FLOAT_EQ(wound.Color.A, 1) << "the open part keeps its colour";
   EXPECT_LE(far.FadedTo(), far.FadedFrom());
+}
+
+// A cut drawn as a strip (v from 0 at z = 1 to 1 at z = -1.1, a row of vertices every 0.2625)
+// closes the same way along its v.
+TEST_F(CatheterTest, StitchingClosesAStripDrawnCutAlongIt) {
+  auto* seam = Object("Seam").GetComponent<ThreadsOperation>();
+  int* completions = Start(*seam);
+  ASSERT_NE(seam->StripWound(), nullptr);
+  EXPECT_EQ(seam->Wound(), nullptr);
+  const Engine::MeshRenderer& strip = *seam->StripWound();
+  Drag(InputType::Down, 102);  // three stitches of six: the row has reached z = 0
+  Frames(1);
+  EXPECT_FLOAT_EQ(strip.FadedFrom(), 0);
+  EXPECT_FLOAT_EQ(strip.FadedTo(), 0.5f) << "the row of vertices nearest z = 0";
+  EXPECT_FLOAT_EQ(strip.FadedAlpha(), ThreadsOperation::HEALED_ALPHA);
+  Drag(InputType::Down, 100);
+  EXPECT_EQ(*completions, 1);
+  EXPECT_FLOAT_EQ(strip.FadedTo(), 1);
 }
 
 }  // namespace
