@@ -89,8 +89,8 @@ void XRayFilm::BuildGeometry(Engine::WorldBuilder& builder) {
   };
   builder.BeginItem(_sprite->Texture.get(), _sortingOrder, builder.ViewDepth(GetTransform().Position()));
   const Engine::WorldVertex first = vertex(poly.Points[0]);
-  for (int i = 1; i + 1 < poly.Count; ++i)
-    builder.AddTriangle(first, vertex(poly.Points[static_cast<std::size_t>(i)]),
-                        vertex(poly.Points[static_cast<std::size_t>(i + 1)]), {});
+  const auto count = static_cast<std::size_t>(poly.Count);
+  for (std::size_t i = 1; i + 1 < count; ++i)
+    builder.AddTriangle(first, vertex(poly.Points[i]), vertex(poly.Points[i + 1]), {});
   builder.EndItem();
 }
