@@ -27,6 +27,12 @@ SellableData& GameSaver::GetSellableData(const std::string& id) {
   return entry;
 }
 
+const SellableData* GameSaver::FindSellableData(const std::string& id) {
+  for (const auto& s : Save().SellableDatas)
+    if (s.Id == id) return &s;
+  return nullptr;
+}
+
 int GameSaver::CompleteLevel() {
   // The index stops at the largest a record holds rather than wrapping to a negative level; the
   // number returned is that of the level played.

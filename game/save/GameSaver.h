@@ -21,6 +21,8 @@ class GameSaver : public Brivan::GameSaver::GameSaverGeneric<SaveGame, BaseProfi
   CurrencyData& GetCurrencyData(CurrencyType type);
   // The first entry with exactly this id (case-sensitive), created and written when absent.
   SellableData& GetSellableData(const std::string& id);
+  // The first entry with exactly this id, or null; never creates one (nor writes).
+  [[nodiscard]] const SellableData* FindSellableData(const std::string& id);
   // Advances the level index past the level being played and saves; returns the completed level's
   // one-based number (the old index + 1). The index stops at LevelProgress::MAX_LEVEL_INDEX rather
   // than wrapping to a negative level, so past it the same number is returned again.

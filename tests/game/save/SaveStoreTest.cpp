@@ -40,7 +40,7 @@ bool IsStrictUtf8(const std::string& bytes) {
 
 const char* const FRESH_JSON =
     R"({"Settings":{"SoundsOn":true,"HapticsOn":true,"IsNewInput":true},"CurrencyDatas":[],"SellableDatas":[],)"
-    R"("LevelProgress":{"LevelIndex":0},"TutorialsDone":[]})";
+    R"("LevelProgress":{"LevelIndex":0},"TutorialsDone":[],"Equipped":{}})";
 
 class SaveStoreTest : public Engine::Testing::RuntimeTest {
  protected:
@@ -118,7 +118,7 @@ TEST_F(SaveStoreTest, DevelopmentBuildsWritePlainJson) {
   ASSERT_TRUE(Saves().SaveChanged());
   EXPECT_EQ(ReadAll(SavePath()).value_or(""),
             R"({"Settings":{"SoundsOn":true,"HapticsOn":true,"IsNewInput":true},"CurrencyDatas":[],"SellableDatas":[],)"
-            R"("LevelProgress":{"LevelIndex":4},"TutorialsDone":[]})");
+            R"("LevelProgress":{"LevelIndex":4},"TutorialsDone":[],"Equipped":{}})");
 }
 
 // Development and release builds share the default data folder: each reads what the other wrote
