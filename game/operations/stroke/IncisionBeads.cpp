@@ -52,13 +52,16 @@ void IncisionBeads::BuildGeometry(Engine::WorldBuilder& builder) {
   // Every bead every frame, those not welled up yet as a point that covers no pixel: the frame's
   // geometry keeps its size as they grow, so the cut's frames need no more room than its first.
   builder.BeginItem(_sprite->Texture.get(), _sortingOrder, builder.ViewDepth(t.Position()));
+  // Sizes are in the world: a strip stretched along its length keeps round beads.
+  const float across = glm::length(Engine::Vec3(m[0])), along = glm::length(Engine::Vec3(m[2]));
+  const float perX = across > 1e-6f ? 1 / across : 1, perZ = along > 1e-6f ? 1 / along : 1;
   for (int i = 0; i < BeadCount(); ++i) {
     const float half = BeadSize(i) * 0.5f;
-    const float x = _spread * BEAD_SIDES[static_cast<std::size_t>(i) % BEAD_SIDES.size()];
+    const float x = _spread * BEAD_SIDES[static_cast<std::size_t>(i) % BEAD_SIDES.size()] * perX;
     const float z = BeadPlace(i) * _length;
-    builder.AddQuad(
-        {world(x - half, z - half), {uv0.x, uv0.y}, tint}, {world(x + half, z - half), {uv1.x, uv0.y}, tint},
-        {world(x + half, z + half), {uv1.x, uv1.y}, tint}, {world(x - half, z + half), {uv0.x, uv1.y}, tint}, {});
+    const float hx = half * perX, hz = half * perZ;
+    builder.AddQuad({world(x - hx, z - hz), {uv0.x, uv0.y}, tint}, {world(x + hx, z - hz), {uv1.x, uv0.y}, tint},
+                    {world(x + hx, z + hz), {uv1.x, uv1.y}, tint}, {world(x - hx, z + hz), {uv0.x, uv1.y}, tint}, {});
   }
   builder.EndItem();
 }

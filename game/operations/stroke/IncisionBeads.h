@@ -1,9 +1,10 @@
 #pragma once
 // Beads of blood welling up along an incision drawn by a mesh strip (the incision mesh of a
 // ShaderScalpelOperation, on whose object this component sits): _count beads spread along the
-// strip's _length (its local z, from 0), a little to either side of the cut. A bead grows from
-// nothing once the cut has passed it, to its full size (up to _size across) when the cut has gone
-// _growth further, so the beads behind the blade are full and the ones at its tip small.
+// strip's _length (its local z, from 0), a little (up to _spread world units) to either side of
+// the cut. A bead grows from nothing once the cut has passed it, to its full size (up to _size
+// world units across, round however the strip is scaled) when the cut has gone _growth further,
+// so the beads behind the blade are full and the ones at its tip small.
 //
 // The cut's progress is handed in (SetProgress); what is drawn follows it at up to _growRate
 // progress per second, so a bead never jumps. Once the cut is done (Finish) every bead grows to
