@@ -64,6 +64,8 @@ void XRayOperation::StartOperation() {
   std::vector<XRayFilm*> films;
   GetComponentsInChildren(films, true);
   for (XRayFilm* film : films) _films.emplace_back(film);
+  if (_films.empty())
+    Engine::Log::Warning("XRayOperation '{}' has no film (XRayFilm): its tablet shows nothing under it", Name());
   if (_targets.empty()) Engine::Log::Error("XRayOperation '{}' has no spot to read; it completes at once", Name());
   if (_tutorialWindow) _tutorial.Open(GetRuntime(), _windowsController, _tutorialWindow);
   // The first logic pass runs inside the base start; it must not complete the operation before

@@ -9,7 +9,8 @@
 // is an authoring error: it is logged and completes on its first frame after the start.
 //
 // The films in its subtree (XRayFilm, the bones under the skin and what spots hide) are seen
-// through the tablet's screen while the tablet is out, and through nothing otherwise.
+// through the tablet's screen while the tablet is out, and through nothing otherwise. An operation
+// without a film is playable but shows a dark screen: a warning says so at its start.
 //
 // The idle hint (IdleHint) slides: the hand goes from the tablet to the first spot not yet read,
 // rests there and starts over. A held pointer is the activity (not the press that started the

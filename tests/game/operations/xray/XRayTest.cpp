@@ -356,6 +356,7 @@ TEST_F(XRayTest, NothingCompletesInsideItsStartEvenWithoutSpots) {
   Start(*empty);
   EXPECT_EQ(completions, 0) << "the manager subscribes after the start";
   EXPECT_TRUE(log.ContainsError("has no spot"));
+  EXPECT_TRUE(log.Contains("has no film")) << "nor anything for its screen to show";
   EXPECT_FLOAT_EQ(empty->Progress(), 1.0f) << "no division by zero";
   Frames(1);
   EXPECT_EQ(completions, 1) << "the next frame";
