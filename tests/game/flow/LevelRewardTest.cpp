@@ -17,6 +17,7 @@
 #include "game/flow/CoinFlight.h"
 #include "game/flow/LevelReward.h"
 #include "game/flow/RewardLabel.h"
+#include "game/flow/UnlockSequence.h"
 #include "game/input/UIInput.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/Currency.h"
@@ -59,6 +60,16 @@ class LevelRewardTest : public Engine::Testing::RuntimeTest {
     player.Output = [](const std::string&) {};
     player.LevelTarget = levels;
     return &player;
+  }
+
+  // The level index of the first of two patients in a row, from the fifth on, that unlock
+  // nothing, so each ends with the win window.
+  static int FirstOfTwoWins() {
+    const auto unlocks = Engine::Assets::Load<UnlockSequence>("levels/UnlockSequence.json");
+    int first = 4;
+    while (unlocks != nullptr && (unlocks->UnlockAt(first) != nullptr || unlocks->UnlockAt(first + 1) != nullptr))
+      ++first;
+    return first;
   }
 
   Engine::Testing::TempDir dir;
@@ -150,8 +161,9 @@ TEST_F(LevelRewardTest, TheParsTightenWithTheLevelNumberAndTheRound) {
 }
 
 TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounterFromThePool) {
-  // The fifth and sixth patients unlock no picture, so each ends with the win window.
-  Autoplay::ScriptedPlayer* playing = PlayFrom(4, 2);
+  // Two patients from the fifth on that unlock nothing, so each ends with the win window.
+  const int first = FirstOfTwoWins();
+  Autoplay::ScriptedPlayer* playing = PlayFrom(first, 2);
   ASSERT_NE(playing, nullptr);
   Autoplay::ScriptedPlayer& player = *playing;
   auto* label = Engine::SceneManager::FindFirst<CurrencyView>();
@@ -198,17 +210,17 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
 
   // The scripted player works carefully: along the lines, no wrong moves, inside every par.
   ASSERT_TRUE(RunUntil(player, [&] { return player.LevelsCompleted() >= 1; }));
-  EXPECT_EQ(reward->LastLevel(), 5);
+  EXPECT_EQ(reward->LastLevel(), first + 1);
   EXPECT_EQ(reward->LastStars(), 3);
   // The patient was rated against pars tightened for its place in the campaign.
   auto campaign = runtime->Service<Engine::AssetCache>().Load<Levels>("levels/Levels.json");
   const auto* patient = Engine::SceneManager::FindFirst<OperationsManager>();
   ASSERT_NE(patient, nullptr);
-  EXPECT_NEAR(patient->ParScale(), campaign->ParTighteningFor(5, 1) * patient->LevelParScale(), 1e-5f);
+  EXPECT_NEAR(patient->ParScale(), campaign->ParTighteningFor(first + 1, 1) * patient->LevelParScale(), 1e-5f);
 
   const int afterFirst = Currency::GetValue(*runtime, CurrencyType::Coins);
-  EXPECT_EQ(afterFirst, reward->RewardFor(5, 3));
-  EXPECT_GT(afterFirst, reward->RewardFor(5, 2)) << "a star is worth coins";
+  EXPECT_EQ(afterFirst, reward->RewardFor(first + 1, 3));
+  EXPECT_GT(afterFirst, reward->RewardFor(first + 1, 2)) << "a star is worth coins";
   // Saved the moment it was paid; the counter holds the coins back for the window to bring.
   EXPECT_NE(Engine::Testing::ReadSaveText(dir.Path() + "/Prog/SData.json")
                 .find("\"CurrencyDatas\":[{\"Type\":0,\"Value\":" + std::to_string(afterFirst) + "}]"),
@@ -250,8 +262,8 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
   EXPECT_EQ(counterCanvas->SortOrder(), counterOrder) << "back in its place once the window closed";
 
   // The second win: the same coins again from the pool, none made anew.
-  EXPECT_EQ(reward->LastLevel(), 6);
-  const int secondReward = reward->RewardFor(6, reward->LastStars());
+  EXPECT_EQ(reward->LastLevel(), first + 2);
+  const int secondReward = reward->RewardFor(first + 2, reward->LastStars());
   EXPECT_GT(secondReward, afterFirst) << "later levels pay more";
   EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), afterFirst + secondReward);
   flown.clear();
@@ -276,11 +288,11 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
   ASSERT_EQ(levels.size(), 2u);
   ASSERT_EQ(sources.size(), 2u);
   EXPECT_EQ(levels[0]->Field("status")->Text, "complete");
-  EXPECT_EQ(levels[0]->Field("level")->Number, 5);
+  EXPECT_EQ(levels[0]->Field("level")->Number, first + 1);
   EXPECT_EQ(levels[0]->Field("stars")->Number, 3);
   EXPECT_EQ(levels[0]->Field("coins")->Number, afterFirst);
   EXPECT_GT(levels[0]->Field("seconds")->Number, 1);
-  EXPECT_EQ(levels[1]->Field("level")->Number, 6);
+  EXPECT_EQ(levels[1]->Field("level")->Number, first + 2);
   EXPECT_EQ(sources[1]->Field("flow")->Text, "source");
   EXPECT_EQ(sources[1]->Field("currency")->Text, "coins");
   EXPECT_EQ(sources[1]->Field("amount")->Number, secondReward);
@@ -315,7 +327,7 @@ TEST_F(LevelRewardTest, ThePreviousPatientsCoinsHaveLandedWhenTheNextOneIsPaid) 
 }
 
 TEST_F(LevelRewardTest, TheWinWindowsStarsComeInOneByOneAndClosingItLandsTheCoinsAtOnce) {
-  Autoplay::ScriptedPlayer* playing = PlayFrom(4, 1);
+  Autoplay::ScriptedPlayer* playing = PlayFrom(FirstOfTwoWins(), 1);
   ASSERT_NE(playing, nullptr);
   Autoplay::ScriptedPlayer& player = *playing;
   auto* reward = Engine::SceneManager::FindFirst<LevelReward>();
