@@ -306,9 +306,30 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsThatFlyToTheCounter
   EXPECT_EQ(stars->Shown(), reward->LastStars());
 }
 
-TEST_F(LevelRewardTest, ThePreviousPatientsCoinsHaveLandedWhenTheNextOneIsPaid) {
-  // The first patient ends with the new-item window, which brings no coins: they land by
-  // themselves, and never wait into the next patient's reward.
+TEST_F(LevelRewardTest, TheCampaignCompleteWindowBringsTheLastPatientsCoins) {
+  const auto campaign = Engine::Assets::Load<Levels>("levels/Levels.json");
+  ASSERT_NE(campaign, nullptr);
+  Autoplay::ScriptedPlayer* playing = PlayFrom(static_cast<int>(campaign->Patiens.size()) - 1, 1);
+  ASSERT_NE(playing, nullptr);
+  Autoplay::ScriptedPlayer& player = *playing;
+  auto* reward = Engine::SceneManager::FindFirst<LevelReward>();
+  ASSERT_NE(reward, nullptr);
+  ASSERT_TRUE(RunUntil(player, [&] { return player.AllDone(); }));
+  CoinFlight* flight = nullptr;
+  for (int frame = 0; frame < 200 && (flight == nullptr || flight->Sent() == 0); ++frame) {
+    Frames(1);
+    flight = Engine::SceneManager::FindFirst<CoinFlight>();
+  }
+  ASSERT_NE(flight, nullptr);
+  EXPECT_NE(flight->Owner().Find("Panel/Total Stars"), nullptr) << "the campaign complete window";
+  EXPECT_EQ(flight->Sent(), std::min(reward->LastReward(), 10));
+  for (int frame = 0; frame < 200 && flight->IsFlying(); ++frame) Frames(1);
+  Frames(30);
+  EXPECT_EQ(reward->Counter()->Shown(), Currency::GetValue(*runtime, CurrencyType::Coins));
+}
+
+TEST_F(LevelRewardTest, EveryEndWindowBringsTheCoinsAndNoneAreLeftHeldForTheNextPatient) {
+  // The first patient unlocks an item: its new-item window brings the coins as the win window does.
   Autoplay::ScriptedPlayer* playing = PlayFrom(0, 2);
   ASSERT_NE(playing, nullptr);
   Autoplay::ScriptedPlayer& player = *playing;
@@ -319,11 +340,20 @@ TEST_F(LevelRewardTest, ThePreviousPatientsCoinsHaveLandedWhenTheNextOneIsPaid) 
   ASSERT_TRUE(RunUntil(player, [&] { return player.LevelsCompleted() >= 1; }));
   const int first = reward->LastReward();
   EXPECT_EQ(label->Held(), first);
+  CoinFlight* flight = nullptr;
+  ASSERT_TRUE(RunUntil(player, [&] {
+    flight = Engine::SceneManager::FindFirst<CoinFlight>();
+    return flight != nullptr && flight->IsFlying();
+  }));
+  EXPECT_NE(flight->Owner().Find("Panel/Picture"), nullptr) << "the new-item window";
+  EXPECT_EQ(label->Held(), first) << "taken over by the flight";
+  // Coins paid with no window to bring them (held far longer than any window stays open) land
+  // when the next patient starts at the latest.
+  label->Hold(7, 100);
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 7);
   ASSERT_TRUE(RunUntil(player, [&] { return player.LevelsCompleted() >= 2; }));
   EXPECT_EQ(label->Held(), reward->LastReward()) << "only the second patient's coins are held";
-  for (int frame = 0; frame < 60; ++frame) Frames(1);
-  EXPECT_GE(label->Shown(), first);
-  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), first + reward->LastReward());
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), first + 7 + reward->LastReward());
 }
 
 TEST_F(LevelRewardTest, TheWinWindowsStarsComeInOneByOneAndClosingItLandsTheCoinsAtOnce) {
