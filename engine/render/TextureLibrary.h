@@ -49,6 +49,8 @@ class TextureLibrary {
   // The paths asked for so far whose picture is the checkerboard placeholder (unreadable when
   // loaded, or when first drawn), in path order: what a run showed as missing.
   [[nodiscard]] std::vector<std::string> PlaceholderPaths() const;
+  // True when `path` has been asked for (its file opened, at least to measure it).
+  [[nodiscard]] bool IsLoaded(const std::string& path) const { return _textures.count(path) != 0; }
   // The paths asked for so far whose pixels have been decoded (or were never deferred), in path
   // order: what a run has rasterised.
   [[nodiscard]] std::vector<std::string> DecodedPaths() const;
