@@ -2,6 +2,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/render/PictureCache.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -614,7 +615,7 @@ bool IsSvgPath(const std::string& path) {
 
 }  // namespace
 
-bool Texture::LoadFileOnFirstUse(const std::string& path, float svgScale) {
+bool Texture::LoadFileOnFirstUse(const std::string& path, float svgScale, std::shared_ptr<const PictureCache> cache) {
   int w = 0, h = 0;
   if (!IsSvgPath(path) || !ReadSvgSize(path, w, h)) return LoadFile(path, svgScale);
   if (std::isfinite(svgScale) && svgScale > 0 && svgScale != 1) {
@@ -628,14 +629,21 @@ bool Texture::LoadFileOnFirstUse(const std::string& path, float svgScale) {
   _pixels.shrink_to_fit();
   _placeholder = false;
   _pendingPath = path;
+  _pictureCache = std::move(cache);
   _dirty = {};
   Touch();
   return true;
 }
 
 bool Texture::RasteriseSvg(const std::string& path, int width, int height, std::vector<std::uint8_t>& rgba,
-                           std::string& error) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+                           std::string& error, const PictureCache* cache) {
+  const std::optional<std::string> source = Files::ReadAll(path);
+  if (!source) {
+    error = fmt::format("cannot read '{}'", path);
+    return false;
+  }
+  if (cache != nullptr && cache->Find(path, *source, width, height, rgba)) return true;
+  SDL_RWops* rw = SDL_RWFromConstMem(source->data(), static_cast<int>(source->size()));
   SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
   if (rw != nullptr) SDL_RWclose(rw);
   if (surface == nullptr) {
@@ -656,6 +664,7 @@ bool Texture::RasteriseSvg(const std::string& path, int width, int height, std::
   }
   CopyRows(converted, rgba);
   SDL_FreeSurface(converted);
+  if (cache != nullptr) (void)cache->Store(path, *source, width, height, rgba);
   return true;
 }
 
@@ -668,6 +677,7 @@ bool Texture::AdoptPendingPixels(const std::string& path, std::vector<std::uint8
     return false;
   _pixels = std::move(rgba);
   _pendingPath.clear();
+  _pictureCache.reset();
   _placeholder = false;
   _dirty = {};
   MarkAllDirty();
@@ -679,8 +689,9 @@ void Texture::DecodePending() {
   const int w = _width, h = _height;
   std::vector<std::uint8_t> rgba;
   std::string error;
-  if (RasteriseSvg(path, w, h, rgba, error) && AdoptPendingPixels(path, std::move(rgba))) return;
+  if (RasteriseSvg(path, w, h, rgba, error, _pictureCache.get()) && AdoptPendingPixels(path, std::move(rgba))) return;
   _pendingPath.clear();
+  _pictureCache.reset();
   Log::Error("Texture: {}", error);
   // Keep the size everything was laid out with; show that the picture is missing.
   _pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
