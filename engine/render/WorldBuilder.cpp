@@ -109,9 +109,15 @@ void WorldBuilder::AddPolygon(std::span<const WorldVertex* const> src, const Tri
     if (!(p > 0)) return;  // nothing revealed yet (NaN included)
     if (p < 1) ClipPolygon(poly, [p](const ClipVertex& v) { return p - v.RawV; });
   }
-  // Depth 0..w is the visible range (near to far).
-  ClipPolygon(poly, [](const ClipVertex& v) { return v.Clip.z; });
-  ClipPolygon(poly, [](const ClipVertex& v) { return v.Clip.w - v.Clip.z; });
+  // Depth 0..w is the visible range (near to far). Most polygons lie wholly inside it, and a cut
+  // would give them back unchanged: they skip it.
+  bool inside = true;
+  for (int i = 0; i < poly.Count; ++i)
+    inside = inside && poly.V[i].Clip.z >= 0 && poly.V[i].Clip.w - poly.V[i].Clip.z >= 0;
+  if (!inside) {
+    ClipPolygon(poly, [](const ClipVertex& v) { return v.Clip.z; });
+    ClipPolygon(poly, [](const ClipVertex& v) { return v.Clip.w - v.Clip.z; });
+  }
   if (poly.Count < 3) return;
 
   Vec2 lo = poly.V[0].Uv, hi = poly.V[0].Uv;
