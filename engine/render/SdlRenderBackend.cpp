@@ -13,6 +13,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/render/MediaFunctions.inc"
+
 namespace Engine {
 
 namespace {
@@ -529,6 +531,35 @@ bool SdlRenderBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, i
     Log::Error("SdlRenderBackend: cannot read the frame: {}", SDL_GetError());
     return false;
   }
+  return true;
+}
+
+bool SdlRenderBackend::ReadRgbScanlines(std::vector<std::uint8_t>& scanlines, int& width, int& height) {
+  if (_surface == nullptr) return false;
+  const SDL_PixelFormat* f = _surface->format;
+  if (f->BytesPerPixel != 4 || f->Amask != 0 || f->Rloss != 0 || f->Gloss != 0 || f->Bloss != 0) return false;
+  SDL_RenderFlush(_renderer);
+  width = _surface->w;
+  height = _surface->h;
+  if (width <= 0 || height <= 0) return false;
+  const std::size_t scanline = static_cast<std::size_t>(width) * 3 + 1;
+  scanlines.resize(scanline * static_cast<std::size_t>(height));
+  if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0) return false;
+  const int rShift = f->Rshift, gShift = f->Gshift, bShift = f->Bshift;
+  for (int y = 0; y < height; ++y) {
+    const auto* from = reinterpret_cast<const std::uint8_t*>(_surface->pixels) +
+                       static_cast<std::size_t>(y) * static_cast<std::size_t>(_surface->pitch);
+    std::uint8_t* to = scanlines.data() + scanline * static_cast<std::size_t>(y);
+    *to++ = 0;  // no filter
+    for (int x = 0; x < width; ++x, to += 3) {
+      std::uint32_t pixel;
+      std::memcpy(&pixel, from + static_cast<std::size_t>(x) * 4, 4);
+      to[0] = static_cast<std::uint8_t>(pixel >> rShift);
+      to[1] = static_cast<std::uint8_t>(pixel >> gShift);
+      to[2] = static_cast<std::uint8_t>(pixel >> bShift);
+    }
+  }
+  if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
   return true;
 }
 

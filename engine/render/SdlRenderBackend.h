@@ -52,6 +52,8 @@ class SdlRenderBackend final : public IRenderBackend {
   void DrawText(const Engine::DrawText& text, const PixelRect* clip) override;
   void EndFrame() override;
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  // Off screen, into a target without an alpha channel (always opaque): read from it directly.
+  bool ReadRgbScanlines(std::vector<std::uint8_t>& scanlines, int& width, int& height) override;
 
   // Shows the frame (window renderers); a no-op off screen.
   void Present();

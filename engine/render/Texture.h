@@ -107,6 +107,13 @@ class Texture : public Asset {
   // The same for a picture held as plain RGBA bytes (rows from the top), without a Texture.
   static bool EncodePng(std::span<const std::uint8_t> rgba, int width, int height, std::vector<std::uint8_t>& out);
   static bool SavePng(const std::string& path, std::span<const std::uint8_t> rgba, int width, int height);
+  // An opaque picture given as PNG scanlines: each row a filter byte (0, none) then its RGB
+  // bytes, rows from the top (what IRenderBackend::ReadRgbScanlines gives): the file is written
+  // from them as they are, a quarter smaller than RGBA and with no copy of the frame.
+  static bool EncodeRgbScanlinesPng(std::span<const std::uint8_t> scanlines, int width, int height,
+                                    std::vector<std::uint8_t>& out);
+  static bool SaveRgbScanlinesPng(const std::string& path, std::span<const std::uint8_t> scanlines, int width,
+                                  int height);
 
   // Unique for the process: backends tell a new texture from an old one at the same address.
   [[nodiscard]] std::uint64_t Id() const { return _id; }

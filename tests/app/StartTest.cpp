@@ -9,6 +9,7 @@
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Host.h"
+#include "engine/render/MediaLibraries.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/TextureLibrary.h"
@@ -136,6 +137,19 @@ TEST(StartTest, AHubStartReadsNoFileOfALevelItDoesNotShow) {
   // While the hub waits, the next patient's template is read in the background, and no other.
   game.Frames(FlowManager::PRELOAD_AFTER_FRAMES + 5);
   EXPECT_EQ(loadedLevels(), (std::vector<std::string>{levels->Patiens[0].Path(), levels->Patiens[1].Path()}));
+}
+
+// The image and font libraries are loaded at their first use: the first frame of a screenshot
+// (the boot scene's plain background) needs neither; the hub's shows text.
+TEST(StartTest, AScreenshotOfTheFirstFrameLoadsNeitherTheImageNorTheFontLibrary) {
+  if (Engine::MediaLibraries::IsImageLoaded() || Engine::MediaLibraries::IsFontLoaded())
+    GTEST_SKIP() << "an earlier test of this process loaded them";
+  TempDir data;
+  EXPECT_EQ(RunGame({"--screenshot", data.Path() + "/first.png", "--frames", "1", "--data-dir", data.Path()}), 0);
+  EXPECT_FALSE(Engine::MediaLibraries::IsImageLoaded());
+  EXPECT_FALSE(Engine::MediaLibraries::IsFontLoaded());
+  EXPECT_EQ(RunGame({"--screenshot", data.Path() + "/hub.png", "--data-dir", data.Path()}), 0);
+  EXPECT_TRUE(Engine::MediaLibraries::IsFontLoaded()) << "the hub's text was drawn without the font library";
 }
 
 TEST(StartTest, OnlyAWindowsRunOpensTheSoundDevice) {
