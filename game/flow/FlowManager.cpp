@@ -58,8 +58,8 @@ Engine::FrameTask FlowManager::PreloadAfterFrames() {
   if (_levelChanger) _levelChanger->PreloadLevel(SavedLevelIndex() + 1);
 }
 
-int FlowManager::SavedLevelIndex() {
-  return GameSaver::Save().LevelProgress.LevelIndex;
+int FlowManager::SavedLevelIndex() const {
+  return GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex;
 }
 
 void FlowManager::InitFirstLevel() {
@@ -88,7 +88,7 @@ Engine::FrameTask FlowManager::HandleNextLevel(Engine::CancellationToken token) 
 
 void FlowManager::HandleLevelComplete() {
   _levelComplete = true;
-  const int number = GameSaver::CompleteLevel();
+  const int number = GameSaver::Of(GetRuntime()).CompleteLevel();
   AnalyticsEventSender::LevelCompleted(GetRuntime().Service<Engine::Sdk::Analytics>(), number);
   GetRuntime().Service<Engine::Sdk::Publisher>().LevelCompleted(Engine::Sdk::LevelType::Regular, number, std::nullopt,
                                                                 "");

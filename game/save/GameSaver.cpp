@@ -1,6 +1,12 @@
 #include "game/save/GameSaver.h"
 
+#include "engine/core/Runtime.h"
+
 #include <algorithm>
+
+GameSaver& GameSaver::Of(Engine::Runtime& runtime) {
+  return runtime.Service<GameSaver>();
+}
 
 CurrencyData& GameSaver::GetCurrencyData(CurrencyType type) {
   auto& list = Save().CurrencyDatas;
@@ -19,6 +25,12 @@ SellableData& GameSaver::GetSellableData(const std::string& id) {
   SellableData& entry = list.emplace_back(id);
   SaveChanged();
   return entry;
+}
+
+const SellableData* GameSaver::FindSellableData(const std::string& id) {
+  for (const auto& s : Save().SellableDatas)
+    if (s.Id == id) return &s;
+  return nullptr;
 }
 
 int GameSaver::CompleteLevel() {

@@ -36,9 +36,12 @@ void RequireObject(const nlohmann::ordered_json& j, const char* what) {
 
 }  // namespace
 
-void SellableData::Buy() {
+bool SellableData::Buy(GameSaver& saves) {
+  const bool had = Has;
   Has = true;
-  GameSaver::SaveChanged();
+  if (saves.SaveChanged()) return true;
+  Has = had;
+  return false;
 }
 
 void to_json(nlohmann::ordered_json& j, const Settings& v) {
@@ -93,6 +96,7 @@ void to_json(nlohmann::ordered_json& j, const SaveGame& v) {
   j["SellableDatas"] = v.SellableDatas;
   j["LevelProgress"] = v.LevelProgress;
   j["TutorialsDone"] = v.TutorialsDone;
+  j["Equipped"] = v.Equipped;
 }
 void from_json(const nlohmann::ordered_json& j, SaveGame& v) {
   RequireObject(j, "SaveGame");
@@ -101,6 +105,7 @@ void from_json(const nlohmann::ordered_json& j, SaveGame& v) {
   ReadField(j, "SellableDatas", v.SellableDatas);
   ReadField(j, "LevelProgress", v.LevelProgress);
   ReadField(j, "TutorialsDone", v.TutorialsDone);
+  ReadField(j, "Equipped", v.Equipped);
 }
 
 void to_json(nlohmann::ordered_json& j, const BaseProfile&) {

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,19 @@ class CurrencyData {
   int Value = 0;
 };
 
+class GameSaver;
+
 class SellableData {
  public:
   SellableData() = default;
   explicit SellableData(std::string id) : Id(std::move(id)) {}
   std::string Id;
   bool Has = false;
-  // Marks the item owned and writes the save.
-  void Buy();
+  // Marks the item owned and writes the save of `saves`, the store this entry belongs to. When the
+  // save cannot be written the item is not owned after all (Has is as before) and false comes
+  // back, so a caller that took coins for it can give them back: a purchase the file does not
+  // hold is not made.
+  bool Buy(GameSaver& saves);
 };
 
 class LevelProgress {
@@ -58,6 +64,9 @@ class SaveGame {
   // Names of the first-time tutorials the player has finished ("Loop", "TweezersOperation"); a
   // save written before tutorials existed has none, so every tutorial counts as not done.
   std::vector<std::string> TutorialsDone;
+  // The cosmetic worn in each category: category name ("Gloves") -> item id. A save written
+  // before the shop has none, so every category wears its standard item.
+  std::map<std::string, std::string> Equipped;
 };
 
 // The profile type of the game's store: the game keeps no profiles.
