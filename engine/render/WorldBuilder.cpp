@@ -208,13 +208,15 @@ void WorldBuilder::Sort() {
   if (_inItem) EndItem();
   _order.resize(_items.size());
   for (std::uint32_t i = 0; i < _order.size(); ++i) _order[i] = i;
-  std::sort(_order.begin(), _order.end(), [this](std::uint32_t a, std::uint32_t b) {
+  const auto before = [this](std::uint32_t a, std::uint32_t b) {
     const Item& x = _items[a];
     const Item& y = _items[b];
     if (x.SortOrder != y.SortOrder) return x.SortOrder < y.SortOrder;
     if (x.Depth != y.Depth) return x.Depth > y.Depth;
     return x.Sequence < y.Sequence;
-  });
+  };
+  // A flat scene often comes in drawing order already: one pass says so.
+  if (!std::is_sorted(_order.begin(), _order.end(), before)) std::sort(_order.begin(), _order.end(), before);
 }
 
 }  // namespace Engine
