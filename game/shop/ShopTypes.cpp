@@ -5,6 +5,7 @@
 #include "game/shop/CosmeticsDresser.h"
 #include "game/shop/ShopInstaller.h"
 #include "game/shop/ShopWindow.h"
+#include "game/ui/Currency.h"
 
 void ShopInstaller::Describe(Engine::TypeBuilder<ShopInstaller>& t) {
   t.Field("_catalog", &ShopInstaller::_catalog);
@@ -57,6 +58,10 @@ void ShopWindow::Describe(Engine::TypeBuilder<ShopWindow>& t) {
       .Inject(&ShopWindow::Construct);
 }
 
+void ShopBadge::Describe(Engine::TypeBuilder<ShopBadge>& t) {
+  t.Field("_badge", &ShopBadge::_badge).Field("_type", &ShopBadge::_type).Inject(&ShopBadge::Construct);
+}
+
 void RegisterShopTypes(Engine::TypeRegistry& registry) {
   registry.Register<CosmeticItem>("CosmeticItem");
   registry.Register<CosmeticCatalog>("CosmeticCatalog");
@@ -65,4 +70,5 @@ void RegisterShopTypes(Engine::TypeRegistry& registry) {
   registry.Register<ShopItemCell>("ShopItemCell");
   registry.Register<ShopActionButton>("ShopActionButton");
   registry.Register<ShopWindow>("ShopWindow");
+  registry.Register<ShopBadge>("ShopBadge");
 }

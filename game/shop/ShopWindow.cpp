@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/ui/Button.h"
+#include "game/ui/Currency.h"
 
 #include <fmt/format.h>
 
@@ -18,7 +19,7 @@ std::string Filled(const std::string& text, int value) {
   }
 }
 
-void SetActive(const Engine::Ref<Engine::SceneObject>& object, bool active) {
+void ShowIf(const Engine::Ref<Engine::SceneObject>& object, bool active) {
   if (Engine::SceneObject* o = object.Get()) o->SetActive(active);
 }
 
@@ -35,11 +36,11 @@ void ShopItemCell::Show(State state, bool selected, const std::string& label) {
   if (Engine::Ui::Image* icon = _icon.Get(); icon != nullptr && _item != nullptr)
     icon->SetColor(_item->Color.WithAlpha(state == State::Locked ? _lockedAlpha : 1));
   if (Engine::Ui::Text* text = _label.Get()) text->SetText(label);
-  SetActive(_coin, state == State::ForSale);
-  SetActive(_lock, state == State::Locked);
-  SetActive(_owned, state == State::Owned);
-  SetActive(_worn, state == State::Worn);
-  SetActive(_selected, selected);
+  ShowIf(_coin, state == State::ForSale);
+  ShowIf(_lock, state == State::Locked);
+  ShowIf(_owned, state == State::Owned);
+  ShowIf(_worn, state == State::Worn);
+  ShowIf(_selected, selected);
 }
 
 void ShopItemCell::OnButtonClick() {
@@ -198,4 +199,35 @@ void ShopWindow::Refresh() {
   if (Engine::Ui::Text* text = _actionText.Get()) text->SetText(action);
   if (Engine::Ui::Button* button = _action.Get())
     button->SetInteractable(state == ShopItemCell::State::ForSale || state == ShopItemCell::State::Owned);
+}
+
+bool ShopBadge::SomethingAffordable() const {
+  if (!_catalog) return false;
+  Engine::Runtime& runtime = GetRuntime();
+  const int coins = Currency::GetValue(runtime, _type);
+  const int patient = Cosmetics::PatientNumber(runtime);
+  for (const CosmeticItem& item : _catalog->Items)
+    if (!item.IsStandard() && item.IsUnlockedAt(patient) && item.Price <= coins && !Cosmetics::IsOwned(runtime, item))
+      return true;
+  return false;
+}
+
+void ShopBadge::OnActivate() {
+  if (!_subscribed) {
+    _subscribed = true;
+    Currency::onValueChange.Of(GetRuntime()).Add(this, &ShopBadge::OnBalance);
+    Cosmetics::onBought.Of(GetRuntime()).Add(this, &ShopBadge::OnBought);
+  }
+  Refresh();
+}
+
+void ShopBadge::OnDeactivate() {
+  if (!_subscribed) return;
+  _subscribed = false;
+  Currency::onValueChange.Of(GetRuntime()).Remove(this, &ShopBadge::OnBalance);
+  Cosmetics::onBought.Of(GetRuntime()).Remove(this, &ShopBadge::OnBought);
+}
+
+void ShopBadge::Refresh() {
+  if (Engine::SceneObject* badge = _badge.Get()) badge->SetActive(SomethingAffordable());
 }

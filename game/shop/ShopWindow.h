@@ -12,7 +12,8 @@
 // analytics trace: {"event":"resource","flow":"sink","currency":"coins","amount":A,"item":ID}.
 //
 // The cells are made from _cellPrefab under the _rows (in category order) the first time the
-// window is shown, and repainted whenever it is shown and after each press.
+// window is shown, and repainted whenever it is shown and after each press. Cells and the
+// selection point into the catalog's items, which the window keeps alive (it holds the catalog).
 
 #include "engine/authoring/Prefab.h"
 #include "engine/authoring/TypeBuilderFwd.h"
@@ -124,4 +125,30 @@ class ShopWindow : public Engine::Component {
   PurchaseResult _lastPurchase = PurchaseResult::Bought;
   bool _hasPurchase = false;
   bool _built = false;
+};
+
+// A badge on the hub's shop button: shown while something the player has not got is on sale and
+// affordable with the coins in hand, so a player learns that the patients' pay buys something.
+// It looks again when it is shown, when a balance changes and after each purchase.
+class ShopBadge : public Engine::Component {
+ public:
+  void Construct(std::shared_ptr<CosmeticCatalog> catalog) { _catalog = std::move(catalog); }
+  // Whether anything is for sale at a price the player can pay now.
+  [[nodiscard]] bool SomethingAffordable() const;
+
+  static void Describe(Engine::TypeBuilder<ShopBadge>& t);
+
+ protected:
+  void OnActivate() override;
+  void OnDeactivate() override;
+
+ private:
+  void Refresh();
+  void OnBalance(CurrencyType) { Refresh(); }
+  void OnBought(const CosmeticItem&) { Refresh(); }
+
+  std::shared_ptr<CosmeticCatalog> _catalog;
+  Engine::Ref<Engine::SceneObject> _badge;
+  CurrencyType _type = CurrencyType::Coins;
+  bool _subscribed = false;
 };
