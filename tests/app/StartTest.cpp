@@ -131,7 +131,7 @@ TEST(StartTest, AHubStartReadsNoFileOfALevelItDoesNotShow) {
   };
   // Only the patient on the table; no picture only a heart level shows was even opened.
   EXPECT_EQ(loadedLevels(), std::vector<std::string>{levels->Patiens[0].Path()});
-  for (const char* path : {"art/heart/plate.svg", "art/instruments/defibrillator.svg"})
+  for (const char* path : {"art/heart/plate.svg", "art/heart/spot.svg"})
     EXPECT_FALSE(library.IsLoaded(path)) << path << " belongs to a level the hub does not show";
 
   // While the hub waits, the next patient's template is read in the background, and no other.
