@@ -63,7 +63,8 @@ std::string NextGestureJson(const CanvasView& view) {
   std::optional<LevelState> level;
   // The game scene has read the save by the time its flow manager exists.
   if (const FlowManager* flow = Engine::SceneManager::FindFirst<FlowManager>())
-    level = LevelState{GameSaver::Save().LevelProgress.LevelIndex, flow->IsLevelComplete()};
+    level =
+        LevelState{GameSaver::Of(Engine::Runtime::Current()).Save().LevelProgress.LevelIndex, flow->IsLevelComplete()};
   return DescribeGesture(gesture, view, level);
 }
 

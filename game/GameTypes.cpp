@@ -25,9 +25,13 @@ void RegisterScreenTypes(Engine::TypeRegistry& registry);
 void RegisterInventoryTypes(Engine::TypeRegistry& registry);
 void RegisterOperationViewTypes(Engine::TypeRegistry& registry);
 void RegisterCurrencyTypes(Engine::TypeRegistry& registry);
+void RegisterDeviceTypes(Engine::TypeRegistry& registry);
+void RegisterTargetTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
-  // The UI control bases first: components of every other folder derive from them.
+  // The device settings first (they derive from no game type), then the UI control bases:
+  // components of every other folder derive from them.
+  RegisterDeviceTypes(registry);
   RegisterControlTypes(registry);
   RegisterWindowTypes(registry);
   RegisterOperationTypes(registry);
@@ -49,6 +53,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterToolkitTypes(registry);
   RegisterScreenTypes(registry);
   RegisterInventoryTypes(registry);
+  RegisterTargetTypes(registry);
   RegisterOperationViewTypes(registry);
   RegisterCurrencyTypes(registry);
 }

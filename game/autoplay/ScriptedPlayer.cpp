@@ -87,7 +87,7 @@ void ScriptedPlayer::WatchLevels() {
   if (complete && !_levelWasComplete) {
     ++_levelsCompleted;
     // The save has already moved on: the level just finished is the one before it.
-    const int number = GameSaver::Save().LevelProgress.LevelIndex;
+    const int number = GameSaver::Of(*_runtime).Save().LevelProgress.LevelIndex;
     const double now = Engine::Time::TimeSinceStart();
     if (Output) {
       Output(fmt::format("level {} completed: {} operation{}, {:.1f} s", number, _operationsThisLevel,

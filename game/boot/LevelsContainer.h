@@ -1,6 +1,6 @@
 #pragma once
 // The level scenes: a data asset listing one scene per level, and the installer that hands it to
-// the scene's container. GetLevel picks the scene of the saved level index, going round the list
+// the scene's container. GetLevel picks the scene of a saved level index, going round the list
 // once the player has played them all.
 
 #include "engine/authoring/TypeBuilderFwd.h"
@@ -17,10 +17,10 @@ class LevelsContainer : public Engine::Asset {
   // For lists built in code (tests, tools); authored lists read "Levels".
   void SetLevels(std::vector<Brivan::SceneFieldProperty::SceneField> levels) { _levels = std::move(levels); }
 
-  // The entry at (saved level index) modulo (number of entries). An empty list has no scene to
+  // The entry at `savedLevelIndex` (the save's level index) modulo (number of entries). An empty list has no scene to
   // give: that is logged and an unnamed scene returned. A negative index (a damaged save) counts
   // from the end of the list rather than reading before its start.
-  [[nodiscard]] Brivan::SceneFieldProperty::SceneField GetLevel() const;
+  [[nodiscard]] Brivan::SceneFieldProperty::SceneField GetLevel(int savedLevelIndex) const;
 
   static void Describe(Engine::TypeBuilder<LevelsContainer>& t);
 

@@ -15,14 +15,14 @@
 
 using Brivan::SceneFieldProperty::SceneField;
 
-Brivan::SceneFieldProperty::SceneField LevelsContainer::GetLevel() const {
+Brivan::SceneFieldProperty::SceneField LevelsContainer::GetLevel(int savedLevelIndex) const {
   if (_levels.empty()) {
     Engine::Log::Error("LevelsContainer '{}' lists no level scenes", AssetPath());
     return {};
   }
   // A list longer than an int can count is no level list anyone authors; its first ints serve.
   const int count = static_cast<int>(std::min<std::size_t>(_levels.size(), std::numeric_limits<int>::max()));
-  return _levels[static_cast<std::size_t>(WrapLevelIndex(GameSaver::Save().LevelProgress.LevelIndex, count))];
+  return _levels[static_cast<std::size_t>(WrapLevelIndex(savedLevelIndex, count))];
 }
 
 void LevelsContainer::Describe(Engine::TypeBuilder<LevelsContainer>& t) {
@@ -65,7 +65,7 @@ void LoadLevelOnAwake::OnCreate() {
     Engine::Log::Error("LoadLevelOnAwake on '{}' has no levels container; no level is loaded", Owner().Name());
     return;
   }
-  const SceneField level = _levelsContainer->GetLevel();
+  const SceneField level = _levelsContainer->GetLevel(GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex);
   if (level.SceneName().empty()) return;
   Engine::SceneManager::LoadScene(level.SceneName());
 }

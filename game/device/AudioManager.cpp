@@ -33,7 +33,7 @@ void AudioManager::Describe(Engine::TypeBuilder<AudioManager>& t) {
 }
 
 void AudioManager::OnStart() {
-  SetVolume(GameSaver::Save().Settings.SoundsOn, false);
+  SetVolume(GameSaver::Of(GetRuntime()).Save().Settings.SoundsOn, false);
 }
 
 void AudioManager::OnDestroy() {
@@ -56,12 +56,12 @@ void AudioManager::SetVolume(bool on, bool needSave) {
     audio.PauseMusic();
   }
   if (!needSave) return;
-  GameSaver::Save().Settings.SoundsOn = on;
-  GameSaver::SaveChanged();
+  GameSaver::Of(GetRuntime()).Save().Settings.SoundsOn = on;
+  GameSaver::Of(GetRuntime()).SaveChanged();
 }
 
 void AudioManager::PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip, float volume, float pitch) {
-  if (!GameSaver::Save().Settings.SoundsOn || !clip) return;
+  if (!GameSaver::Of(GetRuntime()).Save().Settings.SoundsOn || !clip) return;
   Engine::AudioSource* source = _source.Get();
   if (source == nullptr) {
     Engine::Log::Error("AudioManager on '{}' has no audio source; '{}' is not played", Owner().Name(),
@@ -72,14 +72,14 @@ void AudioManager::PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip, f
 }
 
 void AudioManager::PlayDucking(const AudioClipVolumePair& sound, float pitch) {
-  if (!GameSaver::Save().Settings.SoundsOn || !sound.Clip) return;
+  if (!GameSaver::Of(GetRuntime()).Save().Settings.SoundsOn || !sound.Clip) return;
   PlayOneShot(sound.Clip, sound.Volume, pitch);
   const float p = std::isfinite(pitch) ? std::clamp(pitch, Engine::MIN_PITCH, Engine::MAX_PITCH) : 1.0f;
   _duckUntil = std::max(_duckUntil, Engine::Time::UnscaledTime() + static_cast<float>(sound.Clip->LengthSeconds()) / p);
 }
 
 std::uint32_t AudioManager::StartToolLoop(const AudioClipVolumePair& sound) {
-  if (!GameSaver::Save().Settings.SoundsOn || !sound.Clip) return 0;
+  if (!GameSaver::Of(GetRuntime()).Save().Settings.SoundsOn || !sound.Clip) return 0;
   Engine::AudioSource* source = _source.Get();
   const float own = source != nullptr ? source->Volume : 1.0f;
   const std::uint32_t id = GetRuntime().Service<Engine::Audio>().StartLoop(sound.Clip, sound.Volume * own);

@@ -4,7 +4,7 @@
 #include "game/save/GameSaver.h"
 
 void HapticsManager::Activate(Engine::Runtime& runtime, Engine::Sdk::HapticPattern type) {
-  if (!GameSaver::Save().Settings.HapticsOn) return;
+  if (!GameSaver::Of(runtime).Save().Settings.HapticsOn) return;
   runtime.Service<Engine::Sdk::Haptics>().Play(type);
 }
 

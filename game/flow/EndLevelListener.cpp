@@ -3,6 +3,7 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/save/GameSaver.h"
 #include "game/ui/windows/Window.h"
 
 void EndLevelListener::Construct(
@@ -35,7 +36,7 @@ void EndLevelListener::OpenWinScreen() {
 Engine::FrameTask EndLevelListener::OpenWindowWithDelay() {
   _endWindow = nullptr;
   co_await Engine::Wait::Seconds(_delay);
-  const bool unlocked = _newItemUnlock->Index() >= 0;
+  const bool unlocked = _newItemUnlock->Index(GameSaver::Of(GetRuntime())) >= 0;
   _windowsManager->OpenWindow(unlocked ? _newItemWindow : _winWindow, true);
   _endWindow = _windowsManager->CurrentWindow();
 }

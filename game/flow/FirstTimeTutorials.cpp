@@ -26,7 +26,7 @@ void FirstTimeTutorials::HandleOperationStarted(Operation& operation) {
   if (!_openKind.empty()) return;
   const std::string kind(operation.KindName());
   for (const KindTutorial& tutorial : _tutorials) {
-    if (tutorial.Kind != kind || !tutorial.Window || GameSaver::IsTutorialDone(kind)) continue;
+    if (tutorial.Kind != kind || !tutorial.Window || GameSaver::Of(GetRuntime()).IsTutorialDone(kind)) continue;
     _gate = DarirUreDuvideder::UserInterfaceManager::TutorialWindowGate();
     _gate.Open(GetRuntime(), _windows, tutorial.Window);
     if (_gate.IsOpen()) _openKind = kind;
@@ -46,7 +46,7 @@ void FirstTimeTutorials::OnUpdate() {
 }
 
 void FirstTimeTutorials::MarkDone() {
-  GameSaver::MarkTutorialDone(_openKind);
+  GameSaver::Of(GetRuntime()).MarkTutorialDone(_openKind);
   _openKind.clear();
 }
 

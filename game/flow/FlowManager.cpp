@@ -44,8 +44,8 @@ void FlowManager::LoadFirstLevel() {
   _levelChanger->InitFirstLevel(SavedLevelIndex());
 }
 
-int FlowManager::SavedLevelIndex() {
-  return GameSaver::Save().LevelProgress.LevelIndex;
+int FlowManager::SavedLevelIndex() const {
+  return GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex;
 }
 
 void FlowManager::InitFirstLevel() {
@@ -74,7 +74,7 @@ Engine::FrameTask FlowManager::HandleNextLevel(Engine::CancellationToken token) 
 
 void FlowManager::HandleLevelComplete() {
   _levelComplete = true;
-  const int number = GameSaver::CompleteLevel();
+  const int number = GameSaver::Of(GetRuntime()).CompleteLevel();
   AnalyticsEventSender::LevelCompleted(GetRuntime().Service<Engine::Sdk::Analytics>(), number);
   GetRuntime().Service<Engine::Sdk::Publisher>().LevelCompleted(Engine::Sdk::LevelType::Regular, number, std::nullopt,
                                                                 "");

@@ -58,7 +58,7 @@ class FlowManager : public Engine::Component {
   void Refresh();
   void SetupLevelChanger();
   void LoadFirstLevel();
-  [[nodiscard]] static int SavedLevelIndex();
+  [[nodiscard]] int SavedLevelIndex() const;
 
   float _durationTransition = 1;
   float _space = 100;

@@ -58,7 +58,7 @@ int LevelReward::RewardFor(int levelNumber, int stars) const {
 
 void LevelReward::OnLevelStart() {
   // Read before the level completes: completing it advances the saved index.
-  _levelNumber = GameSaver::Save().LevelProgress.LevelIndex + 1;
+  _levelNumber = GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex + 1;
   _levelStart = GetRuntime().GetClock().Time;
 }
 
@@ -67,7 +67,7 @@ void LevelReward::OnLevelComplete() {
   _lastStars = OperationsManager::StarsFor(manager != nullptr ? manager->MeanRating() : 1.0f);
   _lastLevel = _levelNumber;
   _lastReward = RewardFor(_lastLevel, _lastStars);
-  Currency::IncreaseValue(_type, _lastReward);
+  Currency::IncreaseValue(GetRuntime(), _type, _lastReward);
   Report(GetRuntime().GetClock().Time - _levelStart);
 }
 

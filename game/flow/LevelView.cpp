@@ -22,7 +22,7 @@ void LevelView::OnDestroy() {
 void LevelView::Refresh() {
   Engine::Ui::Text* text = _text.Get();
   if (text == nullptr) return;
-  const int number = GameSaver::Save().LevelProgress.LevelIndex + 1;
+  const int number = GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex + 1;
   try {
     text->SetText(fmt::format(fmt::runtime(_str), number));
   } catch (const fmt::format_error& error) {

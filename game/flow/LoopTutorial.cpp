@@ -49,7 +49,7 @@ void LoopTutorial::OnDestroy() {
 void LoopTutorial::HandleLevelStart() {
   _operationRunning = false;
   if (_running) return;
-  if (GetRuntime().Service<GameTrace>().Level() == 1 && !GameSaver::IsTutorialDone(NAME)) Begin();
+  if (GetRuntime().Service<GameTrace>().Level() == 1 && !GameSaver::Of(GetRuntime()).IsTutorialDone(NAME)) Begin();
 }
 
 void LoopTutorial::HandleOperationStarted(Operation& operation) {
@@ -65,7 +65,7 @@ void LoopTutorial::HandleOperationCompleted(Operation& operation) {
 }
 
 void LoopTutorial::Replay() {
-  GameSaver::ForgetTutorial(NAME);
+  GameSaver::Of(GetRuntime()).ForgetTutorial(NAME);
   if (!_running) Begin();
 }
 
@@ -78,7 +78,7 @@ void LoopTutorial::Begin() {
 void LoopTutorial::Finish() {
   _running = false;
   Show(Step::None);
-  GameSaver::MarkTutorialDone(NAME);
+  GameSaver::Of(GetRuntime()).MarkTutorialDone(NAME);
   GetRuntime().Service<GameTrace>().TutorialComplete(NAME, GetRuntime().GetClock().Time - _begunAt);
 }
 

@@ -8,17 +8,19 @@
 
 #include <memory>
 
+class GameSaver;
+
 class NewItemUnlock {
  public:
   using Inject = Engine::Di::Ctor<std::shared_ptr<UnlockSequence>>;
   explicit NewItemUnlock(std::shared_ptr<UnlockSequence> unlockSequence) : _unlockSequence(std::move(unlockSequence)) {}
 
-  // The index into the sequence of the picture the level just completed unlocked: (saved level
-  // index - 1) when that is below the number of pictures and its entry names a picture, otherwise
+  // The index into the sequence of the picture the level just completed unlocked: (the level
+  // index saved in `saves` - 1) when that is below the number of pictures and its entry names a picture, otherwise
   // -1 (also for a saved index of 0, for an entry left null, and without a sequence).
-  [[nodiscard]] int Index() const;
+  [[nodiscard]] int Index(GameSaver& saves) const;
   // The unlocked picture; null (logged) when Index() is -1, which callers check first.
-  [[nodiscard]] std::shared_ptr<Engine::Sprite> GetIcon() const;
+  [[nodiscard]] std::shared_ptr<Engine::Sprite> GetIcon(GameSaver& saves) const;
 
  private:
   std::shared_ptr<UnlockSequence> _unlockSequence;

@@ -2,6 +2,7 @@
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "game/save/GameSaver.h"
 
 void NewItemView::OnActivate() {
   Engine::Ui::Image* image = _image.Get();
@@ -10,8 +11,8 @@ void NewItemView::OnActivate() {
                        image == nullptr ? "the image" : "the unlock service");
     return;
   }
-  if (_newItemUnlock->Index() < 0) return;
-  image->SetSprite(_newItemUnlock->GetIcon());
+  if (_newItemUnlock->Index(GameSaver::Of(GetRuntime())) < 0) return;
+  image->SetSprite(_newItemUnlock->GetIcon(GameSaver::Of(GetRuntime())));
 }
 
 void NewItemView::Describe(Engine::TypeBuilder<NewItemView>& t) {

@@ -1,6 +1,12 @@
 #include "game/save/GameSaver.h"
 
+#include "engine/core/Runtime.h"
+
 #include <algorithm>
+
+GameSaver& GameSaver::Of(Engine::Runtime& runtime) {
+  return runtime.Service<GameSaver>();
+}
 
 CurrencyData& GameSaver::GetCurrencyData(CurrencyType type) {
   auto& list = Save().CurrencyDatas;

@@ -50,80 +50,77 @@ void RemoveLeftoverTemps(const std::string& dir) {
 
 }  // namespace
 
-SaveStoreState::~SaveStoreState() {
-  if (LockFd >= 0) ::close(LockFd);  // closing releases the lock
-}
-
-SaveStoreState& GameSaverBase::State() {
-  return Engine::Runtime::Current().Service<SaveStoreState>();
+GameSaverBase::~GameSaverBase() {
+  if (_lockFd >= 0) ::close(_lockFd);  // closing releases the lock
 }
 
 GameSaverSettings& GameSaverBase::Settings() {
-  SaveStoreState& state = State();
-  if (!state.Settings) {
+  if (!_settings) {
     // Without the asset the defaults apply; that is a normal set-up, not an error.
-    auto& assets = Engine::Runtime::Current().Service<Engine::AssetCache>();
+    auto& assets = _runtime.Service<Engine::AssetCache>();
     const std::string path = Engine::Resources::PathOf("GameSaverSettings");
-    if (Engine::Files::Exists(Engine::Files::Join(assets.Root(), path)))
-      state.Settings = Engine::Resources::Load<GameSaverSettings>("GameSaverSettings");
-    if (!state.Settings) {
-      if (!state.Defaults) state.Defaults = GameSaverSettings::DefaultSettings();
-      state.Settings = state.Defaults;
+    if (!path.empty() && Engine::Files::Exists(Engine::Files::Join(assets.Root(), path)))
+      _settings = assets.Load<GameSaverSettings>(path);
+    if (!_settings) {
+      if (!_defaults) _defaults = GameSaverSettings::DefaultSettings();
+      _settings = _defaults;
     }
-    state.Settings->RefuseUnsafePaths();
+    _settings->RefuseUnsafePaths();
   }
-  return *state.Settings;
+  return *_settings;
+}
+
+std::string GameSaverBase::SavesFullDirectory() {
+  return Engine::Files::Join(_runtime.DataDir, Settings().SavesRelativeDirectory());
 }
 
 void GameSaverBase::SetSettingsForTests(std::shared_ptr<GameSaverSettings> settings) {
   if (settings) settings->RefuseUnsafePaths();
-  State().Settings = std::move(settings);
+  _settings = std::move(settings);
 }
 
 bool GameSaverBase::MayWrite() {
-  SaveStoreState& state = State();
-  const std::string dir = Settings().SavesFullDirectory();
-  if (state.Lock == SaveStoreState::LockState::Held && state.LockedFolder == dir) return true;
-  if (state.Lock == SaveStoreState::LockState::HeldElsewhere && state.LockedFolder == dir) return false;
-  if (state.LockFd >= 0) {  // the settings moved the folder: the old lock is of no use
-    ::close(state.LockFd);
-    state.LockFd = -1;
+  const std::string dir = SavesFullDirectory();
+  if (_lock == LockState::Held && _lockedFolder == dir) return true;
+  if (_lock == LockState::HeldElsewhere && _lockedFolder == dir) return false;
+  if (_lockFd >= 0) {  // the settings moved the folder: the old lock is of no use
+    ::close(_lockFd);
+    _lockFd = -1;
   }
-  state.Lock = SaveStoreState::LockState::NotTried;
+  _lock = LockState::NotTried;
   if (!JsonSaver::CheckOrCreateDirectory(dir)) return false;  // tried again at the next write
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     Engine::Log::Error("Saves: cannot open the folder '{}': {}", dir, std::strerror(errno));
     return false;
   }
-  state.LockedFolder = dir;
+  _lockedFolder = dir;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
     if (error == EWOULDBLOCK) {
-      state.Lock = SaveStoreState::LockState::HeldElsewhere;
+      _lock = LockState::HeldElsewhere;
       Engine::Log::Error("Saves: another copy of the game is using '{}'; this copy plays on without saving", dir);
     } else {
       Engine::Log::Error("Saves: cannot lock the folder '{}': {}", dir, std::strerror(error));
     }
     return false;
   }
-  state.LockFd = fd;
-  state.Lock = SaveStoreState::LockState::Held;
+  _lockFd = fd;
+  _lock = LockState::Held;
   RemoveLeftoverTemps(dir);
   return true;
 }
 
 bool GameSaverBase::ReadyToWrite(const std::string& fileName) {
   if (!MayWrite()) return false;
-  SaveStoreState& state = State();
-  const std::string dir = Settings().SavesFullDirectory();
+  const std::string dir = SavesFullDirectory();
   const std::string path = JsonSaver::PathOf(dir, fileName);
-  if (state.Unreadable.count(path) != 0) return false;  // said once when it was found
-  if (state.HeldBack.count(path) == 0) return true;
+  if (_unreadable.count(path) != 0) return false;  // said once when it was found
+  if (_heldBack.count(path) == 0) return true;
   // The unreadable file is still where the new one would go: keep it aside first.
   if (!Engine::Files::Exists(path) || JsonSaver::KeepAside(dir, fileName)) {
-    state.HeldBack.erase(path);
+    _heldBack.erase(path);
     return true;
   }
   Engine::Log::Error("Saves: '{}' is not written, so as not to lose the unreadable file there", path);
@@ -131,21 +128,21 @@ bool GameSaverBase::ReadyToWrite(const std::string& fileName) {
 }
 
 void GameSaverBase::HoldBack(const std::string& fileName) {
-  const std::string path = JsonSaver::PathOf(Settings().SavesFullDirectory(), fileName);
+  const std::string path = JsonSaver::PathOf(SavesFullDirectory(), fileName);
   Engine::Log::Error("Saves: '{}' stays where it is; the game plays on from memory and saves once it can be kept aside",
                      path);
-  State().HeldBack.insert(path);
+  _heldBack.insert(path);
 }
 
 void GameSaverBase::LeaveUnreadable(const std::string& fileName) {
-  const std::string path = JsonSaver::PathOf(Settings().SavesFullDirectory(), fileName);
+  const std::string path = JsonSaver::PathOf(SavesFullDirectory(), fileName);
   Engine::Log::Error("Saves: '{}' cannot be read; it is left as it is and this run plays on from memory without saving",
                      path);
-  State().Unreadable.insert(path);
+  _unreadable.insert(path);
 }
 
 void GameSaverBase::DeleteSaves() {
-  const std::string dir = Settings().SavesFullDirectory();
+  const std::string dir = SavesFullDirectory();
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return;
   if (!MayWrite()) return;  // another copy of the game owns these files
@@ -157,9 +154,9 @@ void GameSaverBase::DeleteSaves() {
 
 void GameSaverBase::DeleteAllSaves() {
   DeleteSaves();
-  State().HeldBack.clear();  // the files held back are gone with the rest
-  State().Unreadable.clear();
-  OnSavesDeleted().Raise();
+  _heldBack.clear();  // the files held back are gone with the rest
+  _unreadable.clear();
+  OnSavesDeleted.Raise();
 }
 
 std::string GameSaverBase::GetProfileFileName(const std::string& profileName) {
@@ -175,7 +172,7 @@ bool GameSaverBase::IsValidName(const std::string& name, const char* what) {
 bool GameSaverBase::SaveTexture(const Engine::Texture& texture, const std::string& name) {
   if (!IsValidName(name, "picture")) return false;
   if (!MayWrite()) return false;
-  const std::string dir = Settings().SavesFullDirectory();
+  const std::string dir = SavesFullDirectory();
   std::vector<std::uint8_t> png;
   if (!texture.EncodePng(png)) return false;
   return Engine::Files::WriteAtomic(Engine::Files::Join(dir, name) + ".png",
@@ -184,7 +181,7 @@ bool GameSaverBase::SaveTexture(const Engine::Texture& texture, const std::strin
 
 std::shared_ptr<Engine::Texture> GameSaverBase::LoadTexture(const std::string& name) {
   if (!IsValidName(name, "picture")) return nullptr;
-  auto bytes = Engine::Files::ReadAll(Engine::Files::Join(Settings().SavesFullDirectory(), name) + ".png");
+  auto bytes = Engine::Files::ReadAll(Engine::Files::Join(SavesFullDirectory(), name) + ".png");
   if (!bytes) return nullptr;
   auto texture = std::make_shared<Engine::Texture>(2, 2);
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());

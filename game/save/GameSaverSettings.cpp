@@ -3,17 +3,8 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 
 namespace Brivan::GameSaver {
-
-std::string GameSaverSettings::SavesFullDirectory() const {
-  return Engine::Files::Join(Engine::Runtime::Current().DataDir, _savesRelativeDirectory);
-}
-
-std::string GameSaverSettings::SavePath() const {
-  return Engine::Files::Join(SavesFullDirectory(), _saveName) + ".json";
-}
 
 namespace {
 

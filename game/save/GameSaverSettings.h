@@ -50,11 +50,6 @@ class GameSaverSettings : public Engine::Asset {
   [[nodiscard]] const std::shared_ptr<ScriptableSaveDataBase>& SaveOverride() const { return _saveOverride; }
   [[nodiscard]] const std::vector<ProfileOverride>& ProfileOverrides() const { return _profileOverrides; }
 
-  // The current runtime's data folder joined with SavesRelativeDirectory.
-  [[nodiscard]] std::string SavesFullDirectory() const;
-  // SavesFullDirectory / SaveName + ".json".
-  [[nodiscard]] std::string SavePath() const;
-
   // The holder of `name` whose record type is T, if any (the first that fits).
   template <class T>
   bool TryGetProfileOverride(const std::string& name, ScriptableSaveDataGeneric<T>*& holder) const {

@@ -1,7 +1,5 @@
 #include "game/save/JsonSaver.h"
 
-#include "engine/core/Runtime.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -22,17 +20,6 @@ int JsonSaver::EncryptionKey = 0;
 int JsonSaver::ReadKey = 0;
 
 namespace {
-
-// The errno tests make every record read of a runtime fail with (one of its services).
-struct SimulatedReadFailure {
-  std::optional<int> Error;
-};
-
-std::optional<int> SimulatedReadError() {
-  const auto* simulated =
-      Engine::Runtime::HasCurrent() ? Engine::Runtime::Current().FindService<SimulatedReadFailure>() : nullptr;
-  return simulated != nullptr ? simulated->Error : std::nullopt;
-}
 
 // UTF-8 to UTF-16 code units. Lone surrogates encoded as three bytes are accepted, so scrambled
 // text that happens to contain them still round-trips; other malformed bytes become U+FFFD.
@@ -147,12 +134,8 @@ bool JsonSaver::WriteText(const std::string& text, const std::string& directory,
   return Engine::Files::WriteAtomic(PathOf(directory, fileName), bytes);
 }
 
-void JsonSaver::SimulateReadFailure(std::optional<int> error) {
-  Engine::Runtime::Current().Service<SimulatedReadFailure>().Error = error;
-}
-
-JsonSaver::ReadResult JsonSaver::ReadText(const std::string& directory, const std::string& fileName,
-                                          std::string& text) {
+JsonSaver::ReadResult JsonSaver::ReadText(const std::string& directory, const std::string& fileName, std::string& text,
+                                          std::optional<int> simulatedError) {
   const std::string path = PathOf(directory, fileName);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -162,7 +145,6 @@ JsonSaver::ReadResult JsonSaver::ReadText(const std::string& directory, const st
   }
   std::string bytes;
   char buffer[16384];
-  const std::optional<int> simulatedError = SimulatedReadError();
   for (;;) {
     ssize_t n = -1;
     if (simulatedError) {

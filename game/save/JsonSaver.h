@@ -71,14 +71,16 @@ class JsonSaver {
 
   // The record read from directory/fileName.json, or null when there is no file, the file is
   // empty, or it cannot be read or decoded into a T (see the header comment; `outcome` tells
-  // which).
+  // which). With `simulatedReadError` set, reading the opened file fails with that errno, as on a
+  // failing disk (tests).
   template <class T>
   static std::unique_ptr<T> LoadJson(const std::string& directory, const std::string& fileName,
-                                     LoadOutcome* outcome = nullptr) {
+                                     LoadOutcome* outcome = nullptr,
+                                     std::optional<int> simulatedReadError = std::nullopt) {
     LoadOutcome ignored = LoadOutcome::Missing;
     LoadOutcome& result = outcome != nullptr ? *outcome : ignored;
     std::string text;
-    const ReadResult read = ReadText(directory, fileName, text);
+    const ReadResult read = ReadText(directory, fileName, text, simulatedReadError);
     if (read == ReadResult::Missing || (read == ReadResult::Read && text.empty())) {
       result = LoadOutcome::Missing;
       return nullptr;
@@ -104,10 +106,6 @@ class JsonSaver {
   // then drops the oldest copies beyond DAMAGED_COPIES. False (logged) when it cannot be moved.
   static bool KeepAside(const std::string& directory, const std::string& fileName);
 
-  // Makes every record read fail with this errno after opening the file, as a failing disk
-  // would (tests); for the current runtime only. nullopt turns it off.
-  static void SimulateReadFailure(std::optional<int> error);
-
   static bool CheckOrCreateDirectory(const std::string& directory);
   // UTF-8 in, UTF-8 out; each UTF-16 code unit XORed with the key's low 16 bits.
   static std::string EncryptOrDecrypt(const std::string& text, int encryptionKey);
@@ -118,7 +116,8 @@ class JsonSaver {
 
   static bool WriteText(const std::string& text, const std::string& directory, const std::string& fileName);
   // Missing only when there is no file; a file that exists but cannot be read is Failed (logged).
-  static ReadResult ReadText(const std::string& directory, const std::string& fileName, std::string& text);
+  static ReadResult ReadText(const std::string& directory, const std::string& fileName, std::string& text,
+                             std::optional<int> simulatedError);
   // The whole text as one JSON value: a NUL or anything but spaces after the value throws.
   static nlohmann::ordered_json ParseRecordText(const std::string& text);
   // The file's bytes as plain JSON when they parse, else unscrambled with ReadKey and parsed.

@@ -36,9 +36,9 @@ void RequireObject(const nlohmann::ordered_json& j, const char* what) {
 
 }  // namespace
 
-void SellableData::Buy() {
+void SellableData::Buy(GameSaver& saves) {
   Has = true;
-  GameSaver::SaveChanged();
+  saves.SaveChanged();
 }
 
 void to_json(nlohmann::ordered_json& j, const Settings& v) {

@@ -31,14 +31,16 @@ class CurrencyData {
   int Value = 0;
 };
 
+class GameSaver;
+
 class SellableData {
  public:
   SellableData() = default;
   explicit SellableData(std::string id) : Id(std::move(id)) {}
   std::string Id;
   bool Has = false;
-  // Marks the item owned and writes the save.
-  void Buy();
+  // Marks the item owned and writes the save of `saves`, the store this entry belongs to.
+  void Buy(GameSaver& saves);
 };
 
 class LevelProgress {

@@ -1,8 +1,6 @@
-// Authored types of the UI control bases, the tween button, the settings switches, and the sound and
-// haptic feedback.
+// Authored types of the UI control bases, the tween button, the settings switches, and the buttons
+// that give sound and haptic feedback.
 #include "engine/authoring/TypeRegistry.h"
-#include "game/device/AudioManager.h"
-#include "game/device/AudioManagerInstaller.h"
 #include "game/ui/AbstractButton.h"
 #include "game/ui/AbstractSlider.h"
 #include "game/ui/AbstractText.h"
@@ -24,8 +22,5 @@ void RegisterControlTypes(Engine::TypeRegistry& registry) {
   registry.Register<HapticSettingButton>("HapticSettingButton").Base<SettingButton>();
   registry.Register<HapticButton>("HapticButton").Base<AbstractButton>();
   registry.Register<TapSoundButton>("TapSoundButton").Base<AbstractButton>();
-  registry.Register<AudioClipVolumePair>("AudioClipVolumePair");
-  registry.Register<AudioManager>("AudioManager");
   registry.Register<ShowSounds>("ShowSounds");
-  registry.Register<AudioManagerInstaller>("AudioManagerInstaller").Base<Engine::Di::ComponentInstaller>();
 }

@@ -5,28 +5,28 @@
 #include <algorithm>
 #include <limits>
 
-CurrencyData& Currency::GetCurrency(CurrencyType type) {
-  return GameSaver::GetCurrencyData(type);
+CurrencyData& Currency::GetCurrency(Engine::Runtime& runtime, CurrencyType type) {
+  return GameSaver::Of(runtime).GetCurrencyData(type);
 }
 
-int Currency::GetValue(CurrencyType type) {
-  return GetCurrency(type).Value;
+int Currency::GetValue(Engine::Runtime& runtime, CurrencyType type) {
+  return GetCurrency(runtime, type).Value;
 }
 
-void Currency::SetValue(CurrencyType type, int count) {
-  Store(type, count);
+void Currency::SetValue(Engine::Runtime& runtime, CurrencyType type, int count) {
+  Store(runtime, type, count);
 }
 
-void Currency::IncreaseValue(CurrencyType type, int count) {
-  Store(type, static_cast<std::int64_t>(GetValue(type)) + count);
+void Currency::IncreaseValue(Engine::Runtime& runtime, CurrencyType type, int count) {
+  Store(runtime, type, static_cast<std::int64_t>(GetValue(runtime, type)) + count);
 }
 
-void Currency::DecreaseValue(CurrencyType type, int count) {
-  Store(type, static_cast<std::int64_t>(GetValue(type)) - count);
+void Currency::DecreaseValue(Engine::Runtime& runtime, CurrencyType type, int count) {
+  Store(runtime, type, static_cast<std::int64_t>(GetValue(runtime, type)) - count);
 }
 
-void Currency::NotEnoughCurrency(CurrencyType type) {
-  onNotEnoughCurrency.Raise(type);
+void Currency::NotEnoughCurrency(Engine::Runtime& runtime, CurrencyType type) {
+  onNotEnoughCurrency.Of(runtime).Raise(type);
 }
 
 int Currency::Saturate(std::int64_t value) {
@@ -35,8 +35,8 @@ int Currency::Saturate(std::int64_t value) {
   return static_cast<int>(std::clamp(value, LOW, HIGH));
 }
 
-void Currency::Store(CurrencyType type, std::int64_t value) {
-  GetCurrency(type).Value = Saturate(value);
-  GameSaver::SaveChanged();
-  onValueChange.Raise(type);
+void Currency::Store(Engine::Runtime& runtime, CurrencyType type, std::int64_t value) {
+  GetCurrency(runtime, type).Value = Saturate(value);
+  GameSaver::Of(runtime).SaveChanged();
+  onValueChange.Of(runtime).Raise(type);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The player's balances: a class-level service over the CurrencyData entries of the save record.
-// Every change is written to the save file at once and then announced through onValueChange;
+// The player's balances: a class-level service over the CurrencyData entries of the save record
+// of the runtime the caller hands in (a component hands its own, GetRuntime()). Every change is
+// written to the save file at once and then announced through that runtime's onValueChange;
 // onNotEnoughCurrency tells the views that a purchase failed for lack of money (it changes
-// nothing). Both events belong to the current runtime and start with a do-nothing handler.
+// nothing). Both events belong to a runtime and start with no handler.
 //
 // Changes are worked out in 64 bits and saturate at the ends of the 32-bit range the record
 // stores, so a large reward never wraps a balance round to a negative one. There is no other
@@ -26,6 +27,10 @@ struct EnumNames<CurrencyType> {
 
 class CurrencyData;
 
+namespace Engine {
+class Runtime;
+}
+
 namespace CurrencyEvents {
 struct ValueChange;
 struct NotEnoughCurrency;
@@ -41,16 +46,16 @@ class Currency {
   static inline const Engine::RuntimeEvent<CurrencyEvents::NotEnoughCurrency, CurrencyType> onNotEnoughCurrency;
 
   // The record's entry of that currency, created with 0 (and saved) when missing.
-  static CurrencyData& GetCurrency(CurrencyType type);
-  [[nodiscard]] static int GetValue(CurrencyType type);
-  static void SetValue(CurrencyType type, int count);
-  static void IncreaseValue(CurrencyType type, int count);
-  static void DecreaseValue(CurrencyType type, int count);
-  static void NotEnoughCurrency(CurrencyType type);
+  static CurrencyData& GetCurrency(Engine::Runtime& runtime, CurrencyType type);
+  [[nodiscard]] static int GetValue(Engine::Runtime& runtime, CurrencyType type);
+  static void SetValue(Engine::Runtime& runtime, CurrencyType type, int count);
+  static void IncreaseValue(Engine::Runtime& runtime, CurrencyType type, int count);
+  static void DecreaseValue(Engine::Runtime& runtime, CurrencyType type, int count);
+  static void NotEnoughCurrency(Engine::Runtime& runtime, CurrencyType type);
 
   // `value` clamped to the range of the stored balance.
   [[nodiscard]] static int Saturate(std::int64_t value);
 
  private:
-  static void Store(CurrencyType type, std::int64_t value);
+  static void Store(Engine::Runtime& runtime, CurrencyType type, std::int64_t value);
 };

@@ -48,7 +48,7 @@ void CurrencyView::OnNotEnoughMoney(CurrencyType type) {
 void CurrencyView::Refresh() {
   Engine::Ui::Text* text = _text.Get();
   if (text == nullptr) return;
-  const int value = Currency::GetValue(_type);
+  const int value = Currency::GetValue(GetRuntime(), _type);
   try {
     text->SetText(fmt::format(fmt::runtime(_str), value));
   } catch (const fmt::format_error& error) {

@@ -1,11 +1,6 @@
 // Authored types of screen adaptation and world labels.
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/di/Container.h"
-#include "game/device/DisableSelfCollisions.h"
-#include "game/device/DontDestroyOnLoad.h"
-#include "game/device/FPSLocker.h"
-#include "game/device/MultitouchSwitcher.h"
-#include "game/device/TimeScaleEnabler.h"
 #include "game/ui/BaseWorldUITarget.h"
 #include "game/ui/BaseWorldUIView.h"
 #include "game/ui/EnvironmentResizer.h"
@@ -29,9 +24,4 @@ void RegisterScreenTypes(Engine::TypeRegistry& registry) {
   registry.Register<WorldUIRenderer>("WorldUIRenderer");
   registry.Register<WorldUIInstaller>("WorldUIInstaller").Base<Engine::Di::AssetInstaller>();
   registry.Register<TextEffect>("TextEffect");
-  registry.Register<TimeScaleEnabler>("TimeScaleEnabler");
-  registry.Register<FPSLocker>("FPSLocker");
-  registry.Register<MultitouchSwitcher>("MultitouchSwitcher");
-  registry.Register<DisableSelfCollisions>("DisableSelfCollisions");
-  registry.Register<DarirUreDuvideder::Utilities::DontDestroyOnLoad>("DontDestroyOnLoad");
 }

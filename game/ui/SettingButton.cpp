@@ -81,7 +81,7 @@ void AudioSettingButton::Describe(Engine::TypeBuilder<AudioSettingButton>& t) {
 }
 
 bool AudioSettingButton::_isOn() const {
-  return GameSaver::Save().Settings.SoundsOn;
+  return GameSaver::Of(GetRuntime()).Save().Settings.SoundsOn;
 }
 
 void AudioSettingButton::_isOn(bool value) {
@@ -94,10 +94,10 @@ void AudioSettingButton::_isOn(bool value) {
 }
 
 bool HapticSettingButton::_isOn() const {
-  return GameSaver::Save().Settings.HapticsOn;
+  return GameSaver::Of(GetRuntime()).Save().Settings.HapticsOn;
 }
 
 void HapticSettingButton::_isOn(bool value) {
-  GameSaver::Save().Settings.HapticsOn = value;
-  GameSaver::SaveChanged();
+  GameSaver::Of(GetRuntime()).Save().Settings.HapticsOn = value;
+  GameSaver::Of(GetRuntime()).SaveChanged();
 }

@@ -30,27 +30,8 @@ App::Options Parse(const std::vector<std::string>& args) {
   return parsed.Values;
 }
 
-// Runs with the log captured and standard output kept.
-struct RunResult {
-  int Status = -1;
-  std::string Out;
-  std::vector<Engine::LogEntry> Log;
-  [[nodiscard]] bool LogContains(const std::string& text, Engine::LogLevel level) const {
-    for (const auto& e : Log)
-      if (e.Level == level && e.Text.find(text) != std::string::npos) return true;
-    return false;
-  }
-};
-
-RunResult RunApp(const App::Options& options) {
-  RunResult result;
-  Engine::LogCapture capture;
-  testing::internal::CaptureStdout();
-  result.Status = App::Run(options);
-  result.Out = testing::internal::GetCapturedStdout();
-  result.Log = capture.Entries;
-  return result;
-}
+using Engine::Testing::RunGame;
+using Engine::Testing::RunResult;
 
 std::optional<Engine::Texture> ReadPng(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -91,8 +72,8 @@ TEST(RunTest, AScreenshotWithAutoplayIsTheLastFrameEvenWhenThePlayerFinishesFirs
   const std::string shot = dir.Path() + "/end.png";
   // Far more frames than the sandbox needs: the player ends the run, and the frame it ended on is
   // the picture.
-  RunResult r = RunApp(Parse({"--screenshot", shot, "--frames", "100000", "--autoplay", "--scene", "sandbox/Scalpel",
-                              "--window", "270x480", "--data-dir", dir.Path()}));
+  RunResult r = RunGame(Parse({"--screenshot", shot, "--frames", "100000", "--autoplay", "--scene", "sandbox/Scalpel",
+                               "--window", "270x480", "--data-dir", dir.Path()}));
   EXPECT_EQ(r.Status, 0);
   EXPECT_EQ(r.Out, SANDBOX_LINES);
   std::optional<Engine::Texture> picture = ReadPng(shot);
@@ -103,15 +84,15 @@ TEST(RunTest, AScreenshotWithAutoplayIsTheLastFrameEvenWhenThePlayerFinishesFirs
 
 TEST(RunTest, AScreenshotThatCannotBeWrittenHasItsOwnStatus) {
   TempDir dir;
-  RunResult r = RunApp(Parse({"--screenshot", dir.Path() + "/missing-folder/x.png", "--frames", "2", "--scene",
-                              "sandbox/Scalpel", "--window", "128x128", "--data-dir", dir.Path()}));
+  RunResult r = RunGame(Parse({"--screenshot", dir.Path() + "/missing-folder/x.png", "--frames", "2", "--scene",
+                               "sandbox/Scalpel", "--window", "128x128", "--data-dir", dir.Path()}));
   EXPECT_EQ(r.Status, App::EXIT_SCREENSHOT_FAILED);
   EXPECT_NE(r.Status, App::EXIT_AUTOPLAY_UNFINISHED);
 }
 
 TEST(RunTest, AnUnknownSceneListsTheScenesThereAre) {
   TempDir dir;
-  RunResult r = RunApp(Parse({"--headless", "--frames", "1", "--scene", "sandbox/Scapel", "--data-dir", dir.Path()}));
+  RunResult r = RunGame(Parse({"--headless", "--frames", "1", "--scene", "sandbox/Scapel", "--data-dir", dir.Path()}));
   EXPECT_EQ(r.Status, App::EXIT_BAD_ARGUMENTS);
   EXPECT_TRUE(r.LogContains("there is no scene 'sandbox/Scapel'", Engine::LogLevel::Error));
   EXPECT_TRUE(r.LogContains("sandbox/Scalpel", Engine::LogLevel::Error));
@@ -132,7 +113,7 @@ TEST(RunTest, TheScenesAreTheJsonFilesUnderScenesWithoutTheBuildList) {
 TEST(RunTest, AskingForAWindowWithoutADisplayPlaysTheScriptedDemoAndExitsZero) {
   TempDir dir;
   NoDisplay noDisplay;
-  RunResult r = RunApp(Parse({"--scene", "sandbox/Scalpel", "--data-dir", dir.Path()}));
+  RunResult r = RunGame(Parse({"--scene", "sandbox/Scalpel", "--data-dir", dir.Path()}));
   EXPECT_EQ(r.Status, 0);
   EXPECT_EQ(r.Out, SANDBOX_LINES) << "one line per completed piece of work";
   EXPECT_TRUE(r.LogContains("Headless demo", Engine::LogLevel::Info));
@@ -141,7 +122,7 @@ TEST(RunTest, AskingForAWindowWithoutADisplayPlaysTheScriptedDemoAndExitsZero) {
 TEST(RunTest, WithoutADisplayAPlainRunPlaysThreeLevelsOfTheGameOneLinePerLevel) {
   TempDir dir;
   NoDisplay noDisplay;
-  RunResult r = RunApp(Parse({"--data-dir", dir.Path()}));
+  RunResult r = RunGame(Parse({"--data-dir", dir.Path()}));
   EXPECT_EQ(r.Status, 0);
   std::vector<std::string> levelLines;
   for (std::size_t start = 0, end; (end = r.Out.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -162,7 +143,7 @@ TEST(RunTest, TheDemoWithoutADisplayPlaysInAFreshFolderAndLeavesThePlayersSavesA
   const char* saved = std::getenv("XDG_DATA_HOME");
   const std::string previous = saved != nullptr ? saved : "";
   ASSERT_EQ(setenv("XDG_DATA_HOME", home.Path().c_str(), 1), 0);
-  RunResult r = RunApp(Parse({"--scene", "sandbox/Scalpel"}));
+  RunResult r = RunGame(Parse({"--scene", "sandbox/Scalpel"}));
   if (saved != nullptr) {
     setenv("XDG_DATA_HOME", previous.c_str(), 1);
   } else {
@@ -185,12 +166,7 @@ TEST(RunTest, TheDemoWithoutADisplayPlaysInAFreshFolderAndLeavesThePlayersSavesA
 // the status of a scene that does not load, the missing file named, instead of a blank screen
 // the scripted player gives up on.
 TEST(RunTest, BrokenCampaignDataFailsAtBootWithTheFileNamed) {
-  TempDir assets;
-  TempDir data;
-  Engine::Testing::MakeCampaign(assets.Path(), {"levels/Level01.json", "levels/Missing.json"});
-  ASSERT_EQ(setenv("SCRUBIN_ASSETS", assets.Path().c_str(), 1), 0);
-  RunResult r = RunApp(Parse({"--headless", "--autoplay", "--levels", "2", "--data-dir", data.Path()}));
-  unsetenv("SCRUBIN_ASSETS");
+  const RunResult r = Engine::Testing::PlayCampaign({"levels/Level01.json", "levels/Missing.json"}, 2);
   EXPECT_EQ(r.Status, App::EXIT_BAD_ARGUMENTS);
   EXPECT_TRUE(r.LogContains("The game cannot go on", Engine::LogLevel::Error));
   EXPECT_TRUE(r.LogContains("levels/Missing.json", Engine::LogLevel::Error));
@@ -200,7 +176,7 @@ TEST(RunTest, BrokenCampaignDataFailsAtBootWithTheFileNamed) {
 TEST(RunTest, AskingForAWindowWithoutADisplayKeepsAnExplicitFrameCount) {
   TempDir dir;
   NoDisplay noDisplay;
-  RunResult r = RunApp(Parse({"--scene", "sandbox/Scalpel", "--frames", "3", "--data-dir", dir.Path()}));
+  RunResult r = RunGame(Parse({"--scene", "sandbox/Scalpel", "--frames", "3", "--data-dir", dir.Path()}));
   EXPECT_EQ(r.Status, 0);
   EXPECT_EQ(r.Out, "") << "no scripted player was asked for";
   EXPECT_FALSE(r.LogContains("Headless demo", Engine::LogLevel::Info));
@@ -210,14 +186,9 @@ TEST(RunTest, AskingForAWindowWithoutADisplayKeepsAnExplicitFrameCount) {
 // level, the numbers counting on, says so in the log, and ends with status 0 after the levels
 // asked for.
 TEST(RunTest, MoreLevelsThanTheCampaignHasPlayItAgainAndSaySo) {
-  TempDir assets;
-  TempDir data;
-  Engine::Testing::MakeCampaign(assets.Path(), {"levels/Level01.json", "levels/Level02.json"});
-  ASSERT_EQ(setenv("SCRUBIN_ASSETS", assets.Path().c_str(), 1), 0);
-  RunResult r = RunApp(Parse({"--headless", "--autoplay", "--levels", "3", "--data-dir", data.Path()}));
-  unsetenv("SCRUBIN_ASSETS");
+  const RunResult r = Engine::Testing::PlayCampaign({"levels/Level01.json", "levels/Level02.json"}, 3);
   EXPECT_EQ(r.Status, 0);
-  EXPECT_EQ(Engine::Testing::ReportLines(r.Out),
+  EXPECT_EQ(r.Lines(),
             (std::vector<std::string>{"completed ScalpelOperation 'Appendix Incision'", "level 1 completed",
                                       "completed ShaderScalpelOperation 'Chest Incision'", "level 2 completed",
                                       "completed ScalpelOperation 'Appendix Incision'", "level 3 completed"}));
@@ -240,8 +211,8 @@ TEST(RunPixelTest, ScenesAt1080x1920MatchTheirPicturesAtHalfTheSize) {
     const std::string small = dir.Path() + "/small.png", large = dir.Path() + "/large.png";
     for (const auto& [file, size] :
          {std::pair{small, std::string("540x960")}, std::pair{large, std::string("1080x1920")}}) {
-      RunResult r = RunApp(Parse({"--screenshot", file, "--frames", "3", "--scene", scene, "--window", size, "--seed",
-                                  "1", "--data-dir", dir.Path()}));
+      RunResult r = RunGame(Parse({"--screenshot", file, "--frames", "3", "--scene", scene, "--window", size, "--seed",
+                                   "1", "--data-dir", dir.Path()}));
       ASSERT_EQ(r.Status, 0) << size;
     }
     std::optional<Engine::Texture> a = ReadPng(small), b = ReadPng(large);
@@ -281,7 +252,7 @@ void WriteSave(const std::string& dataDir, const std::string& json) {
 TEST(FirstTimeTutorialTest, TheLoopTutorialRunsOnTheFirstLevelOnceAndNotAgainAfterARestart) {
   TempDir dir;
   const std::string data = dir.Path() + "/data";
-  RunResult first = RunApp(Parse({"--headless", "--autoplay", "--levels", "1", "--data-dir", data}));
+  RunResult first = RunGame(Parse({"--headless", "--autoplay", "--levels", "1", "--data-dir", data}));
   ASSERT_EQ(first.Status, 0);
   EXPECT_EQ(LoopTutorialBegins(data), 1);
   const std::string save = Engine::Testing::ReadSaveText(data + "/Prog/SData.json");
@@ -289,12 +260,12 @@ TEST(FirstTimeTutorialTest, TheLoopTutorialRunsOnTheFirstLevelOnceAndNotAgainAft
 
   // Level 1 again (the index set back), with the tutorial done: it stays away.
   WriteSave(data, R"({"LevelProgress":{"LevelIndex":0},"TutorialsDone":["Loop"]})");
-  ASSERT_EQ(RunApp(Parse({"--headless", "--autoplay", "--levels", "1", "--data-dir", data})).Status, 0);
+  ASSERT_EQ(RunGame(Parse({"--headless", "--autoplay", "--levels", "1", "--data-dir", data})).Status, 0);
   EXPECT_EQ(LoopTutorialBegins(data), 1);
 
   // A save from before tutorials existed, on level 1: the player has not seen it.
   WriteSave(data, R"({"LevelProgress":{"LevelIndex":0}})");
-  ASSERT_EQ(RunApp(Parse({"--headless", "--autoplay", "--levels", "1", "--data-dir", data})).Status, 0);
+  ASSERT_EQ(RunGame(Parse({"--headless", "--autoplay", "--levels", "1", "--data-dir", data})).Status, 0);
   EXPECT_EQ(LoopTutorialBegins(data), 2);
 }
 

@@ -1,7 +1,17 @@
 #pragma once
 // Playing level templates through the whole game: an assets folder that links to the real one
-// except for the level list, and the report lines of the scripted player.
+// except for the level list, a headless run of the scripted player over it, and the report lines
+// the player prints. The tests that include it link the executable's library (app/).
 
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "engine/core/Log.h"
+#include "game/GameTypes.h"
+#include "tests/common/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,6 +49,50 @@ inline std::vector<std::string> ReportLines(const std::string& out) {
     start = end + 1;
   }
   return lines;
+}
+
+// What one run of the game returned: its exit status, its standard output and its log.
+struct RunResult {
+  int Status = -1;
+  std::string Out;
+  std::vector<Engine::LogEntry> Log;
+
+  // The scripted player's report lines (see ReportLines).
+  [[nodiscard]] std::vector<std::string> Lines() const { return ReportLines(Out); }
+  [[nodiscard]] bool LogContains(const std::string& text, Engine::LogLevel level) const {
+    for (const auto& e : Log)
+      if (e.Level == level && e.Text.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// Runs the game with these options, the log captured and standard output kept.
+inline RunResult RunGame(const App::Options& options) {
+  RunResult result;
+  Engine::LogCapture capture;
+  testing::internal::CaptureStdout();
+  result.Status = App::Run(options);
+  result.Out = testing::internal::GetCapturedStdout();
+  result.Log = capture.Entries;
+  return result;
+}
+
+// Plays `levels` levels of a campaign that lists only `templates` (see MakeCampaign), headless with
+// the scripted player, from an empty data folder, as `scrubin --headless --autoplay --levels N`
+// would. The log is captured, so errors the run logs are the caller's to check.
+inline RunResult PlayCampaign(const std::vector<std::string>& templates, int levels) {
+  RegisterGameAndEngineTypes();
+  TempDir assets;
+  TempDir data;
+  MakeCampaign(assets.Path(), templates);
+  const App::ParseResult parsed = App::ParseCommandLine(
+      {"--headless", "--autoplay", "--levels", std::to_string(levels), "--data-dir", data.Path()});
+  EXPECT_TRUE(parsed.Error.empty()) << parsed.Error;
+  if (!parsed.Error.empty()) return {};
+  EXPECT_EQ(setenv("SCRUBIN_ASSETS", assets.Path().c_str(), 1), 0);
+  RunResult result = RunGame(parsed.Values);
+  unsetenv("SCRUBIN_ASSETS");
+  return result;
 }
 
 }  // namespace Engine::Testing

@@ -24,8 +24,9 @@ struct FuzzStart {
   FuzzStart(const std::string& dir, int build) {
     Runtime.DataDir = dir;
     Engine::Application::SetDevelopmentBuildOverride(build);
-    GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
+    Saves().SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
   }
+  GameSaver& Saves() { return GameSaver::Of(Runtime); }
   Engine::Runtime Runtime;
 };
 
@@ -41,20 +42,20 @@ inline int SaveDecoderFuzzOne(const std::uint8_t* data, std::size_t size) {
     if (!Engine::Files::WriteAtomic(path, input)) std::abort();
     {
       FuzzStart start(DIR, build);
-      SaveGame& save = GameSaver::Save();
+      SaveGame& save = start.Saves().Save();
       (void)save.LevelProgress.LevelIndex;
       const bool damaged = Engine::Files::Exists(path + ".damaged-1");
       if (damaged && Engine::Files::ReadAll(path + ".damaged-1").value_or("") != input) std::abort();  // lost
       if (!damaged && !input.empty() && quiet.ContainsError("Decryption of json save failed")) std::abort();
       // What was read writes back and reads again as the same record.
-      if (!GameSaver::SaveChanged()) std::abort();
+      if (!start.Saves().SaveChanged()) std::abort();
       written = Brivan::GameSaver::JsonSaver::ToText(&save);
     }
     // The store always leaves a readable record behind.
     quiet.Clear();
     {
       FuzzStart start(DIR, build);
-      if (Brivan::GameSaver::JsonSaver::ToText(&GameSaver::Save()) != written) std::abort();
+      if (Brivan::GameSaver::JsonSaver::ToText(&start.Saves().Save()) != written) std::abort();
       if (quiet.ContainsError("Decryption of json save failed")) std::abort();
     }
   }

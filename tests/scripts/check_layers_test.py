@@ -154,14 +154,18 @@ class CheckLayersTest(unittest.TestCase):
         code, errors = run(tree)
         self.assertEqual(code, 0, errors)
 
-    def test_the_composition_root_and_the_waiting_files_may_ask_the_current_runtime(self):
+    def test_only_the_composition_root_may_ask_the_current_runtime(self):
         tree = dict(CLEAN)
         ask = "auto& runtime = Engine::Runtime::Current();\n"
         tree["game/boot/GameInstaller.cpp"] = ask
-        tree["game/save/JsonSaver.cpp"] = ask
         tree["game/ui/Screen.cpp"] = "// not Runtime::Current(), which components must not ask\nint x = Runtime::HasCurrent();\n"
         code, errors = run(tree)
         self.assertEqual(code, 0, errors)
+        # No folder of the game is let off: the save package asks its own runtime too.
+        tree["game/save/JsonSaver.cpp"] = ask
+        code, errors = run(tree)
+        self.assertEqual(code, 1, errors)
+        self.assertIn("game/save/JsonSaver.cpp:1: the game asks Runtime::Current()", errors)
 
     def test_the_game_may_include_only_the_modules_it_links(self):
         tree = dict(CLEAN)

@@ -2,11 +2,14 @@
 
 #include "engine/authoring/TypeBuilder.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
+#include "engine/di/Container.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/ui/Image.h"
-#include "game/device/AudioManager.h"
 #include "game/device/HapticsManager.h"
+
+void HeartView::Construct(Engine::Di::Container& container) {
+  _audio = container.TryResolve<AudioManager>(Name()).get();
+}
 
 void HeartView::OnCreate() {
   if (auto* mask = _maskTween.Get()) {
@@ -68,7 +71,7 @@ Engine::FrameTask HeartView::HeartBeat() {
 
 void HeartView::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {
   if (!clip) return;
-  if (AudioManager* audio = Engine::SceneManager::FindFirst<AudioManager>()) audio->PlayOneShot(clip, _soundVolume);
+  if (AudioManager* audio = _audio.Get()) audio->PlayOneShot(clip, _soundVolume);
 }
 
 void HeartView::Describe(Engine::TypeBuilder<HeartView>& t) {
@@ -80,4 +83,5 @@ void HeartView::Describe(Engine::TypeBuilder<HeartView>& t) {
       .Field("_beepSound", &HeartView::_beepSound)
       .Field("_flatSound", &HeartView::_flatSound)
       .Field("_soundVolume", &HeartView::_soundVolume);
+  t.Inject(&HeartView::Construct);
 }

@@ -4,7 +4,8 @@
 // (ShowRhythm, or the operation's choice through NextView) is shown. A sweep with the heartbeat
 // trace carries a double light haptic pulse, 400 ms and 500 ms into it, with the beep on the
 // first; the first flat sweep after a beating one plays the flat-line tone. Sounds go through the
-// scene's sound player when there is one (so the sound switch applies).
+// sound player the container binds (AudioManager: the scene's, so the sound switch applies);
+// without one the monitor is silent.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/authoring/TypeBuilderFwd.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/tasks/Tasks.h"
+#include "game/device/AudioManager.h"
 #include "game/toolkit/tweens/AbstractTween.h"
 
 #include <memory>
@@ -19,11 +21,18 @@
 namespace Engine::Ui {
 class Image;
 }
+namespace Engine::Di {
+class Container;
+}
 
 class HeartView : public Engine::Component {
  public:
   static constexpr double FIRST_BEAT_DELAY = 0.4;
   static constexpr double SECOND_BEAT_DELAY = 0.1;
+
+  void Construct(Engine::Di::Container& container);
+  // The sound player to play through (null: silent).
+  [[nodiscard]] AudioManager* SoundPlayer() const { return _audio.Get(); }
 
   // Plays the sweep and the trace's tween from their start.
   void StartAnimation();
@@ -57,6 +66,7 @@ class HeartView : public Engine::Component {
   Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> _maskTween;
   Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> _cardioTween;
   Engine::Ref<Engine::Ui::Image> _view;
+  Engine::Ref<AudioManager> _audio;
   std::shared_ptr<Engine::Sprite> _inactive;
   std::shared_ptr<Engine::Sprite> _active;
   std::shared_ptr<Engine::AudioClip> _beepSound;

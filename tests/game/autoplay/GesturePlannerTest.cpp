@@ -130,7 +130,7 @@ TEST_F(GesturePlannerTest, AFingerFollowingThePlanPlaysTheFirstLevelFromTheStart
   const UIInput* surface = Engine::SceneManager::FindFirst<UIInput>();
   ASSERT_NE(surface, nullptr);
   EXPECT_LT(*std::max_element(magnitudes.begin(), magnitudes.end()), surface->CapInWindowPixels());
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 1) << "the save moved on to the second level";
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, 1) << "the save moved on to the second level";
 }
 
 // A tutorial window comes first: the plan waits while a person reads it, then taps it away with

@@ -86,20 +86,19 @@ TEST_F(SceneButtonsTest, TheLevelListGoesRoundBySavedIndex) {
                                          {-4, "Ward C"},
                                          {INT_MIN, "Ward B"}}) {
     SCOPED_TRACE(c.Index);
-    GameSaver::Save().LevelProgress.LevelIndex = c.Index;
-    EXPECT_EQ(levels.GetLevel().SceneName(), c.Scene);
+    EXPECT_EQ(levels.GetLevel(c.Index).SceneName(), c.Scene);
   }
 }
 
 TEST_F(SceneButtonsTest, AnEmptyLevelListIsLoggedAndGivesNoScene) {
   ExpectErrors();
   LevelsContainer levels;
-  EXPECT_EQ(levels.GetLevel().SceneName(), "");
+  EXPECT_EQ(levels.GetLevel(0).SceneName(), "");
   EXPECT_TRUE(log.Contains("lists no level scenes"));
 }
 
 TEST_F(SceneButtonsTest, TheLevelLoaderSendsThePlayerToTheSavedLevelsScene) {
-  GameSaver::Save().LevelProgress.LevelIndex = 7;
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 7;
   ASSERT_TRUE(runtime->LoadSceneNow("Levels"));
   EXPECT_EQ(Engine::SceneManager::ActiveSceneName(), "Levels") << "the load waits for the end of the frame";
   Frames(1);

@@ -40,10 +40,10 @@ class AudioManagerTest : public Engine::Testing::RuntimeTest {
   AudioManagerTest() {
     RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();  // the sound switch is read from the save record
-    GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
+    GameSaver::Of(*runtime).SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
   }
   void Load(bool soundsOn) {
-    GameSaver::Save().Settings.SoundsOn = soundsOn;
+    GameSaver::Of(*runtime).Save().Settings.SoundsOn = soundsOn;
     ASSERT_TRUE(Engine::Testing::LoadInlineScene(*runtime, AUDIO_SCENE, "audio-test"));
     manager = ActiveScene().Find("Sound")->GetComponent<AudioManager>();
     saw = ActiveScene().Find("Saw")->GetComponent<Instrument>();

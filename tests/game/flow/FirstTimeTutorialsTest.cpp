@@ -91,7 +91,7 @@ TEST_F(FirstTimeTutorialsTest, AKindsWindowShowsTheFirstTimeItRunsOnlyAndStaysDo
   Frames(60);
   Press();
   EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open TweezersTutorial", "close TweezersTutorial"}));
-  EXPECT_TRUE(GameSaver::IsTutorialDone("TweezersLikeOperation"));
+  EXPECT_TRUE(GameSaver::Of(*runtime).IsTutorialDone("TweezersLikeOperation"));
   hub->OnOperationCompleted.Raise(*tweezers);
 
   hub->OnOperationStarted.Raise(*tweezers);  // the same kind again in a later level
@@ -107,7 +107,7 @@ TEST_F(FirstTimeTutorialsTest, AnOperationThatEndsWithItsWindowOpenClosesItAndCo
   Frames(10);
   hub->OnOperationCompleted.Raise(*tweezers);
   EXPECT_EQ(windows->Calls, (std::vector<std::string>{"open TweezersTutorial", "close TweezersTutorial"}));
-  EXPECT_TRUE(GameSaver::IsTutorialDone("TweezersLikeOperation"));
+  EXPECT_TRUE(GameSaver::Of(*runtime).IsTutorialDone("TweezersLikeOperation"));
   const auto& events = runtime->Service<Engine::Sdk::Analytics>().Events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].Field("name")->Text, "TweezersTutorial");

@@ -44,7 +44,7 @@ class FlowManagerTest : public Engine::Testing::RuntimeTest {
 
   // Loads the test game scene with the saved level index at `index`.
   void LoadScene(int index) {
-    GameSaver::Save().LevelProgress.LevelIndex = index;
+    GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = index;
     ASSERT_TRUE(runtime->LoadSceneNow("Flow"));
     flow = Engine::SceneManager::FindFirst<FlowManager>();
     ASSERT_NE(flow, nullptr);
@@ -151,7 +151,7 @@ TEST_F(FlowManagerTest, ASaveAtTheLargestIntPlaysTheLastNumberedLevel) {
   flow->NextLevel();
   Frames(70);
   EXPECT_EQ(Engine::SceneManager::FindFirst<Engine::Ui::Text>()->GetText(), "Level 2147483647");
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
 }
 
 TEST_F(FlowManagerTest, PressingStartAgainWhileTheZoomRunsStartsOneLevel) {
@@ -180,7 +180,7 @@ TEST_F(FlowManagerTest, ACompletedLevelIsSavedAndTheNextPatientSlidesIn) {
   hub->OnLevelComplete.Raise();
   ASSERT_FALSE(reportsAtSave.empty());
   EXPECT_EQ(reportsAtSave.front(), (std::vector<std::string>{"LevelStarted 3"})) << "saved before it is reported";
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 3);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, 3);
   EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"LevelStarted 3", "LevelCompleted 3"}))
       << "the flow reports both ends of the level";
   const auto& published = runtime->Service<Engine::Sdk::Publisher>().Notifications();

@@ -77,7 +77,7 @@ TEST_F(LevelRewardTest, ALevelPaysItsFormulaOfTheLevelNumberAndTheStars) {
 
 TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInTheWinWindow) {
   // The fifth patient unlocks no picture, so it ends with the win window.
-  GameSaver::Save().LevelProgress.LevelIndex = 3;
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 3;
   ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
   auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
   player.Output = [](const std::string&) {};
@@ -94,7 +94,7 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
   ASSERT_TRUE(RunUntil(player, [&] { return player.LevelsCompleted() >= 1; }));
   EXPECT_EQ(reward->LastLevel(), 4);
   EXPECT_EQ(reward->LastStars(), 3);
-  const int afterFirst = Currency::GetValue(CurrencyType::Coins);
+  const int afterFirst = Currency::GetValue(*runtime, CurrencyType::Coins);
   EXPECT_EQ(afterFirst, reward->RewardFor(4, 3));
   EXPECT_GT(afterFirst, reward->RewardFor(4, 2)) << "a star is worth coins";
   EXPECT_EQ(text->GetText(), std::to_string(afterFirst));
@@ -103,7 +103,7 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
   EXPECT_EQ(reward->LastLevel(), 5);
   const int secondReward = reward->RewardFor(5, reward->LastStars());
   EXPECT_GT(secondReward, afterFirst) << "later levels pay more";
-  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), afterFirst + secondReward);
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), afterFirst + secondReward);
   EXPECT_EQ(text->GetText(), std::to_string(afterFirst + secondReward));
 
   // The trace has a level line and a reward line for each.

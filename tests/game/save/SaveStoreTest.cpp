@@ -19,16 +19,6 @@ using Engine::Files::ReadAll;
 
 namespace {
 
-// Opens the store's protected events to the tests.
-struct Events : GameSaver {
-  using GameSaver::OnBeforeLoadSave;
-  using GameSaver::OnBeforeSavingProfile;
-  using GameSaver::OnBeforeSavingSave;
-  using GameSaver::OnLoadedSave;
-  using GameSaver::OnSavedProfile;
-  using GameSaver::OnSavedSave;
-};
-
 // True when `bytes` is well-formed UTF-8 without encoded surrogates (what strict readers accept).
 bool IsStrictUtf8(const std::string& bytes) {
   std::size_t i = 0;
@@ -61,12 +51,12 @@ class SaveStoreTest : public Engine::Testing::RuntimeTest {
   // The runtime as the game sets it up, with the store's events recorded.
   void Prepare() {
     runtime->DataDir = dir.Path();
-    GameSaver::SetSettingsForTests(std::make_shared<GameSaverSettings>());
-    Events::OnBeforeLoadSave().Add([this] { events.push_back("BeforeLoad"); });
-    Events::OnLoadedSave().Add([this] { events.push_back("Loaded"); });
-    Events::OnBeforeSavingSave().Add(
+    Saves().SetSettingsForTests(std::make_shared<GameSaverSettings>());
+    Saves().OnBeforeLoadSave.Add([this] { events.push_back("BeforeLoad"); });
+    Saves().OnLoadedSave.Add([this] { events.push_back("Loaded"); });
+    Saves().OnBeforeSavingSave.Add(
         [this] { events.push_back("BeforeSaving:" + ReadAll(SavePath()).value_or("<none>")); });
-    Events::OnSavedSave().Add([this] { events.push_back("Saved"); });
+    Saves().OnSavedSave.Add([this] { events.push_back("Saved"); });
   }
   // The game ends and starts again on the same data folder, as the same build.
   void Restart() {
@@ -85,6 +75,8 @@ class SaveStoreTest : public Engine::Testing::RuntimeTest {
   }
   static void UseReleaseBuild(bool release) { Engine::Application::SetDevelopmentBuildOverride(release ? 0 : 1); }
   std::string SavePath() const { return dir.Path() + "/Prog/SData.json"; }
+  // The store of the fixture's runtime.
+  GameSaver& Saves() { return GameSaver::Of(*runtime); }
   // The numbers of the damaged copies of the save beside it, lowest (oldest) first.
   std::vector<int> DamagedCopyNumbers() const {
     std::vector<int> numbers;
@@ -110,7 +102,7 @@ class SaveStoreTest : public Engine::Testing::RuntimeTest {
 }  // namespace
 
 TEST_F(SaveStoreTest, FirstStartInAReleaseBuildWritesAScrambledFreshRecord) {
-  SaveGame& save = GameSaver::Save();
+  SaveGame& save = Saves().Save();
   EXPECT_EQ(save.LevelProgress.LevelIndex, 0);
   EXPECT_TRUE(save.Settings.SoundsOn);
   EXPECT_EQ(events, (std::vector<std::string>{"BeforeLoad", "Loaded"})) << "no saving events for the fresh record";
@@ -122,8 +114,8 @@ TEST_F(SaveStoreTest, FirstStartInAReleaseBuildWritesAScrambledFreshRecord) {
 
 TEST_F(SaveStoreTest, DevelopmentBuildsWritePlainJson) {
   UseReleaseBuild(false);
-  GameSaver::Save().LevelProgress.LevelIndex = 4;
-  ASSERT_TRUE(GameSaver::SaveChanged());
+  Saves().Save().LevelProgress.LevelIndex = 4;
+  ASSERT_TRUE(Saves().SaveChanged());
   EXPECT_EQ(ReadAll(SavePath()).value_or(""),
             R"({"Settings":{"SoundsOn":true,"HapticsOn":true,"IsNewInput":true},"CurrencyDatas":[],"SellableDatas":[],)"
             R"("LevelProgress":{"LevelIndex":4},"TutorialsDone":[]})");
@@ -138,8 +130,8 @@ TEST_F(SaveStoreTest, DevelopmentAndReleaseBuildsTakeTurnsOnOneFolderWithoutLosi
     SCOPED_TRACE(release ? "release" : "development");
     UseReleaseBuild(release);
     Restart();
-    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, level) << "the other build's progress reads";
-    GameSaver::CompleteLevel();
+    EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, level) << "the other build's progress reads";
+    Saves().CompleteLevel();
     ++level;
     const std::string bytes = ReadAll(SavePath()).value_or("");
     EXPECT_EQ(bytes.find("LevelIndex") == std::string::npos, release) << "written in the build's own form";
@@ -158,9 +150,9 @@ TEST_F(SaveStoreTest, TheScrambledFormOnDiskIsFixed) {
       "\xEF\xB9\xBC\xEF\xB8\x92\xEF\xB8\xBB\xEF\xB8\xA8\xEF\xB8\xBB\xEF\xB8\xB2\xEF\xB8\x97\xEF\xB8\xB0\xEF\xB8\xBA"
       "\xEF\xB8\xBB\xEF\xB8\xA6\xEF\xB9\xBC\xEF\xB9\xA4\xEF\xB9\xAD\xEF\xB8\xA3\xEF\xB8\xA3";
   ASSERT_TRUE(Engine::Files::WriteAtomic(SavePath(), stored));
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 3);
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 3);
   EXPECT_EQ(log.CountErrors(), 0u);
-  ASSERT_TRUE(GameSaver::SaveChanged());
+  ASSERT_TRUE(Saves().SaveChanged());
   // {"Settings":{" scrambled: how every record written starts.
   const std::string start =
       "\xEF\xB8\xA5\xEF\xB9\xBC\xEF\xB8\x8D\xEF\xB8\xBB\xEF\xB8\xAA\xEF\xB8\xAA\xEF\xB8\xB7\xEF\xB8\xB0\xEF\xB8\xB9"
@@ -169,11 +161,11 @@ TEST_F(SaveStoreTest, TheScrambledFormOnDiskIsFixed) {
 }
 
 TEST_F(SaveStoreTest, SaveChangedRaisesAroundTheWrite) {
-  GameSaver::Save();
+  Saves().Save();
   events.clear();
   const std::string before = ReadAll(SavePath()).value_or("");
-  GameSaver::Save().LevelProgress.LevelIndex = 2;
-  ASSERT_TRUE(GameSaver::SaveChanged());
+  Saves().Save().LevelProgress.LevelIndex = 2;
+  ASSERT_TRUE(Saves().SaveChanged());
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0], "BeforeSaving:" + before) << "raised before the file changes";
   EXPECT_EQ(events[1], "Saved");
@@ -182,12 +174,12 @@ TEST_F(SaveStoreTest, SaveChangedRaisesAroundTheWrite) {
 
 TEST_F(SaveStoreTest, AFailedWriteIsLoggedAndNotReportedAsSaved) {
   ExpectErrors();
-  GameSaver::Save();
+  Saves().Save();
   // The save file's place is taken by a folder: the write cannot land.
   std::filesystem::remove(SavePath());
   std::filesystem::create_directories(SavePath());
   events.clear();
-  EXPECT_FALSE(GameSaver::SaveChanged());
+  EXPECT_FALSE(Saves().SaveChanged());
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].rfind("BeforeSaving", 0), 0u);
   EXPECT_GE(log.CountErrors(), 1u);
@@ -202,17 +194,17 @@ TEST_F(SaveStoreTest, ScramblingIsItsOwnInverseAndKeyZeroIsPlain) {
     EXPECT_EQ(JsonSaver::EncryptOrDecrypt(text, 0), text);
   }
   UseReleaseBuild(false);  // defaults: no scrambling in development builds
-  GameSaver::Save();
+  Saves().Save();
   EXPECT_EQ(ReadAll(SavePath()).value_or(""), FRESH_JSON);
 }
 
 TEST_F(SaveStoreTest, ProfilesAreFilesOfTheirOwnAndCached) {
-  BaseProfile* hero = GameSaver::GetProfile("Hero");
+  BaseProfile* hero = Saves().GetProfile("Hero");
   ASSERT_NE(hero, nullptr);
   const std::string path = dir.Path() + "/Prog/Profile_Hero.json";
   EXPECT_TRUE(Exists(path));
   std::filesystem::remove(path);
-  EXPECT_EQ(GameSaver::GetProfile("Hero"), hero) << "the cached record";
+  EXPECT_EQ(Saves().GetProfile("Hero"), hero) << "the cached record";
   EXPECT_FALSE(Exists(path)) << "the file is not touched again";
 }
 
@@ -221,8 +213,8 @@ TEST_F(SaveStoreTest, NamesThatLeaveTheSavesFolderAreRefused) {
   for (const char* name : {"../escape", "a/b", "/tmp/abs", "..", ""}) {
     SCOPED_TRACE(name);
     log.Clear();
-    EXPECT_EQ(GameSaver::GetProfile(name), nullptr);
-    EXPECT_FALSE(GameSaver::SaveProfile(name));
+    EXPECT_EQ(Saves().GetProfile(name), nullptr);
+    EXPECT_FALSE(Saves().SaveProfile(name));
     EXPECT_GE(log.CountErrors(), 1u);
   }
   EXPECT_FALSE(Exists(dir.Path() + "/escape.json"));
@@ -255,12 +247,12 @@ TEST_F(SaveStoreTest, SaveSettingsThatLeadOutOfTheDataFolderAreRefused) {
     auto settings = std::make_shared<GameSaverSettings>();
     settings->SetSavesRelativeDirectory(c.Directory);
     settings->SetSaveName(c.Name);
-    GameSaver::SetSettingsForTests(settings);
+    Saves().SetSettingsForTests(settings);
     EXPECT_TRUE(log.ContainsError("leads outside the data folder"));
-    EXPECT_EQ(GameSaver::Settings().SavesFullDirectory(), dir.Path() + "/Prog");
-    EXPECT_EQ(GameSaver::Settings().SaveName(), "SData");
-    GameSaver::Save().LevelProgress.LevelIndex = 2;
-    EXPECT_TRUE(GameSaver::SaveChanged());
+    EXPECT_EQ(Saves().SavesFullDirectory(), dir.Path() + "/Prog");
+    EXPECT_EQ(Saves().Settings().SaveName(), "SData");
+    Saves().Save().LevelProgress.LevelIndex = 2;
+    EXPECT_TRUE(Saves().SaveChanged());
   }
   EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
   EXPECT_FALSE(Exists(dir.Path() + "/../escape.json"));
@@ -272,39 +264,39 @@ TEST_F(SaveStoreTest, SaveSettingsThatLeadOutOfTheDataFolderAreRefused) {
   log.Clear();
   auto fine = std::make_shared<GameSaverSettings>();
   fine->SetSavesRelativeDirectory("Saves/Deep");
-  GameSaver::SetSettingsForTests(fine);
+  Saves().SetSettingsForTests(fine);
   EXPECT_EQ(log.CountErrors(), 0u) << "a folder inside the data folder is fine";
-  EXPECT_EQ(GameSaver::Settings().SavesFullDirectory(), dir.Path() + "/Saves/Deep");
+  EXPECT_EQ(Saves().SavesFullDirectory(), dir.Path() + "/Saves/Deep");
 }
 
 TEST_F(SaveStoreTest, DeleteAllSavesGivesAFreshRecordNextTime) {
-  GameSaver::Save().LevelProgress.LevelIndex = 9;
-  GameSaver::SaveChanged();
-  GameSaver::GetProfile("Hero");
-  GameSaver::DeleteAllSaves();
-  EXPECT_EQ(GameSaver::GetProfile("Hero"), nullptr) << "an emptied profile stays empty in this process";
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0);
+  Saves().Save().LevelProgress.LevelIndex = 9;
+  Saves().SaveChanged();
+  Saves().GetProfile("Hero");
+  Saves().DeleteAllSaves();
+  EXPECT_EQ(Saves().GetProfile("Hero"), nullptr) << "an emptied profile stays empty in this process";
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 0);
   EXPECT_EQ(JsonSaver::EncryptOrDecrypt(ReadAll(SavePath()).value_or(""), -418), FRESH_JSON);
 }
 
 TEST_F(SaveStoreTest, CurrencyAndSellableEntriesAreCreatedOnDemand) {
-  GameSaver::Save();
+  Saves().Save();
   events.clear();
-  CurrencyData& coins = GameSaver::GetCurrencyData(CurrencyType::Coins);
+  CurrencyData& coins = Saves().GetCurrencyData(CurrencyType::Coins);
   EXPECT_EQ(coins.Value, 0);
   EXPECT_EQ(events.size(), 2u) << "the new entry is written at once";
   events.clear();
-  EXPECT_EQ(&GameSaver::GetCurrencyData(CurrencyType::Coins), &coins);
+  EXPECT_EQ(&Saves().GetCurrencyData(CurrencyType::Coins), &coins);
   EXPECT_TRUE(events.empty()) << "an existing entry writes nothing";
   EXPECT_NE(JsonSaver::EncryptOrDecrypt(ReadAll(SavePath()).value_or(""), -418)
                 .find(R"("CurrencyDatas":[{"Type":0,"Value":0}])"),
             std::string::npos);
 
-  SellableData& a = GameSaver::GetSellableData("hat");
-  SellableData& b = GameSaver::GetSellableData("Hat");
+  SellableData& a = Saves().GetSellableData("hat");
+  SellableData& b = Saves().GetSellableData("Hat");
   EXPECT_NE(&a, &b) << "ids are case-sensitive";
-  EXPECT_EQ(GameSaver::Save().SellableDatas.size(), 2u);
-  GameSaver::GetSellableData("hat").Buy();
+  EXPECT_EQ(Saves().Save().SellableDatas.size(), 2u);
+  Saves().GetSellableData("hat").Buy(Saves());
   EXPECT_NE(JsonSaver::EncryptOrDecrypt(ReadAll(SavePath()).value_or(""), -418).find(R"({"Id":"hat","Has":true})"),
             std::string::npos);
 }
@@ -313,77 +305,77 @@ TEST_F(SaveStoreTest, AStoredRecordWithoutBalancesStillGivesZeroCoins) {
   UseReleaseBuild(false);
   ASSERT_TRUE(
       Engine::Files::WriteAtomic(SavePath(), R"({"Settings":{"SoundsOn":false},"LevelProgress":{"LevelIndex":3}})"));
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 3);
-  EXPECT_FALSE(GameSaver::Save().Settings.SoundsOn);
-  EXPECT_TRUE(GameSaver::Save().Settings.HapticsOn) << "absent fields keep a new record's values";
-  EXPECT_EQ(GameSaver::GetCurrencyData(CurrencyType::Coins).Value, 0);
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 3);
+  EXPECT_FALSE(Saves().Save().Settings.SoundsOn);
+  EXPECT_TRUE(Saves().Save().Settings.HapticsOn) << "absent fields keep a new record's values";
+  EXPECT_EQ(Saves().GetCurrencyData(CurrencyType::Coins).Value, 0);
   EXPECT_NE(ReadAll(SavePath()).value_or("").find(R"("CurrencyDatas":[{"Type":0,"Value":0}])"), std::string::npos);
 }
 
 TEST_F(SaveStoreTest, TutorialsDoneAreKeptAcrossARestartAndAnOlderSaveHasNone) {
   PlantPlainSave(R"({"Settings":{"SoundsOn":true},"LevelProgress":{"LevelIndex":5}})");  // from before tutorials
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 5) << "the older save still loads";
-  EXPECT_FALSE(GameSaver::IsTutorialDone("Loop"));
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 5) << "the older save still loads";
+  EXPECT_FALSE(Saves().IsTutorialDone("Loop"));
 
-  GameSaver::MarkTutorialDone("Loop");
-  GameSaver::MarkTutorialDone("TweezersOperation");
-  GameSaver::MarkTutorialDone("Loop");  // once is enough
+  Saves().MarkTutorialDone("Loop");
+  Saves().MarkTutorialDone("TweezersOperation");
+  Saves().MarkTutorialDone("Loop");  // once is enough
   EXPECT_NE(ReadAll(SavePath()).value_or("").find(R"("TutorialsDone":["Loop","TweezersOperation"])"),
             std::string::npos);
 
   Restart();
-  EXPECT_TRUE(GameSaver::IsTutorialDone("Loop"));
-  EXPECT_TRUE(GameSaver::IsTutorialDone("TweezersOperation"));
-  EXPECT_FALSE(GameSaver::IsTutorialDone("SuctionOperation"));
-  GameSaver::ForgetTutorial("Loop");  // "How to play" shows it again
+  EXPECT_TRUE(Saves().IsTutorialDone("Loop"));
+  EXPECT_TRUE(Saves().IsTutorialDone("TweezersOperation"));
+  EXPECT_FALSE(Saves().IsTutorialDone("SuctionOperation"));
+  Saves().ForgetTutorial("Loop");  // "How to play" shows it again
   Restart();
-  EXPECT_FALSE(GameSaver::IsTutorialDone("Loop"));
-  EXPECT_TRUE(GameSaver::IsTutorialDone("TweezersOperation"));
+  EXPECT_FALSE(Saves().IsTutorialDone("Loop"));
+  EXPECT_TRUE(Saves().IsTutorialDone("TweezersOperation"));
 
   PlantPlainSave(R"({"TutorialsDone":"Loop"})");  // not a list: damaged, kept aside
   ExpectErrors();
   Restart();
-  EXPECT_FALSE(GameSaver::IsTutorialDone("Loop"));
+  EXPECT_FALSE(Saves().IsTutorialDone("Loop"));
   EXPECT_EQ(DamagedCopyNumbers(), std::vector<int>{1});
 }
 
 TEST_F(SaveStoreTest, PicturesRoundTripAsPlainPng) {
   Engine::Texture picture(3, 2, Engine::Color::Black());
   picture.SetPixel(2, 1, Engine::Color{1, 0, 0, 1});
-  ASSERT_TRUE(GameSaver::SaveTexture(picture, "avatar"));
+  ASSERT_TRUE(Saves().SaveTexture(picture, "avatar"));
   auto bytes = ReadAll(dir.Path() + "/Prog/avatar.png");
   ASSERT_TRUE(bytes.has_value());
   EXPECT_EQ(bytes->substr(1, 3), "PNG") << "pictures are never scrambled";
-  auto back = GameSaver::LoadTexture("avatar");
+  auto back = Saves().LoadTexture("avatar");
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->Width(), 3);
   EXPECT_EQ(back->Height(), 2);
   EXPECT_EQ(back->GetPixel(2, 1), (Engine::Color{1, 0, 0, 1}));
-  EXPECT_EQ(GameSaver::LoadTexture("nobody"), nullptr);
+  EXPECT_EQ(Saves().LoadTexture("nobody"), nullptr);
 
   ExpectErrors();
-  EXPECT_FALSE(GameSaver::SaveTexture(picture, "../outside"));
-  EXPECT_EQ(GameSaver::LoadTexture("../outside"), nullptr);
+  EXPECT_FALSE(Saves().SaveTexture(picture, "../outside"));
+  EXPECT_EQ(Saves().LoadTexture("../outside"), nullptr);
   EXPECT_FALSE(Exists(dir.Path() + "/outside.png"));
 }
 
 TEST_F(SaveStoreTest, CompleteLevelAdvancesAndSavesAndLeavesTheReportsToTheFlow) {
-  EXPECT_EQ(GameSaver::CompleteLevel(), 1) << "the one-based number of the level just completed";
+  EXPECT_EQ(Saves().CompleteLevel(), 1) << "the one-based number of the level just completed";
   EXPECT_TRUE(runtime->Service<Engine::Sdk::Analytics>().Events().empty());
   EXPECT_TRUE(runtime->Service<Engine::Sdk::Publisher>().Notifications().empty());
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 1);
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 1);
   EXPECT_NE(JsonSaver::EncryptOrDecrypt(ReadAll(SavePath()).value_or(""), -418).find(R"("LevelIndex":1)"),
             std::string::npos);
 }
 
 TEST_F(SaveStoreTest, AnInterruptedSaveLeavesThePreviousOneReadable) {
   ExpectErrors();
-  GameSaver::Save().LevelProgress.LevelIndex = 6;
-  ASSERT_TRUE(GameSaver::SaveChanged());
+  Saves().Save().LevelProgress.LevelIndex = 6;
+  ASSERT_TRUE(Saves().SaveChanged());
   events.clear();
-  GameSaver::Save().LevelProgress.LevelIndex = 7;
+  Saves().Save().LevelProgress.LevelIndex = 7;
   Engine::Files::SimulateWriteFailureAfter(10);
-  EXPECT_FALSE(GameSaver::SaveChanged());
+  EXPECT_FALSE(Saves().SaveChanged());
   Engine::Files::SimulateWriteFailureAfter(std::nullopt);
   EXPECT_EQ(events.size(), 1u) << "no saved event for a failed write";
   // A crash mid-write would also leave a partial temporary file beside the save.
@@ -396,7 +388,7 @@ TEST_F(SaveStoreTest, AnInterruptedSaveLeavesThePreviousOneReadable) {
   }
 
   Restart();
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 6) << "the previous save is intact";
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 6) << "the previous save is intact";
   EXPECT_FALSE(log.ContainsError("Decryption of json save failed"));
   EXPECT_FALSE(Exists(SavePath() + ".tmp")) << "what interrupted writes left is cleared at start";
   EXPECT_FALSE(Exists(SavePath() + ".tmp-a1B2c3"));
@@ -408,9 +400,9 @@ TEST_F(SaveStoreTest, AnInterruptedSaveLeavesThePreviousOneReadable) {
 
 TEST_F(SaveStoreTest, ASimulatedReadFailureEndsWithItsRuntime) {
   PlantPlainSave(R"({"LevelProgress":{"LevelIndex":5}})");
-  JsonSaver::SimulateReadFailure(EIO);
+  Saves().SimulateReadFailure(EIO);
   Restart();
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 5) << "the next run reads the disk as it is";
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 5) << "the next run reads the disk as it is";
 }
 
 // A save the game may not read (no permission, a failing disk) is no damaged save: it stays where
@@ -424,21 +416,21 @@ TEST_F(SaveStoreTest, ASaveThatCannotBeReadStaysWhereItIsAndTheRunPlaysWithoutSa
     SCOPED_TRACE(error);
     Restart();
     log.Clear();
-    JsonSaver::SimulateReadFailure(error);
-    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0) << "play goes on from memory";
-    JsonSaver::SimulateReadFailure(std::nullopt);
+    Saves().SimulateReadFailure(error);
+    EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 0) << "play goes on from memory";
+    Saves().SimulateReadFailure(std::nullopt);
     EXPECT_TRUE(log.ContainsError("cannot read")) << "the failure is said";
     const std::size_t said = log.CountErrors();
-    EXPECT_FALSE(GameSaver::SaveChanged());
-    GameSaver::CompleteLevel();
-    GameSaver::GetSellableData("hat").Buy();
-    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 1) << "progress is kept in memory";
+    EXPECT_FALSE(Saves().SaveChanged());
+    Saves().CompleteLevel();
+    Saves().GetSellableData("hat").Buy(Saves());
+    EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 1) << "progress is kept in memory";
     EXPECT_EQ(log.CountErrors(), said) << "said once, not at every save";
     EXPECT_EQ(ReadAll(SavePath()).value_or(""), stored) << "the file is left as it is";
     EXPECT_TRUE(DamagedCopyNumbers().empty()) << "and not taken for damaged";
   }
   Restart();
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 5) << "readable again, the progress is there";
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 5) << "readable again, the progress is there";
 }
 
 // Each damaged load keeps its own copy, named by a number that counts up; the oldest beyond the
@@ -450,7 +442,7 @@ TEST_F(SaveStoreTest, EveryDamagedSaveIsKeptUnderItsOwnNameAndOnlyTheNewestFewSt
     PlantPlainSave("{\"damaged\":" + std::to_string(i));
     Restart();
     log.Clear();
-    GameSaver::Save();
+    Saves().Save();
     EXPECT_TRUE(log.Contains(SavePath() + ".damaged-" + std::to_string(i))) << "the log says where it went";
   }
   std::vector<int> expected;
@@ -466,7 +458,7 @@ TEST_F(SaveStoreTest, EveryDamagedSaveIsKeptUnderItsOwnNameAndOnlyTheNewestFewSt
   std::filesystem::rename(SavePath(), SavePath() + ".damaged");
   PlantPlainSave("new");
   Restart();
-  GameSaver::Save();
+  Saves().Save();
   EXPECT_EQ(ReadAll(SavePath() + ".damaged").value_or(""), "old");
   EXPECT_EQ(ReadAll(SavePath() + ".damaged-1").value_or(""), "new");
 }
@@ -477,18 +469,18 @@ TEST_F(SaveStoreTest, ADamagedSaveThatCannotBeMovedAsideStaysAndNothingIsWritten
   PlantPlainSave(damaged);
   std::filesystem::create_directories(SavePath() + ".damaged-1/taken");  // the aside name is a folder
   Restart();
-  SaveGame& save = GameSaver::Save();
+  SaveGame& save = Saves().Save();
   EXPECT_EQ(save.LevelProgress.LevelIndex, 0) << "play goes on from memory";
   EXPECT_EQ(ReadAll(SavePath()).value_or(""), damaged) << "the original is not written over";
 
   save.LevelProgress.LevelIndex = 3;
   events.clear();
-  EXPECT_FALSE(GameSaver::SaveChanged());
+  EXPECT_FALSE(Saves().SaveChanged());
   EXPECT_EQ(events.size(), 1u) << "no saved event";
   EXPECT_EQ(ReadAll(SavePath()).value_or(""), damaged);
 
   std::filesystem::remove_all(SavePath() + ".damaged-1");  // the way is clear again
-  EXPECT_TRUE(GameSaver::SaveChanged());
+  EXPECT_TRUE(Saves().SaveChanged());
   EXPECT_EQ(ReadAll(SavePath() + ".damaged-1").value_or(""), damaged);
   EXPECT_NE(ReadAll(SavePath()).value_or("").find(R"("LevelIndex":3)"), std::string::npos);
 }
@@ -497,40 +489,41 @@ TEST_F(SaveStoreTest, ADamagedSaveThatCannotBeMovedAsideStaysAndNothingIsWritten
 
 TEST_F(SaveStoreTest, ASecondCopyOfTheGameOnTheSameFolderSaysSoAndDoesNotSave) {
   ExpectErrors();
-  GameSaver::Save().LevelProgress.LevelIndex = 2;
-  ASSERT_TRUE(GameSaver::SaveChanged());
+  Saves().Save().LevelProgress.LevelIndex = 2;
+  ASSERT_TRUE(Saves().SaveChanged());
   const std::string first = ReadAll(SavePath()).value_or("");
   {
-    Engine::Runtime second;  // the newest runtime is the current one
+    Engine::Runtime second;  // a second copy of the game
     second.DataDir = dir.Path();
+    GameSaver& other = GameSaver::Of(second);
     UseReleaseBuild(true);  // the same build as the first copy
-    GameSaver::SetSettingsForTests(std::make_shared<GameSaverSettings>());
+    other.SetSettingsForTests(std::make_shared<GameSaverSettings>());
     log.Clear();
-    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 2) << "it reads the saves";
+    EXPECT_EQ(other.Save().LevelProgress.LevelIndex, 2) << "it reads the saves";
     EXPECT_TRUE(log.ContainsError("another copy of the game"));
-    GameSaver::Save().LevelProgress.LevelIndex = 8;
-    EXPECT_FALSE(GameSaver::SaveChanged());
-    GameSaver::GetCurrencyData(CurrencyType::Coins);  // a new entry is not written either
-    GameSaver::DeleteAllSaves();                      // nor are the first copy's files deleted
+    other.Save().LevelProgress.LevelIndex = 8;
+    EXPECT_FALSE(other.SaveChanged());
+    other.GetCurrencyData(CurrencyType::Coins);  // a new entry is not written either
+    other.DeleteAllSaves();                      // nor are the first copy's files deleted
     EXPECT_EQ(ReadAll(SavePath()).value_or(""), first) << "the first copy's save is untouched";
   }
-  GameSaver::Save().LevelProgress.LevelIndex = 4;
-  EXPECT_TRUE(GameSaver::SaveChanged()) << "the first copy still holds the folder";
+  Saves().Save().LevelProgress.LevelIndex = 4;
+  EXPECT_TRUE(Saves().SaveChanged()) << "the first copy still holds the folder";
 }
 
 TEST_F(SaveStoreTest, ALinkPlantedUnderTheTemporaryNameIsNotFollowed) {
   ExpectErrors();
-  GameSaver::Save();
+  Saves().Save();
   const std::string outside = dir.Path() + "/outside.txt";
   ASSERT_TRUE(Engine::Files::WriteAtomic(outside, "keep"));
   std::filesystem::create_symlink(outside, SavePath() + ".tmp");
-  GameSaver::Save().LevelProgress.LevelIndex = 1;
-  EXPECT_TRUE(GameSaver::SaveChanged());
+  Saves().Save().LevelProgress.LevelIndex = 1;
+  EXPECT_TRUE(Saves().SaveChanged());
   EXPECT_EQ(ReadAll(outside).value_or(""), "keep");
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath())));
 
   Restart();
-  GameSaver::Save();
+  Saves().Save();
   EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(SavePath() + ".tmp")))
       << "the planted link is cleared at start";
   EXPECT_EQ(ReadAll(outside).value_or(""), "keep") << "and what it pointed at stays";
@@ -562,24 +555,24 @@ TEST_F(SaveStoreTest, ConcurrentWritersNeverShowAReaderAPartialFile) {
 // --- entries and records stay where their holders look -----------------------------------------------
 
 TEST_F(SaveStoreTest, EntriesKeptByTheCallerStayValidAsTheListsGrowAndAcrossAWipe) {
-  CurrencyData& coins = GameSaver::GetCurrencyData(CurrencyType::Coins);
-  SellableData& hat = GameSaver::GetSellableData("hat");
+  CurrencyData& coins = Saves().GetCurrencyData(CurrencyType::Coins);
+  SellableData& hat = Saves().GetSellableData("hat");
   for (int i = 1; i < 20; ++i) {  // a vector would have moved its entries several times over
-    GameSaver::GetCurrencyData(static_cast<CurrencyType>(i));
-    GameSaver::GetSellableData("item-" + std::to_string(i));
+    Saves().GetCurrencyData(static_cast<CurrencyType>(i));
+    Saves().GetSellableData("item-" + std::to_string(i));
   }
   coins.Value = 125;
   hat.Has = true;
-  EXPECT_EQ(GameSaver::Save().CurrencyDatas.front().Value, 125) << "the caller's entry is the record's";
-  EXPECT_TRUE(GameSaver::GetSellableData("hat").Has);
-  EXPECT_EQ(&GameSaver::GetCurrencyData(CurrencyType::Coins), &coins);
+  EXPECT_EQ(Saves().Save().CurrencyDatas.front().Value, 125) << "the caller's entry is the record's";
+  EXPECT_TRUE(Saves().GetSellableData("hat").Has);
+  EXPECT_EQ(&Saves().GetCurrencyData(CurrencyType::Coins), &coins);
 
-  SaveGame& old = GameSaver::Save();
-  GameSaver::DeleteAllSaves();
+  SaveGame& old = Saves().Save();
+  Saves().DeleteAllSaves();
   coins.Value = 7;  // held across the wipe: a write goes to the old record, not to freed memory
   old.LevelProgress.LevelIndex = 9;
-  EXPECT_EQ(GameSaver::GetCurrencyData(CurrencyType::Coins).Value, 0) << "the wiped record starts from zero";
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0);
+  EXPECT_EQ(Saves().GetCurrencyData(CurrencyType::Coins).Value, 0) << "the wiped record starts from zero";
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 0);
 }
 
 // --- what a stored file may hold -----------------------------------------------------------------------
@@ -613,30 +606,30 @@ TEST_F(SaveStoreTest, NumbersOutOfRangeOrOfTheWrongKindMakeTheFileDamaged) {
     PlantPlainSave(text);
     Restart();
     log.Clear();
-    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0);
-    EXPECT_TRUE(GameSaver::Save().CurrencyDatas.empty());
+    EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 0);
+    EXPECT_TRUE(Saves().Save().CurrencyDatas.empty());
     EXPECT_TRUE(log.ContainsError("Decryption of json save failed"));
     EXPECT_EQ(NewestDamaged(), text) << "kept aside";
   }
   for (int index : {INT_MAX - 1, INT_MIN, -5, 0}) {
     PlantPlainSave(fmt::format(R"({{"LevelProgress":{{"LevelIndex":{}}}}})", index));
     Restart();
-    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, index) << "every 32-bit value reads";
+    EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, index) << "every 32-bit value reads";
   }
   // The largest int reads as the largest index whose level number still fits.
   PlantPlainSave(fmt::format(R"({{"LevelProgress":{{"LevelIndex":{}}}}})", INT_MAX));
   Restart();
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
   EXPECT_EQ(LevelProgress::MAX_LEVEL_INDEX + 1, INT_MAX);
 }
 
 TEST_F(SaveStoreTest, CompletingTheLastRepresentableLevelSaturates) {
-  GameSaver::Save().LevelProgress.LevelIndex = LevelProgress::MAX_LEVEL_INDEX - 1;
-  EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX - 1);
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
-  EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX);
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
-  EXPECT_EQ(GameSaver::CompleteLevel(), INT_MAX) << "the same number again past it";
+  Saves().Save().LevelProgress.LevelIndex = LevelProgress::MAX_LEVEL_INDEX - 1;
+  EXPECT_EQ(Saves().CompleteLevel(), INT_MAX - 1);
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
+  EXPECT_EQ(Saves().CompleteLevel(), INT_MAX);
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
+  EXPECT_EQ(Saves().CompleteLevel(), INT_MAX) << "the same number again past it";
 }
 
 TEST_F(SaveStoreTest, BytesAfterTheRecordMakeTheFileDamaged) {
@@ -648,13 +641,13 @@ TEST_F(SaveStoreTest, BytesAfterTheRecordMakeTheFileDamaged) {
     PlantPlainSave(text);
     Restart();
     log.Clear();
-    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0);
+    EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 0);
     EXPECT_TRUE(log.ContainsError("Decryption of json save failed"));
     EXPECT_EQ(NewestDamaged(), text);
   }
   PlantPlainSave(record + "\n");
   Restart();
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 4) << "white space after the record is fine";
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 4) << "white space after the record is fine";
 }
 
 TEST_F(SaveStoreTest, NonAsciiTextIsWrittenAsEscapesAndStaysValidUtf8WhenScrambled) {
@@ -666,24 +659,24 @@ TEST_F(SaveStoreTest, NonAsciiTextIsWrittenAsEscapesAndStaysValidUtf8WhenScrambl
     std::filesystem::remove_all(dir.Path() + "/Prog");
     UseReleaseBuild(release);
     Restart();
-    GameSaver::GetSellableData(id).Buy();
+    Saves().GetSellableData(id).Buy(Saves());
     const std::string bytes = ReadAll(SavePath()).value_or("");
     EXPECT_TRUE(IsStrictUtf8(bytes));
     const std::string text = release ? JsonSaver::EncryptOrDecrypt(bytes, -418) : bytes;
     EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
     EXPECT_NE(text.find(R"(\u2026\u2013\u201c\u201d\u20ac\u2122\u2713 \ud83d\ude00)"), std::string::npos) << text;
     Restart();
-    ASSERT_EQ(GameSaver::Save().SellableDatas.size(), 1u);
-    EXPECT_EQ(GameSaver::Save().SellableDatas[0].Id, id);
-    EXPECT_TRUE(GameSaver::Save().SellableDatas[0].Has);
+    ASSERT_EQ(Saves().Save().SellableDatas.size(), 1u);
+    EXPECT_EQ(Saves().Save().SellableDatas[0].Id, id);
+    EXPECT_TRUE(Saves().Save().SellableDatas[0].Has);
   }
   // Files written before, with the characters themselves (scrambled into lone surrogates), read.
   const std::string old = R"({"SellableDatas":[{"Id":")" + id + R"(","Has":true}]})";
   PlantPlainSave(JsonSaver::EncryptOrDecrypt(old, -418));
   UseReleaseBuild(true);
   Restart();
-  ASSERT_EQ(GameSaver::Save().SellableDatas.size(), 1u);
-  EXPECT_EQ(GameSaver::Save().SellableDatas[0].Id, id);
+  ASSERT_EQ(Saves().Save().SellableDatas.size(), 1u);
+  EXPECT_EQ(Saves().Save().SellableDatas[0].Id, id);
 }
 
 // --- the store's state belongs to the runtime ----------------------------------------------------------
@@ -694,18 +687,18 @@ TEST_F(SaveStoreTest, WithoutASettingsAssetTheDefaultsApplyQuietly) {
   runtime = std::make_unique<Engine::Runtime>();
   runtime->AssetsRoot = noAssets.Path();
   runtime->DataDir = dir.Path();
-  EXPECT_EQ(GameSaver::Settings().SaveName(), "SData");
-  EXPECT_EQ(GameSaver::Settings().SavesFullDirectory(), dir.Path() + "/Prog");
-  GameSaver::Save();
+  EXPECT_EQ(Saves().Settings().SaveName(), "SData");
+  EXPECT_EQ(Saves().SavesFullDirectory(), dir.Path() + "/Prog");
+  Saves().Save();
   EXPECT_TRUE(Exists(SavePath()));
   EXPECT_EQ(log.CountErrors(), 0u);
 }
 
 TEST_F(SaveStoreTest, ANewRuntimeStartsWithAnUntouchedStore) {
-  GameSaver::Save().LevelProgress.LevelIndex = 3;  // changed in memory only
-  GameSaver::Settings().SetSaveName("Other");
+  Saves().Save().LevelProgress.LevelIndex = 3;  // changed in memory only
+  Saves().Settings().SetSaveName("Other");
   int savedInOldRun = 0;
-  Events::OnSavedSave().Add([&] { ++savedInOldRun; });
+  Saves().OnSavedSave.Add([&] { ++savedInOldRun; });
 
   Engine::Testing::TempDir noAssets;
   runtime.reset();
@@ -713,8 +706,28 @@ TEST_F(SaveStoreTest, ANewRuntimeStartsWithAnUntouchedStore) {
   runtime->AssetsRoot = noAssets.Path();
   runtime->DataDir = dir.Path();
   UseReleaseBuild(true);  // the same build as the old run
-  EXPECT_EQ(GameSaver::Settings().SaveName(), "SData") << "settings are looked up again";
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 0) << "the record is read again from the file";
-  EXPECT_TRUE(GameSaver::SaveChanged());
+  EXPECT_EQ(Saves().Settings().SaveName(), "SData") << "settings are looked up again";
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 0) << "the record is read again from the file";
+  EXPECT_TRUE(Saves().SaveChanged());
   EXPECT_EQ(savedInOldRun, 0) << "handlers of the old run are gone with it";
+}
+
+// The store belongs to its runtime, not to whichever runtime was made last: with another run alive
+// (a preview beside the game, a second test runtime) it still saves under its own data folder, with
+// its own settings, and the other run's store is another one.
+TEST_F(SaveStoreTest, AStoreKeepsToItsOwnRuntimeWhileAnotherIsCurrent) {
+  Engine::Testing::TempDir otherDir;
+  Engine::Runtime other;  // the newest runtime: the current one from here on
+  other.DataDir = otherDir.Path();
+  UseReleaseBuild(true);  // both runs are of one build
+  GameSaver::Of(other).SetSettingsForTests(std::make_shared<GameSaverSettings>());
+  GameSaver& mine = Saves();
+  ASSERT_NE(&mine, &GameSaver::Of(other));
+  EXPECT_EQ(mine.SavesFullDirectory(), dir.Path() + "/Prog");
+  mine.Save().LevelProgress.LevelIndex = 6;
+  EXPECT_TRUE(mine.SaveChanged());
+  EXPECT_NE(JsonSaver::EncryptOrDecrypt(ReadAll(SavePath()).value_or(""), -418).find(R"("LevelIndex":6)"),
+            std::string::npos);
+  EXPECT_FALSE(Exists(otherDir.Path() + "/Prog/SData.json")) << "nothing reaches the other run's folder";
+  EXPECT_EQ(GameSaver::Of(other).Save().LevelProgress.LevelIndex, 0);
 }

@@ -84,20 +84,20 @@ TEST_F(CurrencyTest, ChangesSaturateAtTheEndsOfTheStoredRangeAndMayGoNegative) {
   };
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    Currency::SetValue(CurrencyType::Coins, c.Start);
+    Currency::SetValue(*runtime, CurrencyType::Coins, c.Start);
     switch (c.How) {
       case Change::Set:
-        Currency::SetValue(CurrencyType::Coins, c.Count);
+        Currency::SetValue(*runtime, CurrencyType::Coins, c.Count);
         break;
       case Change::Increase:
-        Currency::IncreaseValue(CurrencyType::Coins, c.Count);
+        Currency::IncreaseValue(*runtime, CurrencyType::Coins, c.Count);
         break;
       case Change::Decrease:
-        Currency::DecreaseValue(CurrencyType::Coins, c.Count);
+        Currency::DecreaseValue(*runtime, CurrencyType::Coins, c.Count);
         break;
     }
-    EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), c.Expected);
-    EXPECT_EQ(GameSaver::GetCurrencyData(CurrencyType::Coins).Value, c.Expected);
+    EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), c.Expected);
+    EXPECT_EQ(GameSaver::Of(*runtime).GetCurrencyData(CurrencyType::Coins).Value, c.Expected);
   }
 }
 
@@ -108,15 +108,15 @@ TEST_F(CurrencyTest, AChangeIsSavedBeforeItIsAnnounced) {
     // The file on disc already holds the new balance when listeners hear of it.
     seen.push_back(Engine::Testing::ReadSaveText(dir.Path() + "/Prog/SData.json"));
   });
-  Currency::SetValue(CurrencyType::Coins, 5);
-  Currency::DecreaseValue(CurrencyType::Coins, 10);
+  Currency::SetValue(*runtime, CurrencyType::Coins, 5);
+  Currency::DecreaseValue(*runtime, CurrencyType::Coins, 10);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_NE(seen[0].find(R"("Value":5)"), std::string::npos) << seen[0];
   EXPECT_NE(seen[1].find(R"("Value":-5)"), std::string::npos) << seen[1];
 }
 
 TEST_F(CurrencyTest, NotEnoughCurrencyOnlyAnnounces) {
-  Currency::SetValue(CurrencyType::Coins, 40);
+  Currency::SetValue(*runtime, CurrencyType::Coins, 40);
   int changes = 0;
   int shortOf = 0;
   Currency::onValueChange.Add([&](CurrencyType) { ++changes; });
@@ -124,20 +124,20 @@ TEST_F(CurrencyTest, NotEnoughCurrencyOnlyAnnounces) {
     EXPECT_EQ(type, CurrencyType::Coins);
     ++shortOf;
   });
-  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  Currency::NotEnoughCurrency(*runtime, CurrencyType::Coins);
   EXPECT_EQ(shortOf, 1);
   EXPECT_EQ(changes, 0);
-  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), 40);
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), 40);
 }
 
 TEST_F(CurrencyTest, TheViewShowsTheBalanceThroughItsFormatAndFollowsItsOwnCurrency) {
-  Currency::SetValue(CurrencyType::Coins, 1250);
+  Currency::SetValue(*runtime, CurrencyType::Coins, 1250);
   CurrencyView& plain = AddView();
   CurrencyView& worded = AddView(true, "Coins: {0}!");
   EXPECT_EQ(TextOf(plain), "1250");
   EXPECT_EQ(TextOf(worded), "Coins: 1250!");
 
-  Currency::DecreaseValue(CurrencyType::Coins, 1255);
+  Currency::DecreaseValue(*runtime, CurrencyType::Coins, 1255);
   EXPECT_EQ(TextOf(plain), "-5");
   EXPECT_EQ(TextOf(worded), "Coins: -5!");
   auto* tween = plain.GetComponent<DarirUreDuvideder::Tweens::AbstractTween>();
@@ -147,7 +147,7 @@ TEST_F(CurrencyTest, TheViewShowsTheBalanceThroughItsFormatAndFollowsItsOwnCurre
   // Another currency (a kind a newer save could hold) leaves the view alone.
   Frames(60);
   ASSERT_TRUE(tween->IsCompleted());
-  GameSaver::GetCurrencyData(static_cast<CurrencyType>(1)).Value = 99;
+  GameSaver::Of(*runtime).GetCurrencyData(static_cast<CurrencyType>(1)).Value = 99;
   Currency::onValueChange.Raise(static_cast<CurrencyType>(1));
   Currency::onNotEnoughCurrency.Raise(static_cast<CurrencyType>(1));
   EXPECT_EQ(TextOf(plain), "-5");
@@ -157,16 +157,16 @@ TEST_F(CurrencyTest, TheViewShowsTheBalanceThroughItsFormatAndFollowsItsOwnCurre
 
 TEST_F(CurrencyTest, AFormatThatDoesNotReadIsShownAsItIs) {
   ExpectErrors();
-  Currency::SetValue(CurrencyType::Coins, 3);
+  Currency::SetValue(*runtime, CurrencyType::Coins, 3);
   CurrencyView& view = AddView(true, "{1} coins");
   EXPECT_EQ(TextOf(view), "{1} coins");
 }
 
 TEST_F(CurrencyTest, AnInactiveViewMissesChangesAndCatchesUpOnActivation) {
-  Currency::SetValue(CurrencyType::Coins, 10);
+  Currency::SetValue(*runtime, CurrencyType::Coins, 10);
   CurrencyView& view = AddView();
   view.Owner().SetActive(false);
-  Currency::IncreaseValue(CurrencyType::Coins, 15);
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 15);
   EXPECT_EQ(TextOf(view), "10");
   view.Owner().SetActive(true);
   EXPECT_EQ(TextOf(view), "25");
@@ -176,28 +176,28 @@ TEST_F(CurrencyTest, AnInactiveViewMissesChangesAndCatchesUpOnActivation) {
   Engine::SceneObject::Destroy(&view.Owner());
   Frames(1);
   EXPECT_EQ(Currency::onValueChange.Count(), listeners - 1);
-  Currency::IncreaseValue(CurrencyType::Coins, 1);
-  Currency::NotEnoughCurrency(CurrencyType::Coins);
-  EXPECT_EQ(Currency::GetValue(CurrencyType::Coins), 26);
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 1);
+  Currency::NotEnoughCurrency(*runtime, CurrencyType::Coins);
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), 26);
 }
 
 TEST_F(CurrencyTest, TheLabelFlashesRedOnlyWhenThePlayerIsShortForTheTweensDurationInRealTime) {
   CurrencyView& view = AddView();
-  Currency::IncreaseValue(CurrencyType::Coins, 10);
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 10);
   Frames(5);
   EXPECT_EQ(ColorOf(view), LABEL);
   EXPECT_FALSE(view.IsFlashing());
 
   // Paused game: the flash runs on real time all the same.
   Engine::Time::SetTimeScale(0);
-  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  Currency::NotEnoughCurrency(*runtime, CurrencyType::Coins);
   EXPECT_EQ(ColorOf(view), RED);
   EXPECT_TRUE(view.IsFlashing());
   Step(0.3);
   EXPECT_EQ(ColorOf(view), RED);
 
   // A second lack of money restarts the wait: still red 0.3 s later, when the first would be over.
-  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  Currency::NotEnoughCurrency(*runtime, CurrencyType::Coins);
   Step(0.3);
   EXPECT_EQ(ColorOf(view), RED);
   Step(0.25);
@@ -207,16 +207,16 @@ TEST_F(CurrencyTest, TheLabelFlashesRedOnlyWhenThePlayerIsShortForTheTweensDurat
 
 TEST_F(CurrencyTest, AViewWithoutATweenNeverFlashes) {
   CurrencyView& view = AddView(false);
-  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  Currency::NotEnoughCurrency(*runtime, CurrencyType::Coins);
   EXPECT_EQ(ColorOf(view), LABEL);
   EXPECT_FALSE(view.IsFlashing());
-  Currency::IncreaseValue(CurrencyType::Coins, 3);
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 3);
   EXPECT_EQ(TextOf(view), "3") << "it still shows the balance";
 }
 
 TEST_F(CurrencyTest, AFlashCutShortByDeactivationStartsOverInTheLabelsColour) {
   CurrencyView& view = AddView();
-  Currency::NotEnoughCurrency(CurrencyType::Coins);
+  Currency::NotEnoughCurrency(*runtime, CurrencyType::Coins);
   ASSERT_EQ(ColorOf(view), RED);
   view.Owner().SetActive(false);
   Step(1.0);

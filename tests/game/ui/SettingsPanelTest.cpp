@@ -70,7 +70,7 @@ class SettingsPanelTest : public Engine::Ui::Testing::UiTest {
   SettingsPanelTest() {
     RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
-    GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
+    GameSaver::Of(*runtime).SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
     Engine::Application::SetDevelopmentBuildOverride(1);
     (void)runtime->Service<Engine::Di::ProjectContext>();
     runtime->SetSceneSource(
@@ -96,7 +96,7 @@ class SettingsPanelTest : public Engine::Ui::Testing::UiTest {
 };
 
 TEST_F(SettingsPanelTest, AnAuthoredPanelIsWiredThroughTheScenesContainer) {
-  GameSaver::Save().Settings.HapticsOn = false;
+  GameSaver::Of(*runtime).Save().Settings.HapticsOn = false;
   ASSERT_TRUE(runtime->LoadSceneNow("SettingsPanel"));
   Frames(1);
   EXPECT_EQ(KnobArt("SoundSwitch"), "art/ui/switch-knob-on.svg");
@@ -113,8 +113,8 @@ TEST_F(SettingsPanelTest, AnAuthoredPanelIsWiredThroughTheScenesContainer) {
   TapAt({0, 200});   // sound off
   TapAt({0, -200});  // haptics on
   EXPECT_EQ(audio.MasterVolume(), 0);
-  EXPECT_FALSE(GameSaver::Save().Settings.SoundsOn);
-  EXPECT_TRUE(GameSaver::Save().Settings.HapticsOn);
+  EXPECT_FALSE(GameSaver::Of(*runtime).Save().Settings.SoundsOn);
+  EXPECT_TRUE(GameSaver::Of(*runtime).Save().Settings.HapticsOn);
   Frames(30);
   EXPECT_EQ(KnobArt("SoundSwitch"), "art/ui/switch-knob-off.svg");
   EXPECT_EQ(KnobArt("HapticSwitch"), "art/ui/switch-knob-on.svg");

@@ -97,7 +97,7 @@ class SettingsTest : public Engine::Ui::Testing::UiTest {
   SettingsTest() {
     RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
-    GameSaver::SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
+    GameSaver::Of(*runtime).SetSettingsForTests(std::make_shared<Brivan::GameSaver::GameSaverSettings>());
     Engine::Application::SetDevelopmentBuildOverride(1);  // plain JSON, readable by the checks
     canvas = &MakeCanvas();
     for (const char* n : {"offBack", "onBack", "offCircle", "onCircle"}) {
@@ -166,7 +166,7 @@ TEST_F(SettingsTest, ASwitchShowsTheStoredSettingAtOnceWhenActivated) {
   };
   for (Case c : {Case{true}, Case{false}}) {
     SCOPED_TRACE(c.HapticsOn);
-    GameSaver::Save().Settings.HapticsOn = c.HapticsOn;
+    GameSaver::Of(*runtime).Save().Settings.HapticsOn = c.HapticsOn;
     auto& sw = MakeSwitch<HapticSettingButton>();
     sw.Owner().SetActive(true);
     ExpectShows(sw, c.HapticsOn);  // no frame has run: no slide
@@ -183,7 +183,7 @@ TEST_F(SettingsTest, ATapFlipsAndStoresTheSettingAndSlidesTheKnobOnRealTime) {
   Engine::Time::SetTimeScale(0);  // the settings window pauses the game; the knob still slides
 
   Tap();
-  EXPECT_FALSE(GameSaver::Save().Settings.HapticsOn);
+  EXPECT_FALSE(GameSaver::Of(*runtime).Save().Settings.HapticsOn);
   EXPECT_NE(SaveFile().find("\"HapticsOn\":false"), std::string::npos) << SaveFile();
   EXPECT_EQ(sw.GetComponent<Image>()->GetSprite(), sprites[0]) << "the sprites change at once";
 
@@ -210,7 +210,7 @@ TEST_F(SettingsTest, ASecondTapStopsTheSlideAndSlidesBackFromWhereTheKnobIs) {
   ASSERT_GT(midway.x, 0.0f);
 
   Tap();
-  EXPECT_TRUE(GameSaver::Save().Settings.HapticsOn);
+  EXPECT_TRUE(GameSaver::Of(*runtime).Save().Settings.HapticsOn);
   // The tap's frame runs one slide step from the knob's anchors: it starts from where it was.
   EXPECT_NEAR(Knob(sw).AnchorMin().x, midway.x, 0.06f);
   EXPECT_GE(Knob(sw).AnchorMin().x, midway.x);
@@ -222,7 +222,7 @@ TEST_F(SettingsTest, ASecondTapStopsTheSlideAndSlidesBackFromWhereTheKnobIs) {
 }
 
 TEST_F(SettingsTest, TheSoundPlayerAppliesTheSavedSettingOnItsFirstFrameWithoutSaving) {
-  GameSaver::Save().Settings.SoundsOn = false;  // in memory only
+  GameSaver::Of(*runtime).Save().Settings.SoundsOn = false;  // in memory only
   const std::string before = SaveFile();
   auto& object = ActiveScene().CreateObject("Sound");
   WiredAudio::Make(object, MakeClip("tap"), 1, MakeClip("bubble"), 1);
@@ -243,7 +243,7 @@ TEST_F(SettingsTest, TheSoundSwitchSetsTheMasterVolumeAndStoresTheSetting) {
 
   Tap();
   EXPECT_EQ(AudioService().MasterVolume(), 0);
-  EXPECT_FALSE(GameSaver::Save().Settings.SoundsOn);
+  EXPECT_FALSE(GameSaver::Of(*runtime).Save().Settings.SoundsOn);
   EXPECT_NE(SaveFile().find("\"SoundsOn\":false"), std::string::npos);
   Frames(30);
   ExpectShows(sw, false);
@@ -276,7 +276,7 @@ TEST_F(SettingsTest, OneShotsPlayOnlyWithSoundOnAndAClip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Call) + (c.SoundsOn ? " with sound on" : " with sound off"));
-    GameSaver::Save().Settings.SoundsOn = c.SoundsOn;
+    GameSaver::Of(*runtime).Save().Settings.SoundsOn = c.SoundsOn;
     // Something else raised the master volume: the saved switch still decides.
     AudioService().SetMasterVolume(1);
     AudioService().ClearRecordedPlays();
@@ -308,7 +308,7 @@ TEST_F(SettingsTest, OneShotsOverlap) {
 TEST_F(SettingsTest, HapticsPlayOnlyWhileTheSwitchIsOn) {
   for (bool on : {true, false}) {
     SCOPED_TRACE(on);
-    GameSaver::Save().Settings.HapticsOn = on;
+    GameSaver::Of(*runtime).Save().Settings.HapticsOn = on;
     HapticsService().ClearRecorded();
     HapticsManager::Activate(*runtime, HapticPattern::LightImpact);
     HapticsManager::MainfestPermissionHolder(*runtime);
@@ -334,8 +334,8 @@ TEST_F(SettingsTest, FeedbackButtonsFollowTheirSettings) {
 
   for (bool on : {true, false}) {
     SCOPED_TRACE(on);
-    GameSaver::Save().Settings.HapticsOn = on;
-    GameSaver::Save().Settings.SoundsOn = on;
+    GameSaver::Of(*runtime).Save().Settings.HapticsOn = on;
+    GameSaver::Of(*runtime).Save().Settings.SoundsOn = on;
     HapticsService().ClearRecorded();
     AudioService().ClearRecordedPlays();
     Tap();
@@ -357,7 +357,7 @@ TEST_F(SettingsTest, ASwitchWithoutItsPartsLogsAndStaysQuiet) {
   rect.Owner().AddComponent<HapticSettingButton>();
   EXPECT_TRUE(log.ContainsError("lacks its background"));
   Tap();  // flips and stores the setting; nothing to show it on
-  EXPECT_FALSE(GameSaver::Save().Settings.HapticsOn);
+  EXPECT_FALSE(GameSaver::Of(*runtime).Save().Settings.HapticsOn);
 }
 
 }  // namespace

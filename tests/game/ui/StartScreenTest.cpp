@@ -57,7 +57,7 @@ class StartScreenTest : public Engine::Testing::RuntimeTest, public ::testing::W
 };
 
 TEST_P(StartScreenTest, ShowsNothingOfAStageThatHasNotBegun) {
-  GameSaver::Save().LevelProgress.LevelIndex = GetParam();
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = GetParam();
   Engine::InstallSceneLoader(*runtime);
   (void)runtime->Service<Engine::Di::ProjectContext>();
   ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
@@ -83,7 +83,7 @@ TEST_P(StartScreenTest, ShowsNothingOfAStageThatHasNotBegun) {
 }
 
 TEST_P(StartScreenTest, TargetButtonsFloatBesideTheShardsAndSpots) {
-  GameSaver::Save().LevelProgress.LevelIndex = GetParam();
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = GetParam();
   Engine::InstallSceneLoader(*runtime);
   (void)runtime->Service<Engine::Di::ProjectContext>();
   ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));

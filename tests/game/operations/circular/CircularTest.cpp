@@ -100,7 +100,7 @@ class CircularTest : public GameTesting::OperationSceneTest {
   CircularTest() {
     runtime->DataDir = dir.Path();
     LoadScene(SCENE, "circular-test");
-    GameSaver::Save().Settings.HapticsOn = true;
+    GameSaver::Of(*runtime).Save().Settings.HapticsOn = true;
     rub = Object("Rub").GetComponent<CircularMovementOperation>();
   }
 

@@ -4,6 +4,7 @@
 #include "engine/input/PointerInput.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
+#include "game/device/AudioManager.h"
 #include "game/operations/circular/CircularMovementOperation.h"
 #include "game/operations/heart/HeartRhythmOperation.h"
 #include "game/operations/heart/HeartView.h"
@@ -39,6 +40,7 @@ TEST_F(HeartAutoplayTest, TheScriptedPlayerScansTheSpotsInOrderThenRubsUntilTheS
   std::vector<std::string> readOrder;
   std::vector<const ScanTarget*> read;
   bool beatSeen = false;
+  const HeartView* monitor = nullptr;
   float rubbed = 0;
   UIInput::onDrag.Add([&](InputType, float delta) { rubbed += delta; });
   while (!player.AllDone() && !player.OutOfFrames()) {
@@ -49,8 +51,16 @@ TEST_F(HeartAutoplayTest, TheScriptedPlayerScansTheSpotsInOrderThenRubsUntilTheS
       read.push_back(spot.Get());
       readOrder.push_back(spot->Owner().Name());
     }
-    if (const HeartView* view = heart->View(); view != nullptr && heart->IsLogicRunning())
+    if (const HeartView* view = heart->View(); view != nullptr && heart->IsLogicRunning()) {
       beatSeen = beatSeen || view->ShownTrace() == view->ActiveTrace();
+      if (monitor == nullptr) {
+        monitor = view;
+        // The window the windows manager made is injected from the scene's container.
+        EXPECT_EQ(view->SoundPlayer(), Engine::SceneManager::FindFirst<AudioManager>())
+            << "the monitor plays through the scene's sound player";
+        EXPECT_NE(view->SoundPlayer(), nullptr);
+      }
+    }
   }
   ASSERT_TRUE(player.AllDone());
   EXPECT_EQ(lines, (std::vector<std::string>{"completed HeartRhythmOperation 'Heart Scan'",

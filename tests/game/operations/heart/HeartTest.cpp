@@ -1,9 +1,11 @@
+#include "engine/audio/Audio.h"
 #include "engine/authoring/AssetCache.h"
 #include "engine/authoring/Prefab.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/di/ProjectContext.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/sdk/Haptics.h"
 #include "engine/ui/Image.h"
@@ -103,7 +105,7 @@ class HeartTest : public GameTesting::OperationSceneTest {
   HeartTest() {
     runtime->DataDir = dir.Path();
     LoadScene(SCENE, "heart-test");
-    GameSaver::Save().Settings.HapticsOn = true;
+    GameSaver::Of(*runtime).Save().Settings.HapticsOn = true;
     heart = Object("Heart").GetComponent<HeartRhythmOperation>();
     windows->Shown = Object("Canvas/Monitor").GetComponent<Window>();
     heart->Construct(windows);
@@ -240,10 +242,62 @@ TEST_F(HeartTest, TheMonitorSweepsFlatUntilASpotIsUnderTheScannerThenBeatsWithAD
   Step(0.1);  // 0.52 s
   EXPECT_EQ(LightPulses(), 2);
 
-  GameSaver::Save().Settings.HapticsOn = false;
+  GameSaver::Of(*runtime).Save().Settings.HapticsOn = false;
   haptics.ClearRecorded();
   for (int i = 0; i < 10; ++i) Step(0.1);
   EXPECT_EQ(LightPulses(), 0) << "haptics off in the settings: no pulses";
+}
+
+// The monitor beeps through the sound player its scene binds, not through whichever one a search
+// of the loaded scenes meets first (here a stray one without a source, listed before it).
+const char* const BOUND_SOUND_SCENE = R"({
+  "objects": [
+    {"id": "stray", "name": "Stray", "components": [{"type": "AudioManager"}]},
+    {"id": "ctx", "name": "Context", "components": [
+      {"type": "Di.SceneContext", "_installers": ["#ctx:AudioManagerInstaller"]},
+      {"type": "AudioManagerInstaller", "_audioManager": "#sound:AudioManager"}]},
+    {"id": "sound", "name": "Sound", "components": [{"type": "AudioSource"}, {"type": "AudioManager", "_source": "#sound:AudioSource"}]},
+    {"id": "canvas", "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
+    {"id": "screen", "name": "Screen", "parent": "canvas",
+     "components": [{"type": "RectTransform"},
+       {"type": "HeartView", "_maskTween": "#sweep:MoveAnchoredTween", "_cardioTween": "#trace:AlphaTween",
+        "_view": "#trace:Image", "_inactive": "art/heart/trace-flat.svg", "_active": "art/heart/trace-beat.svg",
+        "_beepSound": "sounds/heart-beep.wav", "_flatSound": "sounds/flat-line.wav"}]},
+    {"id": "trace", "name": "Trace", "parent": "screen",
+     "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "AlphaTween", "_duration": 0.2}]},
+    {"id": "sweep", "name": "Sweep", "parent": "screen",
+     "components": [{"type": "RectTransform"}, {"type": "Image"},
+       {"type": "MoveAnchoredTween", "_startPosition": [-100, 0], "_endPosition": [100, 0], "_duration": 1}]}
+  ]
+})";
+
+class HeartSoundTest : public GameTesting::OperationSceneTest {};
+
+TEST_F(HeartSoundTest, TheMonitorBeepsAndFlatLinesThroughTheSoundPlayerItsSceneBinds) {
+  (void)runtime->Service<Engine::Di::ProjectContext>();
+  ASSERT_TRUE(LoadScene(BOUND_SOUND_SCENE, "heart-sound-test"));
+  auto* view = Object("Canvas/Screen").GetComponent<HeartView>();
+  ASSERT_EQ(view->SoundPlayer(), Object("Sound").GetComponent<AudioManager>());
+  auto& audio = runtime->Service<Engine::Audio>();
+  const auto played = [&](const char* path) {
+    int n = 0;
+    for (const auto& play : audio.RecordedPlays())
+      if (play.Clip && play.Clip->AssetPath() == path) ++n;
+    return n;
+  };
+  Frames(1);
+  audio.ClearRecordedPlays();
+  view->ShowNow(true);
+  for (int i = 0; i < 30; ++i) Step(0.02);  // past the first beat of the sweep
+  EXPECT_EQ(played("sounds/heart-beep.wav"), 1);
+  view->ShowNow(false);
+  EXPECT_EQ(played("sounds/flat-line.wav"), 1) << "the first flat sweep after a beating one";
+
+  GameSaver::Of(*runtime).Save().Settings.SoundsOn = false;
+  audio.ClearRecordedPlays();
+  view->ShowNow(true);
+  for (int i = 0; i < 30; ++i) Step(0.02);
+  EXPECT_EQ(played("sounds/heart-beep.wav"), 0) << "the sound switch applies";
 }
 
 TEST_F(HeartTest, StoppingTheSweepTwiceIsHarmless) {
@@ -313,7 +367,7 @@ class DefibrillatorTest : public Engine::Testing::RuntimeTest {
   DefibrillatorTest() {
     RegisterGameAndEngineTypes();
     runtime->DataDir = dir.Path();
-    GameSaver::Save().Settings.HapticsOn = true;
+    GameSaver::Of(*runtime).Save().Settings.HapticsOn = true;
     auto data = Engine::Assets::Load<InstrumentData>("items/defibrillator.instrument.json");
     EXPECT_TRUE(data && data->Item());
     if (data && data->Item()) created = Engine::Instantiate(*data->Item(), ActiveScene(), {});

@@ -15,7 +15,7 @@ using namespace WindowsTesting;
 class EndLevelTest : public WindowsTest {
  protected:
   void LoadAt(const std::string& scene, int levelIndex) {
-    GameSaver::Save().LevelProgress.LevelIndex = levelIndex;
+    GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = levelIndex;
     Load(scene);
     hub = container->Resolve<LevelNotifier>("test").get();
     Frames(1);  // the listener subscribes on its first frame
@@ -43,7 +43,7 @@ TEST_F(EndLevelTest, TheLevelsUnlockingAPictureEndWithItAndTheOthersWithTheWinWi
   for (const Case& c : cases) {
     LoadAt("EndLevel", c.LevelIndex);
     hub->OnLevelComplete.Raise();
-    EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, c.LevelIndex + 1);
+    EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, c.LevelIndex + 1);
     Frames(57);  // 0.95 s
     EXPECT_EQ(Stack(), "") << "level " << c.LevelIndex << ": the window waits for its delay";
     Frames(4);
@@ -97,14 +97,14 @@ TEST_F(EndLevelTest, TheUnlockIndexFollowsTheSavedLevelIndex) {
     int Index;
   };
   for (const Case c : {Case{0, -1}, Case{1, 0}, Case{3, 2}, Case{4, -1}, Case{-3, -1}}) {
-    GameSaver::Save().LevelProgress.LevelIndex = c.Saved;
-    EXPECT_EQ(unlock.Index(), c.Index) << "saved index " << c.Saved;
+    GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = c.Saved;
+    EXPECT_EQ(unlock.Index(GameSaver::Of(*runtime)), c.Index) << "saved index " << c.Saved;
   }
-  GameSaver::Save().LevelProgress.LevelIndex = 2;
-  ASSERT_NE(unlock.GetIcon(), nullptr);
-  EXPECT_EQ(unlock.GetIcon()->AssetPath(), "art/icon-1.svg");
-  GameSaver::Save().LevelProgress.LevelIndex = 0;
-  EXPECT_EQ(unlock.GetIcon(), nullptr) << "nothing unlocked: no read before the list";
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 2;
+  ASSERT_NE(unlock.GetIcon(GameSaver::Of(*runtime)), nullptr);
+  EXPECT_EQ(unlock.GetIcon(GameSaver::Of(*runtime))->AssetPath(), "art/icon-1.svg");
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 0;
+  EXPECT_EQ(unlock.GetIcon(GameSaver::Of(*runtime)), nullptr) << "nothing unlocked: no read before the list";
   EXPECT_EQ(log.CountErrors(), 1u);
 }
 
@@ -117,12 +117,12 @@ TEST_F(EndLevelTest, ALevelWhoseEntryIsNullUnlocksNothing) {
     int Index;
   };
   for (const Case c : {Case{1, 0}, Case{2, -1}, Case{3, -1}, Case{4, 3}, Case{5, -1}}) {
-    GameSaver::Save().LevelProgress.LevelIndex = c.Saved;
-    EXPECT_EQ(unlock.Index(), c.Index) << "saved index " << c.Saved;
+    GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = c.Saved;
+    EXPECT_EQ(unlock.Index(GameSaver::Of(*runtime)), c.Index) << "saved index " << c.Saved;
   }
-  GameSaver::Save().LevelProgress.LevelIndex = 4;
-  ASSERT_NE(unlock.GetIcon(), nullptr);
-  EXPECT_EQ(unlock.GetIcon()->AssetPath(), "art/icon-2.svg");
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 4;
+  ASSERT_NE(unlock.GetIcon(GameSaver::Of(*runtime)), nullptr);
+  EXPECT_EQ(unlock.GetIcon(GameSaver::Of(*runtime))->AssetPath(), "art/icon-2.svg");
 }
 
 TEST_F(EndLevelTest, TheNewItemWindowWithNothingUnlockedKeepsItsPicture) {
@@ -130,7 +130,7 @@ TEST_F(EndLevelTest, TheNewItemWindowWithNothingUnlockedKeepsItsPicture) {
   manager->OpenWindow(Data("NewItem"), true);
   EXPECT_EQ(Picture(), "art/placeholder.svg");
   auto unlock = container->Resolve<NewItemUnlock>("test");
-  EXPECT_EQ(unlock->Index(), -1);
+  EXPECT_EQ(unlock->Index(GameSaver::Of(*runtime)), -1);
 }
 
 TEST_F(EndLevelTest, TheUnlockedIndexIsReadFromTheSavedProgress) {
@@ -143,10 +143,10 @@ TEST_F(EndLevelTest, TheUnlockedIndexIsReadFromTheSavedProgress) {
   runtime.reset();
   runtime = std::make_unique<Engine::Runtime>();
   Prepare();
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 1);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, 1);
   NewItemUnlock unlock(Engine::Assets::Load<UnlockSequence>("unlocks/three.json"));
-  EXPECT_EQ(unlock.Index(), 0);
-  EXPECT_EQ(NewItemUnlock(nullptr).Index(), -1);
+  EXPECT_EQ(unlock.Index(GameSaver::Of(*runtime)), 0);
+  EXPECT_EQ(NewItemUnlock(nullptr).Index(GameSaver::Of(*runtime)), -1);
 }
 
 }  // namespace

@@ -98,9 +98,9 @@ TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlocked
   TapAt({430, 840});  // the gear, top right
   Frames(30);
   EXPECT_EQ(Stack(), "Start- Settings+");
-  ASSERT_TRUE(GameSaver::Save().Settings.SoundsOn);
+  ASSERT_TRUE(GameSaver::Of(*runtime).Save().Settings.SoundsOn);
   TapAt({150, 190});  // the sound switch
-  EXPECT_FALSE(GameSaver::Save().Settings.SoundsOn);
+  EXPECT_FALSE(GameSaver::Of(*runtime).Save().Settings.SoundsOn);
   TapAt({380, 430});  // the close button, top right of the panel
   Frames(30);
   EXPECT_EQ(Stack(), "Settings- Start+") << "closing goes back to the start window";
@@ -177,8 +177,8 @@ TEST_F(GameHubWindowsTest, TheBackActionOpensTheSettingsAndClosesTheTopWindow) {
 // inventory it starts with, and nothing of the save moves.
 TEST_F(GameHubWindowsTest, RestartPatientStartsTheLevelAgainWithItsOwnInventoryAndTheSaveUnchanged) {
   ASSERT_TRUE(runtime->LoadBuildList(runtime->AssetsRoot + "/scenes/BuildList.json"));
-  GameSaver::Save().LevelProgress.LevelIndex = 2;
-  GameSaver::SaveChanged();
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 2;
+  GameSaver::Of(*runtime).SaveChanged();
   Load();
   Frames(1);
   auto* flow = Engine::SceneManager::FindFirst<FlowManager>();
@@ -217,7 +217,7 @@ TEST_F(GameHubWindowsTest, RestartPatientStartsTheLevelAgainWithItsOwnInventoryA
   ASSERT_NE(flow->CurrentOperations(), nullptr);
   EXPECT_EQ(flow->CurrentOperations()->Owner().Name(), level) << "the same patient";
   EXPECT_EQ(Inventory(), startInventory);
-  EXPECT_EQ(GameSaver::Save().LevelProgress.LevelIndex, 2);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, 2);
   EXPECT_EQ(SaveFiles(), savedFiles) << "the save on disk did not change";
 }
 
