@@ -27,6 +27,7 @@ void RegisterOperationViewTypes(Engine::TypeRegistry& registry);
 void RegisterCurrencyTypes(Engine::TypeRegistry& registry);
 void RegisterDeviceTypes(Engine::TypeRegistry& registry);
 void RegisterTargetTypes(Engine::TypeRegistry& registry);
+void RegisterShopTypes(Engine::TypeRegistry& registry);
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
   // The device settings first (they derive from no game type), then the UI control bases:
@@ -56,4 +57,5 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
   RegisterTargetTypes(registry);
   RegisterOperationViewTypes(registry);
   RegisterCurrencyTypes(registry);
+  RegisterShopTypes(registry);
 }

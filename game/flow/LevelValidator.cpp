@@ -247,6 +247,10 @@ void CheckOrder(const Levels& levels, const std::string& file, std::vector<Level
       report(i, "new kinds",
              fmt::format("'{}' brings {} kinds the player has not met at once ({}): one at a time", nameOf(i),
                          fresh.size(), Joined(fresh)));
+    if (!fresh.empty() && kinds[i].size() > LevelValidator::QUIET_OPERATIONS)
+      report(i, "new kinds",
+             fmt::format("'{}' brings {} in among {} operations: a new kind first comes in a quiet level", nameOf(i),
+                         Joined(fresh), kinds[i].size()));
     for (const std::string& kind : fresh) firsts.emplace_back(kind, i);
     if (inLevel.size() > 1)
       for (const std::string& kind : inLevel)

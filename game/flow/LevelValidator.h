@@ -21,10 +21,10 @@
 //                        (10, 20, ...) is a boss while no other level is;
 //   "quiet after hard"   a hard level (HARD_OPERATIONS or more, bosses included) is followed by a
 //                        quiet one (QUIET_OPERATIONS or fewer), the first level after the last too;
-//   "new kinds"          a level brings at most one kind the player has not met yet, so its
-//                        first-time tutorial is the only new thing in it (a stapler may still
-//                        close the cut of a known scalpel), and every kind comes back later in a
-//                        level beside another kind.
+//   "new kinds"          a level brings at most one kind the player has not met yet, and only a
+//                        quiet level brings one, so its first-time tutorial is the only new thing
+//                        in a short patient (a stapler may still close the cut of a known
+//                        scalpel); every kind comes back later in a level beside another kind.
 // Each problem names the template file, the object and the rule.
 
 #include "game/flow/Levels.h"

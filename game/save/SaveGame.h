@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,11 @@ class SellableData {
   explicit SellableData(std::string id) : Id(std::move(id)) {}
   std::string Id;
   bool Has = false;
-  // Marks the item owned and writes the save of `saves`, the store this entry belongs to.
-  void Buy(GameSaver& saves);
+  // Marks the item owned and writes the save of `saves`, the store this entry belongs to. When the
+  // save cannot be written the item is not owned after all (Has is as before) and false comes
+  // back, so a caller that took coins for it can give them back: a purchase the file does not
+  // hold is not made.
+  bool Buy(GameSaver& saves);
 };
 
 class LevelProgress {
@@ -49,6 +53,13 @@ class LevelProgress {
   // larger stored index reads as this one, and completing it stays at it.
   static constexpr int MAX_LEVEL_INDEX = std::numeric_limits<int>::max() - 1;
   int LevelIndex = 0;  // zero-based level to play next; shown and reported as LevelIndex + 1
+  // How many times the campaign has been started: 1 on the first way through the level list, one
+  // more each time its last patient is treated. A save from before rounds reads as round 1, and
+  // a stored round below 1 reads as 1.
+  int Round = 1;
+  // The best stars (1 to 3) each patient of the level list earned in any round, by the patient's
+  // place in the list; 0 (or a missing entry) for a patient not treated yet.
+  std::vector<int> Stars;
 };
 
 class SaveGame {
@@ -60,6 +71,9 @@ class SaveGame {
   // Names of the first-time tutorials the player has finished ("Loop", "TweezersOperation"); a
   // save written before tutorials existed has none, so every tutorial counts as not done.
   std::vector<std::string> TutorialsDone;
+  // The cosmetic worn in each category: category name ("Gloves") -> item id. A save written
+  // before the shop has none, so every category wears its standard item.
+  std::map<std::string, std::string> Equipped;
 };
 
 // The profile type of the game's store: the game keeps no profiles.
