@@ -5,7 +5,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/operations/OperationPlacement.h"
+#include "game/operations/stroke/IncisionBeads.h"
+#include "game/operations/xray/XRayFilm.h"
 #include "game/operations/xray/XRayOperation.h"
 #include "game/operations/xray/XRaySpot.h"
 
@@ -21,6 +24,8 @@ std::string LevelProblem::ToString() const {
 }
 
 namespace {
+
+constexpr const char* STRIP_MESH = "meshes/sandbox/incision-strip.mesh.json";
 
 std::string NameOf(const std::shared_ptr<ItemData>& item) {
   return item ? item->AssetName() : "nothing";
@@ -118,6 +123,31 @@ void CheckXRaySpots(const XRayOperation& operation,
     }
 }
 
+// The pictures an operation's work needs: the bones an x-ray shows (a film of its own, not one of
+// a spot's) and the beads of blood along a cut drawn as a strip.
+void CheckPictures(const OperationsManager& level,
+                   const std::function<void(const Engine::SceneObject&, const char*, std::string)>& report) {
+  std::vector<XRayOperation*> scans;
+  level.Owner().GetComponentsInChildren(scans, true);
+  std::vector<XRayFilm*> films;
+  for (const XRayOperation* scan : scans) {
+    films.clear();
+    scan->Owner().GetComponentsInChildren(films, true);
+    const bool bones = std::any_of(films.begin(), films.end(), [](const XRayFilm* film) {
+      const Engine::SceneObject* parent = film->Owner().Parent();
+      return parent == nullptr || parent->GetComponent<XRaySpot>() == nullptr;
+    });
+    if (!bones) report(scan->Owner(), "pictures", "the x-ray has no film of bones for the tablet to show");
+  }
+  std::vector<Engine::MeshRenderer*> meshes;
+  level.Owner().GetComponentsInChildren(meshes, true);
+  for (const Engine::MeshRenderer* mesh : meshes) {
+    const auto& shape = mesh->GetMesh();
+    if (shape && shape->AssetPath() == STRIP_MESH && mesh->GetComponent<IncisionBeads>() == nullptr)
+      report(mesh->Owner(), "pictures", "the cut drawn as a strip has no IncisionBeads for its blood");
+  }
+}
+
 }  // namespace
 
 std::vector<LevelProblem> LevelValidator::Validate(const OperationsManager& level, const std::string& file,
@@ -158,6 +188,7 @@ std::vector<LevelProblem> LevelValidator::Validate(const OperationsManager& leve
       stages.back().push_back(container != nullptr ? container->Items() : Chain{});
     }
   }
+  CheckPictures(level, report);
   std::string why;
   if (!operations.empty() && !Playable(stages, slotCount, why)) report(level.Owner(), "inventory room", why);
   return problems;

@@ -12,6 +12,8 @@
 //   "x-ray spacing"      every x-ray spot has a collider, and none lies wholly under another spot
 //                        of its operation (the tablet reads the first spot its sweep hits, so a
 //                        covered spot could never be read);
+//   "pictures"           every x-ray operation has a film of bones (an XRayFilm not under a spot)
+//                        and every cut drawn as the incision strip has its IncisionBeads;
 //   "level list"         the campaign names at least one template, and every entry is one;
 //   "neighbours"         no two levels next to each other in play (the last one and the first
 //                        included, as the list starts over) have the same sequence of operation

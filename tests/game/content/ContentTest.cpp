@@ -6,12 +6,15 @@
 #include <nlohmann/json.hpp>
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/LevelValidator.h"
 #include "game/flow/OperationPositions.h"
 #include "game/operations/OperationPlacement.h"
+#include "game/operations/stroke/IncisionBeads.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/operations/tap/TapOperation.h"
+#include "game/operations/xray/XRayFilm.h"
 #include "game/operations/xray/XRayOperation.h"
 #include "game/operations/xray/XRaySpot.h"
 #include "game/ui/windows/WindowData.h"
@@ -229,6 +232,48 @@ OperationsManager* MakeLevel(Engine::Scene& scene, const std::string& name, cons
   }
   level.SetStages(std::move(stages));
   return &level;
+}
+
+// An x-ray shows bones through the tablet only with a film of its own (a spot's film is what the
+// spot hides), and a cut drawn as the incision strip bleeds only with its beads.
+TEST_F(ContentTest, AnXRayWithoutBonesOrAStripCutWithoutBeadsIsReported) {
+  auto& level = ActiveScene().CreateObject("Picture Patient").AddComponent<OperationsManager>();
+  auto strip = std::make_shared<Engine::Mesh>();
+  strip->SetAssetIdentity("meshes/sandbox/incision-strip.mesh.json", "incision-strip");
+  auto other = std::make_shared<Engine::Mesh>();
+  other->SetAssetIdentity("meshes/sandbox/disc.mesh.json", "disc");
+  struct Scan {
+    const char* Name;
+    bool Bones;
+    bool SpotFilm;
+  };
+  for (const Scan& scan :
+       std::vector<Scan>{{"Bare Scan", false, false}, {"Spot Only Scan", false, true}, {"Bones Scan", true, true}}) {
+    auto& object = level.Owner().CreateChild(scan.Name);
+    object.AddComponent<XRayOperation>();
+    if (scan.Bones) object.CreateChild("Bones").AddComponent<XRayFilm>();
+    auto& spot = object.CreateChild("Spot");
+    spot.AddComponent<Engine::BoxCollider>().SetSize({0.5f, 0.1f, 0.5f});
+    spot.AddComponent<XRaySpot>();
+    if (scan.SpotFilm) spot.CreateChild("Crack").AddComponent<XRayFilm>();
+  }
+  struct Cut {
+    const char* Name;
+    std::shared_ptr<Engine::Mesh> Mesh;
+    bool Beads;
+  };
+  for (const Cut& cut :
+       std::vector<Cut>{{"Bare Strip", strip, false}, {"Beaded Strip", strip, true}, {"Disc", other, false}}) {
+    auto& object = level.Owner().CreateChild(cut.Name);
+    object.AddComponent<Engine::MeshRenderer>().SetMesh(cut.Mesh);
+    if (cut.Beads) object.AddComponent<IncisionBeads>();
+  }
+  EXPECT_EQ(OfRule(LevelValidator::Validate(level, "levels/Pictures.json"), "pictures"),
+            (std::vector<std::string>{
+                "Bare Scan: the x-ray has no film of bones for the tablet to show",
+                "Spot Only Scan: the x-ray has no film of bones for the tablet to show",
+                "Bare Strip: the cut drawn as a strip has no IncisionBeads for its blood",
+            }));
 }
 
 // Neighbours in play never repeat the same operations in the same order; the list starts over
