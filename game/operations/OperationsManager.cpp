@@ -97,7 +97,7 @@ float OperationsManager::LevelParScale() const {
   if (std::isfinite(_parScale) && _parScale > 0) return _parScale;
   std::size_t operations = 0;
   for (const BatchedStage& stage : _batchedStages) operations += stage.Stage.size();
-  return operations >= static_cast<std::size_t>(BOSS_OPERATIONS) ? BOSS_PAR_SCALE : 1.0f;
+  return operations >= BOSS_OPERATIONS ? BOSS_PAR_SCALE : 1.0f;
 }
 
 float OperationsManager::ParScale() const {

@@ -13,6 +13,7 @@
 #include "game/operations/BatchedStage.h"
 #include "game/operations/Operation.h"
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -67,7 +68,7 @@ class OperationsManager : public Engine::Component {
   // its size: a boss patient, BOSS_OPERATIONS operations or more, gets BOSS_PAR_SCALE, any
   // other 1.
   [[nodiscard]] float LevelParScale() const;
-  static constexpr int BOSS_OPERATIONS = 5;
+  static constexpr std::size_t BOSS_OPERATIONS = 5;
   static constexpr float BOSS_PAR_SCALE = 1.25f;
   void SetParScale(float scale) { _parScale = scale; }
   // The campaign's factor for the level being played (1 until set).

@@ -240,7 +240,7 @@ TEST_F(OperationsManagerTest, TheParIsTheKindsOrTheAuthoredOneScaledByTheLevelAn
 
   // A boss, five operations or more, gets more time unless it authors its own scale.
   std::vector<Operation*> many{&a};
-  for (int i = 0; i < OperationsManager::BOSS_OPERATIONS - 1; ++i)
+  for (std::size_t i = 0; i + 1 < OperationsManager::BOSS_OPERATIONS; ++i)
     many.push_back(&AddOperation(*levelObject, "More" + std::to_string(i), {MakeInstrument("M" + std::to_string(i))}));
   BatchedStage first;
   BatchedStage second;
