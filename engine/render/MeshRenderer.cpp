@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Engine {
 
 void MeshRenderer::SetMesh(std::shared_ptr<Engine::Mesh> mesh) {
@@ -25,6 +28,13 @@ bool MeshRenderer::Check() {
   return true;
 }
 
+void MeshRenderer::SetFadedSpan(float from, float to, float alpha) {
+  if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(alpha)) return;
+  _fadeFrom = std::clamp(from, 0.0f, 1.0f);
+  _fadeTo = std::clamp(to, 0.0f, 1.0f);
+  _fadeAlpha = std::clamp(alpha, 0.0f, 1.0f);
+}
+
 void MeshRenderer::BuildGeometry(WorldBuilder& builder) {
   if (!Check() || _mesh->Triangles.empty()) return;
   const Transform& t = GetTransform();
@@ -35,6 +45,9 @@ void MeshRenderer::BuildGeometry(WorldBuilder& builder) {
     _scratch[i].Position = Vec3(m * Vec4(_mesh->Vertices[i], 1.0f));
     _scratch[i].Uv = hasUv ? _mesh->Uvs[i] : Vec2(0);
     _scratch[i].Tint = Color::White();
+    // A hair of slack, so a row exactly at the span's end counts as inside it.
+    if (_fadeTo > _fadeFrom && _scratch[i].Uv.y >= _fadeFrom - 1e-4f && _scratch[i].Uv.y <= _fadeTo + 1e-4f)
+      _scratch[i].Tint.A = _fadeAlpha;
   }
   builder.AddMesh(_material, _sortingOrder, builder.ViewDepth(t.Position()), _scratch, _mesh->Triangles);
 }

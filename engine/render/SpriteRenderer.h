@@ -2,6 +2,10 @@
 // Draws a sprite as a quad in its object's local x-y plane (the quad faces the object's -z, the
 // way a camera looking along +z sees it), scaled by the object's transform, tinted by Color.
 // Without a sprite it draws nothing.
+//
+// A faded span (SetFadedSpan) draws the stretch of the quad between two fractions of its width
+// (0 its left edge, 1 its right, before any flip) at a fraction of its alpha: a wound closing
+// stretch by stretch, say. The rest is drawn as usual.
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -20,6 +24,13 @@ class SpriteRenderer : public Renderer {
   bool FlipX = false;
   bool FlipY = false;
 
+  // from and to are clamped to [0, 1]; an empty span (to <= from) draws the sprite whole.
+  void SetFadedSpan(float from, float to, float alpha);
+  void ClearFadedSpan() { SetFadedSpan(0, 0, 1); }
+  [[nodiscard]] float FadedFrom() const { return _fadeFrom; }
+  [[nodiscard]] float FadedTo() const { return _fadeTo; }
+  [[nodiscard]] float FadedAlpha() const { return _fadeAlpha; }
+
   void BuildGeometry(WorldBuilder& builder) override;
 
   template <class T>
@@ -32,6 +43,7 @@ class SpriteRenderer : public Renderer {
 
  private:
   std::shared_ptr<Engine::Sprite> _sprite;
+  float _fadeFrom = 0, _fadeTo = 0, _fadeAlpha = 1;
 };
 
 }  // namespace Engine

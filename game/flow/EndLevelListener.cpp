@@ -8,10 +8,12 @@
 
 void EndLevelListener::Construct(
     std::shared_ptr<LevelNotifier> levelChangesNotifier, std::shared_ptr<NewItemUnlock> newItemUnlock,
-    std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowsManager) {
+    std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowsManager,
+    std::shared_ptr<LevelShifter> levels) {
   _levelChangesNotifier = std::move(levelChangesNotifier);
   _newItemUnlock = std::move(newItemUnlock);
   _windowsManager = std::move(windowsManager);
+  _levels = std::move(levels);
 }
 
 void EndLevelListener::OnStart() {
@@ -37,8 +39,17 @@ Engine::FrameTask EndLevelListener::OpenWindowWithDelay() {
   _endWindow = nullptr;
   co_await Engine::Wait::Seconds(_delay);
   const bool unlocked = _newItemUnlock->Index(GameSaver::Of(GetRuntime())) >= 0;
-  _windowsManager->OpenWindow(unlocked ? _newItemWindow : _winWindow, true);
+  if (_campaignCompleteWindow && CompletedTheCampaign())
+    _windowsManager->OpenWindow(_campaignCompleteWindow, true);
+  else
+    _windowsManager->OpenWindow(unlocked ? _newItemWindow : _winWindow, true);
   _endWindow = _windowsManager->CurrentWindow();
+}
+
+bool EndLevelListener::CompletedTheCampaign() const {
+  const int count = _levels ? _levels->LevelCount() : 0;
+  const int saved = GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex;
+  return count > 0 && saved > 0 && saved % count == 0;
 }
 
 bool EndLevelListener::IsEndingLevel() const {
@@ -50,6 +61,7 @@ bool EndLevelListener::IsEndingLevel() const {
 void EndLevelListener::Describe(Engine::TypeBuilder<EndLevelListener>& t) {
   t.Field("_winWindow", &EndLevelListener::_winWindow)
       .Field("_newItemWindow", &EndLevelListener::_newItemWindow)
+      .Field("_campaignCompleteWindow", &EndLevelListener::_campaignCompleteWindow)
       .Field("_delay", &EndLevelListener::_delay);
   t.Inject(&EndLevelListener::Construct);
 }

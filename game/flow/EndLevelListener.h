@@ -1,7 +1,8 @@
 #pragma once
-// Opens the end-of-level window: _delay seconds after a level completes, the new-item window when
-// the level unlocked a picture, otherwise the win window, replacing the top window. The delay
-// runs on game time, so it waits while the game is paused.
+// Opens the end-of-level window: _delay seconds after a level completes, the "Campaign complete"
+// window when it was the level list's last patient (when the scene names one), otherwise the
+// new-item window when the level unlocked something, otherwise the win window, replacing the top
+// window. The delay runs on game time, so it waits while the game is paused.
 //
 // It subscribes on its first frame, after the flow manager (which subscribes on creation), so the
 // saved level index has advanced when the delay starts.
@@ -9,6 +10,7 @@
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/tasks/Tasks.h"
+#include "game/flow/LevelShifter.h"
 #include "game/flow/NewItemUnlock.h"
 #include "game/level/LevelNotifier.h"
 #include "game/ui/windows/IWindowsManager.h"
@@ -19,7 +21,8 @@
 class EndLevelListener : public Engine::Component {
  public:
   void Construct(std::shared_ptr<LevelNotifier> levelChangesNotifier, std::shared_ptr<NewItemUnlock> newItemUnlock,
-                 std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowsManager);
+                 std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowsManager,
+                 std::shared_ptr<LevelShifter> levels);
 
   void OpenWinScreen();
   // True between a level's completion and its window's opening.
@@ -36,13 +39,17 @@ class EndLevelListener : public Engine::Component {
 
  private:
   Engine::FrameTask OpenWindowWithDelay();
+  // Whether the level just completed (the saved index has advanced past it) ended a round.
+  [[nodiscard]] bool CompletedTheCampaign() const;
 
   std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::WindowData> _winWindow;
   std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::WindowData> _newItemWindow;
+  std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::WindowData> _campaignCompleteWindow;  // optional
   float _delay = 1;
   std::shared_ptr<LevelNotifier> _levelChangesNotifier;
   std::shared_ptr<NewItemUnlock> _newItemUnlock;
   std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> _windowsManager;
+  std::shared_ptr<LevelShifter> _levels;
   bool _subscribed = false;
   Engine::TaskHandle _opening;
   Engine::Ref<DarirUreDuvideder::UserInterfaceManager::Window> _endWindow;  // the one opened last

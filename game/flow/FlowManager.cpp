@@ -74,7 +74,12 @@ Engine::FrameTask FlowManager::HandleNextLevel(Engine::CancellationToken token) 
 
 void FlowManager::HandleLevelComplete() {
   _levelComplete = true;
-  const int number = GameSaver::Of(GetRuntime()).CompleteLevel();
+  // The save keeps the patient's best stars and, after the list's last patient, starts a round.
+  const OperationsManager* level = CurrentOperations();
+  const int stars = OperationsManager::StarsFor(level != nullptr ? level->MeanRating() : 1.0f);
+  const int number =
+      GameSaver::Of(GetRuntime())
+          .CompleteLevel(_levelChanger->ConvertToLevel(SavedLevelIndex()), stars, _levelChanger->LevelCount());
   AnalyticsEventSender::LevelCompleted(GetRuntime().Service<Engine::Sdk::Analytics>(), number);
   GetRuntime().Service<Engine::Sdk::Publisher>().LevelCompleted(Engine::Sdk::LevelType::Regular, number, std::nullopt,
                                                                 "");

@@ -8,6 +8,8 @@
 //
 // Past the campaign's last level the level templates are played again from the first (the saved
 // index modulo their count) while the level numbers count on; each such level says so in the log.
+// The save counts these rounds (a new one begins as the list's last patient is treated) and keeps
+// each patient's best stars.
 //
 // One flow runs at a time: pressing start or next-level again while a flow runs does nothing, and
 // next-level before the level was completed does nothing either. The flow task is hosted by this

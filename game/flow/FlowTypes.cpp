@@ -2,6 +2,7 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "game/flow/CameraPosition.h"
 #include "game/flow/CameraPositionActivator.h"
+#include "game/flow/CampaignCompleteView.h"
 #include "game/flow/EndLevelListener.h"
 #include "game/flow/FirstTimeTutorials.h"
 #include "game/flow/FlowManager.h"
@@ -17,6 +18,7 @@
 #include "game/flow/LoopTutorial.h"
 #include "game/flow/NewItemView.h"
 #include "game/flow/OperationPositions.h"
+#include "game/flow/ProgressBadges.h"
 #include "game/flow/ServicesInstaller.h"
 #include "game/flow/UnlockSequence.h"
 
@@ -50,9 +52,14 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<LoadNextLevelButton>("LoadNextLevelButton");
   registry.Register<LevelStateView>("LevelStateView");
   registry.Register<GameSceneBindings>("GameSceneBindings").Base<Engine::Di::ComponentInstaller>();
+  registry.Register<ItemUnlock>("ItemUnlock");
   registry.Register<UnlockSequence>("UnlockSequence");
   registry.Register<EndLevelListener>("EndLevelListener");
   registry.Register<NewItemView>("NewItemView");
+  registry.Register<CampaignCompleteView>("CampaignCompleteView");
+  registry.Register<ProgressBadge>("ProgressBadge");
+  registry.Register<RoundBadge>("RoundBadge");
+  registry.Register<MilestoneBadge>("MilestoneBadge");
   registry.Register<LevelReward>("LevelReward");
   registry.Register<LevelRewardView>("LevelRewardView");
   registry.Register<LevelStarsView>("LevelStarsView");

@@ -12,7 +12,7 @@ LevelShifter::LevelShifter(std::shared_ptr<Levels> levels, std::shared_ptr<Level
     : _levels(std::move(levels)), _levelsFactory(std::move(levelsFactory)) {}
 
 int LevelShifter::ConvertToLevel(int index) const {
-  const int count = _levels ? static_cast<int>(_levels->Patiens.size()) : 0;
+  const int count = LevelCount();
   if (count == 0) {
     Engine::Log::Error("LevelShifter: the level list is empty");
     return 0;

@@ -32,6 +32,8 @@ class LevelShifter : public Engine::Di::Disposable {
   [[nodiscard]] float DurationTransition() const { return _durationTransition; }
   void SetDurationTransition(float seconds) { _durationTransition = seconds; }
 
+  // The number of level templates, the patients of one round.
+  [[nodiscard]] int LevelCount() const { return _levels ? static_cast<int>(_levels->Patiens.size()) : 0; }
   // `index` modulo the number of templates (never negative); 0 when there are none (logged).
   [[nodiscard]] int ConvertToLevel(int index) const;
   // CurrentLevel = a new instance of the template at ConvertToLevel(index).

@@ -1,10 +1,8 @@
 #include "game/flow/LevelView.h"
 
 #include "engine/authoring/TypeRegistry.h"
-#include "engine/core/Log.h"
 #include "game/save/GameSaver.h"
-
-#include <fmt/format.h>
+#include "game/ui/FormattedText.h"
 
 void LevelView::Construct(std::shared_ptr<LevelNotifier> levelChangesNotifier) {
   _levelChangesNotifier = std::move(levelChangesNotifier);
@@ -23,14 +21,8 @@ void LevelView::Refresh() {
   Engine::Ui::Text* text = _text.Get();
   if (text == nullptr) return;
   const int number = GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex + 1;
-  try {
-    text->SetText(fmt::format(fmt::runtime(_str), number));
-  } catch (const fmt::format_error& error) {
-    if (!_formatReported)
-      Engine::Log::Error("LevelView '{}': the format \"{}\" does not read: {}", Name(), _str, error.what());
-    _formatReported = true;
-    text->SetText(_str);
-  }
+  DarirUreDuvideder::UserInterfaceManager::SetFormattedText(*text, _str, number, "LevelView '" + Name() + "'",
+                                                            _formatReported);
 }
 
 void LevelView::Describe(Engine::TypeBuilder<LevelView>& t) {

@@ -11,11 +11,21 @@ void NewItemView::OnActivate() {
                        image == nullptr ? "the image" : "the unlock service");
     return;
   }
-  if (_newItemUnlock->Index(GameSaver::Of(GetRuntime())) < 0) return;
-  image->SetSprite(_newItemUnlock->GetIcon(GameSaver::Of(GetRuntime())));
+  const ItemUnlock* unlock = _newItemUnlock->GetUnlock(GameSaver::Of(GetRuntime()));
+  if (unlock == nullptr) return;
+  image->SetSprite(unlock->Icon);
+  image->SetColor(unlock->Tint);
+  if (Engine::Ui::Text* name = _name.Get()) name->SetText(unlock->Name);
+  if (Engine::Ui::Text* description = _description.Get())
+    description->SetText(unlock->Kind == UnlockKind::Cosmetic ? _inShopText : unlock->Description);
+  if (DarirUreDuvideder::Tweens::AbstractTween* wobble = _wobble.Get()) wobble->Execute(true);
 }
 
 void NewItemView::Describe(Engine::TypeBuilder<NewItemView>& t) {
-  t.Field("_image", &NewItemView::_image);
+  t.Field("_image", &NewItemView::_image)
+      .Field("_name", &NewItemView::_name)
+      .Field("_description", &NewItemView::_description)
+      .Field("_wobble", &NewItemView::_wobble)
+      .Field("_inShopText", &NewItemView::_inShopText);
   t.Inject(&NewItemView::Construct);
 }

@@ -3,6 +3,8 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 GameSaver& GameSaver::Of(Engine::Runtime& runtime) {
   return runtime.Service<GameSaver>();
@@ -34,12 +36,36 @@ const SellableData* GameSaver::FindSellableData(const std::string& id) {
 }
 
 int GameSaver::CompleteLevel() {
+  return CompleteLevel(-1, 0, 0);
+}
+
+int GameSaver::CompleteLevel(int patient, int stars, int patientCount) {
+  LevelProgress& progress = Save().LevelProgress;
+  if (patient >= 0 && patient < patientCount) {
+    if (progress.Stars.size() <= static_cast<std::size_t>(patient))
+      progress.Stars.resize(static_cast<std::size_t>(patient) + 1, 0);
+    int& best = progress.Stars[static_cast<std::size_t>(patient)];
+    best = std::max(best, stars);
+  }
   // The index stops at the largest a record holds rather than wrapping to a negative level; the
   // number returned is that of the level played.
-  const int number = std::min(Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX) + 1;
-  Save().LevelProgress.LevelIndex = std::min(number, LevelProgress::MAX_LEVEL_INDEX);
+  const int old = progress.LevelIndex;
+  const int number = std::min(old, LevelProgress::MAX_LEVEL_INDEX) + 1;
+  progress.LevelIndex = std::min(number, LevelProgress::MAX_LEVEL_INDEX);
+  const bool advanced = progress.LevelIndex != old;
+  if (advanced && patientCount > 0 && progress.LevelIndex % patientCount == 0 &&
+      progress.Round < std::numeric_limits<int>::max())
+    ++progress.Round;
   SaveChanged();
   return number;
+}
+
+int GameSaver::TotalStars(int patientCount) {
+  const std::vector<int>& stars = Save().LevelProgress.Stars;
+  const std::size_t count = std::min(stars.size(), static_cast<std::size_t>(std::max(patientCount, 0)));
+  int total = 0;
+  for (std::size_t i = 0; i < count; ++i) total += std::clamp(stars[i], 0, 3);
+  return total;
 }
 
 bool GameSaver::IsTutorialDone(const std::string& name) {

@@ -27,6 +27,13 @@ class GameSaver : public Brivan::GameSaver::GameSaverGeneric<SaveGame, BaseProfi
   // one-based number (the old index + 1). The index stops at LevelProgress::MAX_LEVEL_INDEX rather
   // than wrapping to a negative level, so past it the same number is returned again.
   int CompleteLevel();
+  // The same for a level of a campaign of `patientCount` patients: also keeps `stars` as the best
+  // of the patient at place `patient` of the list (when better than before), and starts the next
+  // round when the level was the list's last patient. One write for all of it. A patient outside
+  // the list keeps no stars; a count below 1 starts no round.
+  int CompleteLevel(int patient, int stars, int patientCount);
+  // The best stars of the first `patientCount` patients added up, each counted 0 to 3.
+  [[nodiscard]] int TotalStars(int patientCount);
   // First-time tutorials: whether `name` was finished, and marking it finished or to be shown
   // again (each writes the save when it changes something).
   [[nodiscard]] bool IsTutorialDone(const std::string& name);

@@ -16,17 +16,32 @@ void ReadField(const nlohmann::ordered_json& j, const char* key, T& field) {
 }
 
 // Integers must be written as integers that fit: true, 2.75, 1e99 or 4294967297 are no int.
-void ReadField(const nlohmann::ordered_json& j, const char* key, int& field) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  if (!it->is_number_integer())
-    throw nlohmann::ordered_json::type_error::create(302, std::string(key) + " must be an integer", &*it);
+int ReadInt(const nlohmann::ordered_json& value, const char* key) {
+  if (!value.is_number_integer())
+    throw nlohmann::ordered_json::type_error::create(302, std::string(key) + " must be an integer", &value);
   constexpr auto LOW = static_cast<std::int64_t>(std::numeric_limits<int>::min());
   constexpr auto HIGH = static_cast<std::int64_t>(std::numeric_limits<int>::max());
-  const bool fits = it->is_number_unsigned() ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(HIGH)
-                                             : it->get<std::int64_t>() >= LOW && it->get<std::int64_t>() <= HIGH;
-  if (!fits) throw nlohmann::ordered_json::out_of_range::create(406, std::string(key) + " is outside 32 bits", &*it);
-  field = static_cast<int>(it->get<std::int64_t>());
+  const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(HIGH)
+                                               : value.get<std::int64_t>() >= LOW && value.get<std::int64_t>() <= HIGH;
+  if (!fits) throw nlohmann::ordered_json::out_of_range::create(406, std::string(key) + " is outside 32 bits", &value);
+  return static_cast<int>(value.get<std::int64_t>());
+}
+
+void ReadField(const nlohmann::ordered_json& j, const char* key, int& field) {
+  auto it = j.find(key);
+  if (it != j.end()) field = ReadInt(*it, key);
+}
+
+// A list of integers, each held to the rules of one.
+void ReadField(const nlohmann::ordered_json& j, const char* key, std::vector<int>& field) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if (!it->is_array())
+    throw nlohmann::ordered_json::type_error::create(302, std::string(key) + " must be a list", &*it);
+  std::vector<int> values;
+  values.reserve(it->size());
+  for (const auto& value : *it) values.push_back(ReadInt(value, key));
+  field = std::move(values);
 }
 
 void RequireObject(const nlohmann::ordered_json& j, const char* what) {
@@ -82,11 +97,16 @@ void from_json(const nlohmann::ordered_json& j, SellableData& v) {
 void to_json(nlohmann::ordered_json& j, const LevelProgress& v) {
   j = nlohmann::ordered_json::object();
   j["LevelIndex"] = v.LevelIndex;
+  j["Round"] = v.Round;
+  j["Stars"] = v.Stars;
 }
 void from_json(const nlohmann::ordered_json& j, LevelProgress& v) {
   RequireObject(j, "LevelProgress");
   ReadField(j, "LevelIndex", v.LevelIndex);
   if (v.LevelIndex > LevelProgress::MAX_LEVEL_INDEX) v.LevelIndex = LevelProgress::MAX_LEVEL_INDEX;
+  ReadField(j, "Round", v.Round);
+  if (v.Round < 1) v.Round = 1;
+  ReadField(j, "Stars", v.Stars);
 }
 
 void to_json(nlohmann::ordered_json& j, const SaveGame& v) {

@@ -53,6 +53,13 @@ class LevelProgress {
   // larger stored index reads as this one, and completing it stays at it.
   static constexpr int MAX_LEVEL_INDEX = std::numeric_limits<int>::max() - 1;
   int LevelIndex = 0;  // zero-based level to play next; shown and reported as LevelIndex + 1
+  // How many times the campaign has been started: 1 on the first way through the level list, one
+  // more each time its last patient is treated. A save from before rounds reads as round 1, and
+  // a stored round below 1 reads as 1.
+  int Round = 1;
+  // The best stars (1 to 3) each patient of the level list earned in any round, by the patient's
+  // place in the list; 0 (or a missing entry) for a patient not treated yet.
+  std::vector<int> Stars;
 };
 
 class SaveGame {

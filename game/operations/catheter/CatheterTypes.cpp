@@ -12,7 +12,9 @@ void CatheterOperation::Describe(Engine::TypeBuilder<CatheterOperation>& t) {
 }
 
 void ThreadsOperation::Describe(Engine::TypeBuilder<ThreadsOperation>& t) {
-  t.Field("_trail", &ThreadsOperation::_trail).Field("_thread", &ThreadsOperation::_thread);
+  t.Field("_trail", &ThreadsOperation::_trail)
+      .Field("_thread", &ThreadsOperation::_thread)
+      .Field("_stitchCount", &ThreadsOperation::_stitchCount);
 }
 
 void RegisterCatheterTypes(Engine::TypeRegistry& registry) {

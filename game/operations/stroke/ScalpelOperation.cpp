@@ -55,7 +55,13 @@ void ShaderScalpelOperation::StartOperation() {
   SetScalpelPartActive(_line.Get(), true);
 }
 
+IncisionBeads* ShaderScalpelOperation::Beads() const {
+  const Engine::MeshRenderer* mesh = _mesh.Get();
+  return mesh != nullptr ? mesh->Owner().GetComponent<IncisionBeads>() : nullptr;
+}
+
 void ShaderScalpelOperation::CompleteOperation() {
+  if (IncisionBeads* beads = Beads()) beads->Finish();
   SwipeOperation::CompleteOperation();
   SetScalpelPartActive(_line.Get(), false);
 }
@@ -63,6 +69,7 @@ void ShaderScalpelOperation::CompleteOperation() {
 void ShaderScalpelOperation::DoLogic() {
   MoveInstrumentToTargetPosition();
   if (Engine::MeshRenderer* mesh = _mesh.Get()) mesh->GetMaterial().SetFloat(Engine::Material::PROGRESS, Progress());
+  if (IncisionBeads* beads = Beads()) beads->SetProgress(Progress());
   UpdateLine();
 }
 

@@ -7,11 +7,14 @@
 //
 // ShaderScalpelOperation shows the cut through the "_Progress" value of its incision mesh's own
 // material instead of a clip, with the same guide line and no hint. The completing drag does not
-// update "_Progress": it keeps the value of the last logic frame.
+// update "_Progress": it keeps the value of the last logic frame. Beads of blood (IncisionBeads on
+// the mesh's object, when there are any) well up behind the blade and all grow full once it is
+// done.
 
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/operations/stroke/HintedSwipeOperation.h"
+#include "game/operations/stroke/IncisionBeads.h"
 
 class ScalpelOperation : public HintedSwipeOperation {
  public:
@@ -40,6 +43,7 @@ class ShaderScalpelOperation : public SwipeOperation {
 
   [[nodiscard]] Engine::LineRenderer* Line() const { return _line.Get(); }
   [[nodiscard]] Engine::MeshRenderer* Mesh() const { return _mesh.Get(); }
+  [[nodiscard]] IncisionBeads* Beads() const;
 
   static void Describe(Engine::TypeBuilder<ShaderScalpelOperation>& t);
 

@@ -2,6 +2,7 @@
 #include "engine/authoring/TypeBuilder.h"
 #include "engine/authoring/TypeRegistry.h"
 #include "game/operations/stroke/HintedSwipeOperation.h"
+#include "game/operations/stroke/IncisionBeads.h"
 #include "game/operations/stroke/ScalpelOperation.h"
 #include "game/operations/stroke/SwipeOperation.h"
 
@@ -26,6 +27,16 @@ void ScalpelOperation::Describe(Engine::TypeBuilder<ScalpelOperation>& t) {
       .Field("_lineOffsetY", &ScalpelOperation::_lineOffsetY);
 }
 
+void IncisionBeads::Describe(Engine::TypeBuilder<IncisionBeads>& t) {
+  t.Field("_sprite", &IncisionBeads::_sprite)
+      .Field("_count", &IncisionBeads::_count)
+      .Field("_length", &IncisionBeads::_length)
+      .Field("_size", &IncisionBeads::_size)
+      .Field("_spread", &IncisionBeads::_spread)
+      .Field("_growth", &IncisionBeads::_growth)
+      .Field("_growRate", &IncisionBeads::_growRate);
+}
+
 void ShaderScalpelOperation::Describe(Engine::TypeBuilder<ShaderScalpelOperation>& t) {
   t.Field("_mesh", &ShaderScalpelOperation::_mesh)
       .Field("_line", &ShaderScalpelOperation::_line)
@@ -35,6 +46,7 @@ void ShaderScalpelOperation::Describe(Engine::TypeBuilder<ShaderScalpelOperation
 
 void RegisterStrokeTypes(Engine::TypeRegistry& registry) {
   registry.Register<SwipeOperation>("SwipeOperation").Base<Operation>();
+  registry.Register<IncisionBeads>("IncisionBeads").Base<Engine::Renderer>();
   registry.Register<HintedSwipeOperation>("HintedSwipeOperation").Base<SwipeOperation>();
   registry.Register<ScalpelOperation>("ScalpelOperation").Base<HintedSwipeOperation>();
   registry.Register<ShaderScalpelOperation>("ShaderScalpelOperation").Base<SwipeOperation>();

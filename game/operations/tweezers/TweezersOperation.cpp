@@ -158,7 +158,11 @@ float TweezersOperation::ReleaseOnTable(TweezersTable& table) {
     const Engine::Collider* held = tweezer->Target();
     std::erase_if(_targets, [held](const auto& t) { return t.Get() == held; });
   }
-  const Engine::Vec3 oldPosition = tweezer != nullptr ? tweezer->GetTransform().Position() : Engine::Vec3(0);
+  // Where the tweezers go back to after laying the body: above this spot at the carrying height,
+  // even when the tray was reached before they had risen to it after the pull (a body lying near
+  // the tray); left lower, their search would start inside the next bodies and never find them.
+  Engine::Vec3 oldPosition = tweezer != nullptr ? tweezer->GetTransform().Position() : Engine::Vec3(0);
+  if (TargetPositionController) oldPosition.y = TargetPositionController->Value().y;
   if (table.PointsLeft() == 0) Engine::Log::Error("TweezersTable '{}' has no free point left", table.Name());
   TargetPositionController->SetValue(table.GetPointAndRemove());
   if (tweezer != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/operations/xray/XRayTablet.h"
 
 XRayOperation::XRayOperation() {
   _hint.Sweep([this](float t) {
@@ -59,6 +60,12 @@ void XRayOperation::StartOperation() {
       spot->Init(_timeToCompleteTarget);
       _targets.emplace_back(c);
     }
+  _films.clear();
+  std::vector<XRayFilm*> films;
+  GetComponentsInChildren(films, true);
+  for (XRayFilm* film : films) _films.emplace_back(film);
+  if (_films.empty())
+    Engine::Log::Warning("XRayOperation '{}' has no film (XRayFilm): its tablet shows nothing under it", Name());
   if (_targets.empty()) Engine::Log::Error("XRayOperation '{}' has no spot to read; it completes at once", Name());
   if (_tutorialWindow) _tutorial.Open(GetRuntime(), _windowsController, _tutorialWindow);
   // The first logic pass runs inside the base start; it must not complete the operation before
@@ -68,14 +75,30 @@ void XRayOperation::StartOperation() {
   _starting = false;
 }
 
+void XRayOperation::ShowFilms() {
+  const auto* tablet = dynamic_cast<const XRayTablet*>(CurrentInstrument());
+  const bool out = tablet != nullptr && tablet->Owner().ActiveInHierarchy();
+  const XRayWindow window = out ? tablet->ScreenWindow() : XRayWindow{};
+  for (const Engine::Ref<XRayFilm>& ref : _films)
+    if (XRayFilm* film = ref.Get()) {
+      if (out)
+        film->Look(window);
+      else
+        film->StopLooking();
+    }
+}
+
 void XRayOperation::CompleteOperation() {
   _hint.Hide();
+  for (const Engine::Ref<XRayFilm>& ref : _films)
+    if (XRayFilm* film = ref.Get()) film->StopLooking();
   Operation::CompleteOperation();
 }
 
 void XRayOperation::DoLogic() {
   UpdateInstrumentPosition();
   MoveInstrumentToTargetPosition();
+  ShowFilms();
   _hint.Hold(IsInput());
   _hint.Update();
   _tutorial.Update(GetRuntime());

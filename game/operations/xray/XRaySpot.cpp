@@ -3,7 +3,7 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ void XRaySpot::SetUnderTablet(bool under) {
   for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
     Engine::SceneObject& child = transform.GetChild(i).Owner();
     child.SetActive(under);
-    if (auto* picture = child.GetComponent<Engine::SpriteRenderer>()) picture->SetSortingOrder(ON_TABLET_SORTING_ORDER);
+    if (auto* picture = child.GetComponent<Engine::Renderer>()) picture->SetSortingOrder(ON_TABLET_SORTING_ORDER);
   }
 }
 

@@ -5,7 +5,7 @@
 //
 // What it hides (the pictures under its object) cannot be seen with the naked eye: they show only
 // while the tablet is over the spot, drawn at ON_TABLET_SORTING_ORDER so they appear on the
-// tablet's screen rather than under it.
+// tablet's screen rather than under it, over the bones the tablet sees there (XRayFilm).
 
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
@@ -13,7 +13,7 @@
 
 class XRaySpot : public Engine::Component, public IScanSpot {
  public:
-  static constexpr int ON_TABLET_SORTING_ORDER = 11;  // over the tablet's picture (10)
+  static constexpr int ON_TABLET_SORTING_ORDER = 12;  // over the tablet (10) and the bones (11)
   [[nodiscard]] float Progress() const override;
   void Init(float completeDuration) override;
   void IncreaseProgress(float step) override;

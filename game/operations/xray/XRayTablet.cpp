@@ -16,6 +16,14 @@ void SetShown(Engine::SceneObject* object, bool shown) {
 
 }  // namespace
 
+XRayWindow XRayTablet::ScreenWindow() const {
+  const Engine::Transform& t = GetTransform();
+  const Engine::Vec3 centre = t.Position();
+  const Engine::Vec3 across = t.Rotation() * Engine::Vec3(_screenSize.x * 0.5f, 0, 0);
+  const Engine::Vec3 along = t.Rotation() * Engine::Vec3(0, 0, _screenSize.y * 0.5f);
+  return {{centre - across - along, centre + across - along, centre + across + along, centre - across + along}};
+}
+
 void XRayTablet::OnPhysicsStep() {
   Scan(Engine::Time::FixedDeltaTime());
 }

@@ -8,6 +8,9 @@
 // While a spot is being read the tablet hums (its voice), higher as the reading goes on (pitch 1
 // at the start, 2 when read); the step that finishes a spot plays _readSound once instead. The
 // spot under it is told so (IScanSpot::SetUnderTablet), so what it hides shows only meanwhile.
+//
+// Its screen (_screenSize world units across its own x and z axes, centred on it) is the window
+// through which the x-ray films under it are seen (XRayFilm).
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -16,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "game/operations/Instrument.h"
 #include "game/operations/xray/IScanSpot.h"
+#include "game/operations/xray/XRayFilm.h"
 
 class XRayTablet : public Instrument {
  public:
@@ -24,6 +28,9 @@ class XRayTablet : public Instrument {
   [[nodiscard]] Engine::SceneObject* ProgressObject() const { return _progressObject.Get(); }
   [[nodiscard]] Engine::SceneObject* CheckMark() const { return _checkMark.Get(); }
   [[nodiscard]] Engine::Ui::Image* ProgressImage() const { return _progressImage.Get(); }
+
+  // The tablet's screen in the world, where it is now.
+  [[nodiscard]] XRayWindow ScreenWindow() const;
 
   // One physics step of reading (called by the physics phase; tests call it by hand).
   void Scan(float step);
@@ -38,6 +45,7 @@ class XRayTablet : public Instrument {
  private:
   Engine::Vec3 _size{1, 0.2f, 1};
   Engine::LayerMask _layerMask;
+  Engine::Vec2 _screenSize{1.2f, 1.4f};
   // The reading itself: finds the spot under the tablet and reads it for `step` seconds.
   void ScanFor(float step);
 

@@ -126,6 +126,43 @@ TEST_F(RenderPixelTest, NearerObjectsDrawOverFartherOnesAndSortOrderWins) {
   ExpectColor(WorldPixel({0, 0, 0}), {0, 0, 255, 255}, "higher sort order on top");
 }
 
+// A faded span draws its stretch of a sprite's width (flipped or not) or of a mesh's v at a
+// fraction of the alpha.
+TEST_F(RenderPixelTest, AFadedSpanOfASpriteOrAStripDrawsOnlyThatStretchFaded) {
+  auto red = std::make_shared<Sprite>(std::make_shared<Texture>(4, 4, Color{1, 0, 0, 1}), 1.0f);  // 4 wide
+  SceneObject& s = Object("Wound", {0, 0, 0});
+  s.GetTransform().SetEulerAngles({90, 0, 0});
+  auto& sprite = s.AddComponent<SpriteRenderer>();
+  sprite.SetSprite(red);
+  sprite.SetFadedSpan(0.25f, 0.5f, 0);
+  for (bool flip : {false, true}) {
+    sprite.FlipX = flip;
+    Frames(1);
+    const char* how = flip ? "flipped" : "as drawn";
+    ExpectColor(WorldPixel({-1.5f, 0, 0}), {255, 0, 0, 255}, how);
+    ExpectColor(WorldPixel({-0.5f, 0, 0}), {0, 0, 0, 255}, how);
+    ExpectColor(WorldPixel({0.5f, 0, 0}), {255, 0, 0, 255}, how);
+    ExpectColor(WorldPixel({1.5f, 0, 0}), {255, 0, 0, 255}, how);
+  }
+  sprite.SetFadedSpan(0.5f, 9, 0.5f);  // clamped to the right edge
+  Frames(1);
+  ExpectColor(WorldPixel({-0.5f, 0, 0}), {255, 0, 0, 255}, "the earlier span is gone");
+  ExpectColor(WorldPixel({1.5f, 0, 0}), {128, 0, 0, 255}, "half faded up to the edge");
+  sprite.ClearFadedSpan();
+  Frames(1);
+  ExpectColor(WorldPixel({1.5f, 0, 0}), {255, 0, 0, 255}, "cleared");
+
+  // A strip (z = -2 to 2, beside the sprite) fades along its v: from its start to its middle.
+  SceneObject& m = Object("Strip", {2.5f, 0, -2});
+  auto& mesh = m.AddComponent<MeshRenderer>();
+  mesh.SetMesh(std::make_shared<Mesh>(Mesh::Strip(4, 0.5f, 8)));
+  mesh.GetMaterial().Color = Color{0, 1, 0, 1};
+  mesh.SetFadedSpan(0, 0.5f, 0);
+  Frames(1);
+  ExpectColor(WorldPixel({2.5f, 0, -1.5f}), {0, 0, 0, 255}, "the strip's faded start");
+  ExpectColor(WorldPixel({2.5f, 0, 1.5f}), {0, 255, 0, 255}, "the strip's end as usual");
+}
+
 TEST_F(RenderPixelTest, TextureRepeatAndDirtyUpdatesReachTheScreen) {
   // Left half white, right half red; scaled by 2 the picture repeats twice across the quad.
   auto texture = std::make_shared<Texture>(8, 1, Color::White());

@@ -14,6 +14,7 @@
 #include "game/operations/tap/TapOperation.h"
 #include "game/operations/xray/XRayOperation.h"
 #include "game/operations/xray/XRaySpot.h"
+#include "game/ui/windows/WindowData.h"
 #include "tests/game/operations/OperationTestSupport.h"
 
 #include <map>
@@ -231,6 +232,39 @@ TEST_F(ContentTest, NeighbouringLevelsWithTheSameOperationsAreReported) {
                      "neighbours"),
               c.Expected);
   }
+}
+
+// Each first-time how-to of the hub names a kind the campaign plays (a misspelt kind would never
+// open) and a window that loads; the simple tap has one like the other kinds.
+TEST_F(ContentTest, TheHubsFirstTimeTutorialsNameKindsOfTheCampaignAndWindowsThatLoad) {
+  std::shared_ptr<Levels> levels = Campaign();
+  ASSERT_NE(levels, nullptr);
+  std::set<std::string> kinds;
+  std::vector<Operation*> operations;
+  for (const auto& entry : levels->Patiens) {
+    operations.clear();
+    if (const OperationsManager* level = entry.Get()) level->GetComponentsInChildren(operations, true);
+    for (const Operation* operation : operations) kinds.emplace(operation->KindName());
+  }
+  const auto hub = Engine::Files::ReadAll(SCRUBIN_SOURCE_DIR "/assets/scenes/GameHub.json");
+  ASSERT_TRUE(hub.has_value());
+  const nlohmann::json scene = nlohmann::json::parse(*hub);
+  std::vector<std::pair<std::string, std::string>> tutorials;  // kind, window
+  for (const auto& object : scene.at("objects"))
+    for (const auto& component : object.value("components", nlohmann::json::array()))
+      if (component.value("type", "") == "FirstTimeTutorials")
+        for (const auto& tutorial : component.at("_tutorials"))
+          tutorials.emplace_back(tutorial.value("Kind", ""), tutorial.value("Window", ""));
+  ASSERT_FALSE(tutorials.empty());
+  bool tap = false;
+  for (const auto& [kind, window] : tutorials) {
+    EXPECT_EQ(kinds.count(kind), 1u) << kind << " is played by no level";
+    EXPECT_NE(runtime->Service<Engine::AssetCache>().Load<DarirUreDuvideder::UserInterfaceManager::WindowData>(window),
+              nullptr)
+        << window;
+    tap = tap || kind == "SimpleTapOperation";
+  }
+  EXPECT_TRUE(tap) << "the simple tap opens with its how-to";
 }
 
 // The campaign's last rule: the scripted player completes every level, from a fresh data folder.

@@ -1,5 +1,6 @@
 // The coins a level pays: the amount per level, and the game scene played through by the scripted
 // player, with the balance label and the win window's reward line.
+#include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "game/GameTypes.h"
 #include "game/autoplay/ScriptedPlayer.h"
 #include "game/flow/LevelReward.h"
+#include "game/flow/UnlockSequence.h"
 #include "game/input/UIInput.h"
 #include "game/save/GameSaver.h"
 #include "game/ui/Currency.h"
@@ -76,8 +78,13 @@ TEST_F(LevelRewardTest, ALevelPaysItsFormulaOfTheLevelNumberAndTheStars) {
 }
 
 TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInTheWinWindow) {
-  // The fifth patient unlocks no picture, so it ends with the win window.
-  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 3;
+  // From the fourth patient on, two patients of which the second unlocks nothing, so it ends
+  // with the win window.
+  const auto unlocks = Engine::Assets::Load<UnlockSequence>("levels/UnlockSequence.json");
+  ASSERT_NE(unlocks, nullptr);
+  int first = 3;
+  while (unlocks->UnlockAt(first + 1) != nullptr) ++first;
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = first;
   ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
   auto& player = runtime->Service<Autoplay::ScriptedPlayer>();
   player.Output = [](const std::string&) {};
@@ -92,16 +99,16 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
 
   // The scripted player works carefully: along the lines, no wrong moves, inside every par.
   ASSERT_TRUE(RunUntil(player, [&] { return player.LevelsCompleted() >= 1; }));
-  EXPECT_EQ(reward->LastLevel(), 4);
+  EXPECT_EQ(reward->LastLevel(), first + 1);
   EXPECT_EQ(reward->LastStars(), 3);
   const int afterFirst = Currency::GetValue(*runtime, CurrencyType::Coins);
-  EXPECT_EQ(afterFirst, reward->RewardFor(4, 3));
-  EXPECT_GT(afterFirst, reward->RewardFor(4, 2)) << "a star is worth coins";
+  EXPECT_EQ(afterFirst, reward->RewardFor(first + 1, 3));
+  EXPECT_GT(afterFirst, reward->RewardFor(first + 1, 2)) << "a star is worth coins";
   EXPECT_EQ(text->GetText(), std::to_string(afterFirst));
 
   ASSERT_TRUE(RunUntil(player, [&] { return player.AllDone(); }));
-  EXPECT_EQ(reward->LastLevel(), 5);
-  const int secondReward = reward->RewardFor(5, reward->LastStars());
+  EXPECT_EQ(reward->LastLevel(), first + 2);
+  const int secondReward = reward->RewardFor(first + 2, reward->LastStars());
   EXPECT_GT(secondReward, afterFirst) << "later levels pay more";
   EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), afterFirst + secondReward);
   EXPECT_EQ(text->GetText(), std::to_string(afterFirst + secondReward));
@@ -117,11 +124,11 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
   ASSERT_EQ(levels.size(), 2u);
   ASSERT_EQ(sources.size(), 2u);
   EXPECT_EQ(levels[0]->Field("status")->Text, "complete");
-  EXPECT_EQ(levels[0]->Field("level")->Number, 4);
+  EXPECT_EQ(levels[0]->Field("level")->Number, first + 1);
   EXPECT_EQ(levels[0]->Field("stars")->Number, 3);
   EXPECT_EQ(levels[0]->Field("coins")->Number, afterFirst);
   EXPECT_GT(levels[0]->Field("seconds")->Number, 1);
-  EXPECT_EQ(levels[1]->Field("level")->Number, 5);
+  EXPECT_EQ(levels[1]->Field("level")->Number, first + 2);
   EXPECT_EQ(sources[1]->Field("flow")->Text, "source");
   EXPECT_EQ(sources[1]->Field("currency")->Text, "coins");
   EXPECT_EQ(sources[1]->Field("amount")->Number, secondReward);

@@ -40,7 +40,7 @@ bool IsStrictUtf8(const std::string& bytes) {
 
 const char* const FRESH_JSON =
     R"({"Settings":{"SoundsOn":true,"HapticsOn":true,"IsNewInput":true},"CurrencyDatas":[],"SellableDatas":[],)"
-    R"("LevelProgress":{"LevelIndex":0},"TutorialsDone":[],"Equipped":{}})";
+    R"("LevelProgress":{"LevelIndex":0,"Round":1,"Stars":[]},"TutorialsDone":[],"Equipped":{}})";
 
 class SaveStoreTest : public Engine::Testing::RuntimeTest {
  protected:
@@ -118,7 +118,7 @@ TEST_F(SaveStoreTest, DevelopmentBuildsWritePlainJson) {
   ASSERT_TRUE(Saves().SaveChanged());
   EXPECT_EQ(ReadAll(SavePath()).value_or(""),
             R"({"Settings":{"SoundsOn":true,"HapticsOn":true,"IsNewInput":true},"CurrencyDatas":[],"SellableDatas":[],)"
-            R"("LevelProgress":{"LevelIndex":4},"TutorialsDone":[],"Equipped":{}})");
+            R"("LevelProgress":{"LevelIndex":4,"Round":1,"Stars":[]},"TutorialsDone":[],"Equipped":{}})");
 }
 
 // Development and release builds share the default data folder: each reads what the other wrote
@@ -630,6 +630,68 @@ TEST_F(SaveStoreTest, CompletingTheLastRepresentableLevelSaturates) {
   EXPECT_EQ(Saves().CompleteLevel(), INT_MAX);
   EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, LevelProgress::MAX_LEVEL_INDEX);
   EXPECT_EQ(Saves().CompleteLevel(), INT_MAX) << "the same number again past it";
+}
+
+// A campaign of three patients played twice over: each patient keeps its best stars, the last
+// one starts the next round, and both are read back after a restart. A save from before rounds
+// and stars is in round 1 with none.
+TEST_F(SaveStoreTest, EachPatientsBestStarsAndTheRoundAreKeptAcrossRestarts) {
+  PlantPlainSave(R"({"LevelProgress":{"LevelIndex":7}})");
+  Restart();
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 7);
+  EXPECT_EQ(Saves().Save().LevelProgress.Round, 1) << "an older save is in the first round";
+  EXPECT_TRUE(Saves().Save().LevelProgress.Stars.empty());
+  for (int round : {0, -3}) {
+    PlantPlainSave(fmt::format(R"({{"LevelProgress":{{"LevelIndex":3,"Round":{}}}}})", round));
+    Restart();
+    EXPECT_EQ(Saves().Save().LevelProgress.Round, 1) << "stored round " << round;
+  }
+
+  PlantPlainSave(R"({"LevelProgress":{"LevelIndex":0}})");
+  Restart();
+  struct Step {
+    int Stars;
+    std::vector<int> Best;
+    int Round;
+  };
+  const Step steps[] = {
+      {2, {2}, 1},       {3, {2, 3}, 1},    {1, {2, 3, 1}, 2},  // the last patient: round 2
+      {3, {3, 3, 1}, 2}, {1, {3, 3, 1}, 2}, {2, {3, 3, 2}, 3},  // a worse run keeps the best
+  };
+  int index = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "level index " << index);
+    EXPECT_EQ(Saves().CompleteLevel(index % 3, step.Stars, 3), index + 1);
+    ++index;
+    Restart();
+    EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, index);
+    EXPECT_EQ(Saves().Save().LevelProgress.Stars, step.Best);
+    EXPECT_EQ(Saves().Save().LevelProgress.Round, step.Round);
+  }
+  EXPECT_EQ(Saves().TotalStars(3), 8);
+  EXPECT_EQ(Saves().TotalStars(2), 6) << "only the patients of the list count";
+  EXPECT_EQ(Saves().TotalStars(40), 8) << "the ones not treated count none";
+  Saves().Save().LevelProgress.Stars = {7, -2, INT_MAX, INT_MAX};
+  EXPECT_EQ(Saves().TotalStars(4), 9) << "a hand-edited entry counts 0 to 3";
+
+  // A patient outside the list keeps nothing, and without a list no round begins.
+  Saves().Save().LevelProgress.Stars.clear();
+  Saves().Save().LevelProgress.LevelIndex = 6;
+  Saves().CompleteLevel(-1, 3, 3);
+  Saves().CompleteLevel(4, 3, 3);
+  Saves().CompleteLevel(0, 3, 0);
+  EXPECT_TRUE(Saves().Save().LevelProgress.Stars.empty());
+  EXPECT_EQ(Saves().Save().LevelProgress.Round, 3);
+  EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 9);
+
+  // Stars are integers like every number of the record.
+  ExpectErrors();
+  for (const char* stars : {"[2, 2.5]", "[true]", "{\"a\": 1}", "3"}) {
+    SCOPED_TRACE(stars);
+    PlantPlainSave(fmt::format(R"({{"LevelProgress":{{"LevelIndex":4,"Stars":{}}}}})", stars));
+    Restart();
+    EXPECT_EQ(Saves().Save().LevelProgress.LevelIndex, 0) << "taken for damaged";
+  }
 }
 
 TEST_F(SaveStoreTest, BytesAfterTheRecordMakeTheFileDamaged) {

@@ -62,11 +62,27 @@ constexpr const char* SCENE = R"({
      "components": [{"type": "Animation", "_clips": ["anim/sandbox/incision-a.clip.json"], "PlayAutomatically": false}]},
     {"id": "stitch-anim-cut", "name": "Cut", "parent": "stitch-anim"},
     {"id": "stitch-thread", "name": "Thread", "parent": "stitch"},
-    {"id": "stitch-wound", "name": "Wound", "parent": "stitch", "transform": {"position": [0.1, 0, 0.2]},
+    {"id": "stitch-wound", "name": "Wound", "parent": "stitch", "transform": {"position": [0.1, 0, 0.2], "rotation": [90, 90, 0]},
      "components": [{"type": "SpriteRenderer", "_sprite": "art/incision/cut.svg"}]},
     {"id": "far-wound", "name": "Far Wound", "parent": "stitch", "transform": {"position": [4, 0, 0]},
      "components": [{"type": "SpriteRenderer", "_sprite": "art/incision/cut.svg"}]},
-    {"id": "stitch-hand", "name": "Stitch Hand", "components": [{"type": "TrailRenderer", "MinVertexDistance": 0.01}]}
+    {"id": "stitch-hand", "name": "Stitch Hand", "components": [{"type": "TrailRenderer", "MinVertexDistance": 0.01}]},
+    {"id": "seam", "name": "Seam",
+     "components": [
+       {"type": "ItemsContainer", "_items": ["items/needle-1.item.json", "items/thread.instrument.json"]},
+       {"type": "ThreadsOperation", "Anim": "#seam-anim:Animation", "AnimationName": "IncisionA",
+        "_startPoint": "#seam-start", "_endPoint": "#seam-end", "_inputTypes": ["Down"],
+        "_hand": "#seam-hand", "_trail": "#seam-hand:TrailRenderer", "_thread": "#seam-thread"}]},
+    {"id": "seam-start", "name": "Start", "parent": "seam", "transform": {"position": [3, 0, 1]}},
+    {"id": "seam-end", "name": "End", "parent": "seam", "transform": {"position": [3, 0, -1]}},
+    {"id": "seam-anim", "name": "Anim", "parent": "seam",
+     "components": [{"type": "Animation", "_clips": ["anim/sandbox/incision-a.clip.json"], "PlayAutomatically": false}]},
+    {"id": "seam-anim-cut", "name": "Cut", "parent": "seam-anim"},
+    {"id": "seam-thread", "name": "Thread", "parent": "seam"},
+    {"id": "seam-strip", "name": "Strip", "parent": "seam", "transform": {"position": [3, 0, 1], "rotation": [0, 180, 0]},
+     "components": [{"type": "MeshRenderer", "_mesh": "meshes/sandbox/incision-strip.mesh.json",
+                     "_sharedMaterial": "art/materials/incision.material.json"}]},
+    {"id": "seam-hand", "name": "Seam Hand", "components": [{"type": "TrailRenderer", "MinVertexDistance": 0.01}]}
   ]
 })";
 
@@ -272,22 +288,66 @@ TEST_F(CatheterTest, NothingCompletesInsideItsOwnStart) {
   }
 }
 
-// The stitches close the cut they run along: it fades with the row, down to a faint line; a cut
-// elsewhere on the patient is left alone.
-TEST_F(CatheterTest, StitchingFadesTheWoundUnderThePathAsTheRowGoesOn) {
+// The stitches close the cut they run along stitch by stitch: each stitch done fades the wound
+// from the path's start up to it, the last one all of it, down to a faint line; a cut elsewhere
+// on the patient is left alone. The wound lies along the path, 2.4 long around z = 0.2, its
+// picture's left edge at z = 1.4; the row of six stitches runs from z = 1 to z = -1.
+TEST_F(CatheterTest, StitchingClosesTheWoundUnderThePathStitchByStitch) {
   int* completions = Start(*stitch);
   ASSERT_NE(stitch->Wound(), nullptr);
   EXPECT_EQ(&stitch->Wound()->Owner(), &Object("Stitch/Wound"));
+  const Engine::SpriteRenderer& wound = *stitch->Wound();
   const Engine::SpriteRenderer& far = *Object("Stitch/Far Wound").GetComponent<Engine::SpriteRenderer>();
+  ASSERT_EQ(stitch->StitchCount(), 6);
+  const auto across = [](float z) { return (1.4f - z) / 2.4f; };
+  struct Case {
+    const char* What;
+    float DraggedTo;  // pixels of the whole path's 200
+    int Stitches;
+  };
+  const Case cases[] = {
+      {"before the first stitch", 0, 0}, {"one stitch", 200.0f / 6 + 1, 1},      {"just short of the third", 98, 2},
+      {"three stitches", 102, 3},        {"just short of the last", 200 - 2, 5},
+  };
+  float dragged = 0;
+  for (const Case& c : cases) {
+    Drag(InputType::Down, c.DraggedTo - dragged);
+    dragged = c.DraggedTo;
+    Frames(1);
+    EXPECT_EQ(stitch->StitchesDone(stitch->Progress()), c.Stitches) << c.What;
+    if (c.Stitches == 0) {
+      EXPECT_LE(wound.FadedTo(), wound.FadedFrom()) << c.What << ": nothing closed";
+      continue;
+    }
+    const float reached = 1 - 2 * static_cast<float>(c.Stitches) / 6;  // z of the last stitch done
+    EXPECT_FLOAT_EQ(wound.FadedFrom(), 0) << c.What << ": from the wound's end at the path's start";
+    EXPECT_NEAR(wound.FadedTo(), across(reached), 1e-4f) << c.What;
+    EXPECT_FLOAT_EQ(wound.FadedAlpha(), ThreadsOperation::HEALED_ALPHA) << c.What;
+  }
+  Drag(InputType::Down, 200 - dragged);
+  EXPECT_EQ(*completions, 1);
+  EXPECT_FLOAT_EQ(wound.FadedFrom(), 0) << "the last stitch closes it all";
+  EXPECT_FLOAT_EQ(wound.FadedTo(), 1);
+  EXPECT_FLOAT_EQ(wound.Color.A, 1) << "the open part keeps its colour";
+  EXPECT_LE(far.FadedTo(), far.FadedFrom());
+}
+
+// A cut drawn as a strip (v from 0 at z = 1 to 1 at z = -1.1, a row of vertices every 0.2625)
+// closes the same way along its v.
+TEST_F(CatheterTest, StitchingClosesAStripDrawnCutAlongIt) {
+  auto* seam = Object("Seam").GetComponent<ThreadsOperation>();
+  int* completions = Start(*seam);
+  ASSERT_NE(seam->StripWound(), nullptr);
+  EXPECT_EQ(seam->Wound(), nullptr);
+  const Engine::MeshRenderer& strip = *seam->StripWound();
+  Drag(InputType::Down, 102);  // three stitches of six: the row has reached z = 0
   Frames(1);
-  EXPECT_FLOAT_EQ(stitch->Wound()->Color.A, 1);
-  Drag(InputType::Down, 100);  // half the path
-  Frames(1);
-  EXPECT_NEAR(stitch->Wound()->Color.A, 1 - (1 - ThreadsOperation::HEALED_ALPHA) * 0.5f, 1e-4f);
+  EXPECT_FLOAT_EQ(strip.FadedFrom(), 0);
+  EXPECT_FLOAT_EQ(strip.FadedTo(), 0.5f) << "the row of vertices nearest z = 0";
+  EXPECT_FLOAT_EQ(strip.FadedAlpha(), ThreadsOperation::HEALED_ALPHA);
   Drag(InputType::Down, 100);
   EXPECT_EQ(*completions, 1);
-  EXPECT_FLOAT_EQ(stitch->Wound()->Color.A, ThreadsOperation::HEALED_ALPHA);
-  EXPECT_FLOAT_EQ(far.Color.A, 1);
+  EXPECT_FLOAT_EQ(strip.FadedTo(), 1);
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ constexpr const char* SCENE = R"({
     {"id": "slit-end", "name": "End", "parent": "slit", "transform": {"position": [0, 0, -1]}},
     {"id": "slit-mesh", "name": "Mesh", "parent": "slit",
      "components": [{"type": "MeshRenderer", "_mesh": "meshes/sandbox/incision-strip.mesh.json",
-                     "_sharedMaterial": "art/materials/incision.material.json"}]},
+                     "_sharedMaterial": "art/materials/incision.material.json"},
+                    {"type": "IncisionBeads", "_sprite": "art/incision/bead.svg", "_count": 4, "_length": 2,
+                     "_growth": 0.25, "_growRate": 1}]},
     {"id": "slit-line", "name": "Line", "parent": "slit", "active": false, "components": [{"type": "LineRenderer"}]},
     {"id": "dot", "name": "Dot",
      "components": [
@@ -278,6 +280,32 @@ TEST_F(StrokeTest, TheShaderScalpelRevealsItsMeshOnLogicFramesOnly) {
   Frames(2);
   EXPECT_FLOAT_EQ(mesh.GetMaterial().GetFloat("_Progress"), 0.4f) << "the completing drag does not update it";
   EXPECT_FALSE(slit->Line()->Owner().ActiveSelf());
+}
+
+// Four beads at an eighth, three eighths, five eighths and seven eighths of the cut, each full a
+// quarter of the cut after the blade passed it; what is drawn catches up at one cut a second.
+TEST_F(StrokeTest, BeadsOfBloodWellUpBehindTheShaderScalpelAndAllGrowFullOnceItIsDone) {
+  IncisionBeads& beads = *slit->Beads();
+  ASSERT_EQ(beads.BeadCount(), 4);
+  Start(*slit);
+  Frames(1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(beads.BeadSize(i), 0) << "no blood before the cut, bead " << i;
+  Drag(InputType::Down, 100);  // half the cut
+  Step(0.1);
+  Step(0.1);  // the cut's progress reaches the beads within a frame
+  EXPECT_GT(beads.ShownProgress(), 0);
+  EXPECT_LE(beads.ShownProgress(), 0.2f + 1e-4f) << "no jump";
+  for (int i = 0; i < 6; ++i) Step(0.1);
+  EXPECT_FLOAT_EQ(beads.ShownProgress(), 0.5f) << "caught up, and no further";
+  const float behind = beads.BeadSize(0), growing = beads.BeadSize(1);
+  EXPECT_EQ(beads.BeadSize(2), 0) << "ahead of the blade";
+  EXPECT_EQ(beads.BeadSize(3), 0);
+  Drag(InputType::Down, 150);  // done: the rest of the cut in one drag
+  for (int i = 0; i < 20; ++i) Step(0.1);
+  for (int i = 0; i < 4; ++i) EXPECT_GT(beads.BeadSize(i), 0) << "every bead welled up, bead " << i;
+  EXPECT_FLOAT_EQ(behind, beads.BeadSize(0)) << "the first was full at half the cut";
+  EXPECT_NEAR(growing / beads.BeadSize(1), 0.5f, 1e-4f) << "the second half grown, an eighth past it";
+  EXPECT_EQ(beads.BeadSize(4), 0) << "out of range";
 }
 
 TEST_F(StrokeTest, APathWhoseEndsMeetOnScreenCompletesWithTheFirstAcceptedDrag) {

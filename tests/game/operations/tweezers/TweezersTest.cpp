@@ -329,6 +329,23 @@ TEST_F(TweezersTest, AfterThePullTheTweezersRiseStraightToTheCarryingHeight) {
              "the target is above the tweezers at the carrying height");
 }
 
+// A body lying by the tray is over it as soon as the pull ends, long before the tweezers have
+// risen: after laying it they still go back up to the carrying height, and find the next body.
+TEST_F(TweezersTest, ABodyLaidBeforeTheTweezersRoseLeavesThemAtTheCarryingHeight) {
+  StartTweezers();
+  Frames(20);  // the tray has slid in
+  GrabBody("HoleC");
+  // The tray comes to lie right under the pull's end.
+  const Vec3 grab = TweezerPosition();
+  table->GetTransform().SetPosition({grab.x, 0.12f, grab.z - 0.5f});
+  Point(grab + Vec3(0, 0, -0.5f));
+  ASSERT_TRUE(RunUntil([&] { return StateIs<Tweezers::ReleaseOnTable>() != nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return StateIs<Tweezers::PickMove>() != nullptr; }));
+  EXPECT_NEAR(tweezers->TargetPositionController->Value().y, spawn->Position().y, 1e-4f);
+  GrabBody("HoleA");
+  EXPECT_EQ(held, Body("HoleA"));
+}
+
 TEST_F(TweezersTest, ABodyLetGoOffTheTrayFallsBackIntoItsHoleAndCostsTheRating) {
   StartTweezers();
   const Vec3 from = Body("HoleA")->GetTransform().Position();

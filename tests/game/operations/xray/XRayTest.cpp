@@ -3,13 +3,18 @@
 #include "engine/authoring/SceneLoader.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
+#include "engine/render/WorldBuilder.h"
 #include "game/GameTypes.h"
+#include "game/operations/xray/XRayFilm.h"
 #include "game/operations/xray/XRayOperation.h"
 #include "game/operations/xray/XRaySpot.h"
 #include "game/operations/xray/XRayTablet.h"
 #include "tests/common/OperationScene.h"
 #include "tests/common/TestRuntime.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +24,8 @@ namespace {
 
 using Engine::Vec3;
 
-// Spots A and B on layer 9 two units apart, a third spot C inactive.
+// Spots A and B on layer 9 two units apart, a third spot C inactive; a film of bones laid over
+// everything and a second film that spot A hides.
 constexpr const char* SCENE = R"({
   "objects": [
     {"id": "camera", "name": "Camera", "tag": "MainCamera",
@@ -39,6 +45,10 @@ constexpr const char* SCENE = R"({
     {"id": "b", "name": "B", "parent": "scan", "layer": 9, "transform": {"position": [1, 0, 0]},
      "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
     {"id": "b-art", "name": "Art", "parent": "b", "components": [{"type": "SpriteRenderer", "_sprite": "art/xray/spot.svg"}]},
+    {"id": "bones", "name": "Bones", "parent": "scan", "transform": {"rotation": [90, 0, 0]},
+     "components": [{"type": "XRayFilm", "_sprite": "art/patient/body.svg", "_sortingOrder": 11}]},
+    {"id": "a-film", "name": "Film", "parent": "a", "transform": {"rotation": [90, 0, 0]},
+     "components": [{"type": "XRayFilm", "_sprite": "art/xray/spot.svg"}]},
     {"id": "sound", "name": "Sound", "components": [{"type": "AudioSource"}, {"type": "AudioManager", "_source": "#sound:AudioSource"}]},
     {"id": "c", "name": "C", "parent": "scan", "layer": 9, "active": false, "transform": {"position": [0, 0, 2]},
      "components": [{"type": "BoxCollider", "_size": [0.6, 0.1, 0.6]}, {"type": "XRaySpot"}]},
@@ -212,6 +222,114 @@ TEST_F(XRayTest, ASpotShowsWhatItHidesOnlyUnderTheTabletWhichHumsHigherAndPingsW
   EXPECT_EQ(pings, 1);
 }
 
+double Area(const XRayFilm::Polygon& poly) {
+  double twice = 0;
+  for (int i = 0; i < poly.Count; ++i) {
+    const Engine::Vec2 p = poly.Points[static_cast<std::size_t>(i)];
+    const Engine::Vec2 q = poly.Points[static_cast<std::size_t>((i + 1) % poly.Count)];
+    twice += static_cast<double>(p.x) * q.y - static_cast<double>(p.y) * q.x;
+  }
+  return std::abs(twice) / 2;
+}
+
+TEST(XRayFilmClip, ThePictureIsCutToTheWindowWhicheverWayItIsWound) {
+  using W = std::array<Engine::Vec2, 4>;
+  const auto square = [](float x0, float y0, float x1, float y1) {
+    return W{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+  };
+  const auto reversed = [](W w) { return W{w[3], w[2], w[1], w[0]}; };
+  struct Case {
+    const char* What;
+    W Window;
+    double Area;
+  };
+  // The picture spans (-2, -1) to (2, 1).
+  const Case cases[] = {
+      {"window inside the picture", square(-0.5f, -0.5f, 0.5f, 0.5f), 1},
+      {"the same wound the other way", reversed(square(-0.5f, -0.5f, 0.5f, 0.5f)), 1},
+      {"over a corner", square(1.5f, 0.5f, 3, 3), 0.25},
+      {"over an edge", square(-0.5f, 0, 0.5f, 4), 1},
+      {"larger than the picture", square(-9, -9, 9, 9), 8},
+      {"beside it", square(3, 3, 4, 4), 0},
+      {"a turned square over the middle", W{{{0, -1.5f}, {1.5f, 0}, {0, 1.5f}, {-1.5f, 0}}}, 4.0},
+      {"no area", W{{{0, 0}, {1, 1}, {2, 2}, {3, 3}}}, 0},
+  };
+  for (const Case& c : cases) {
+    const XRayFilm::Polygon poly = XRayFilm::ClipRectangle({-2, -1}, {2, 1}, c.Window);
+    EXPECT_NEAR(Area(poly), c.Area, 1e-4) << c.What;
+    if (c.Area == 0) {
+      EXPECT_EQ(poly.Count, 0) << c.What;
+    }
+    for (int i = 0; i < poly.Count; ++i) {
+      const Engine::Vec2 p = poly.Points[static_cast<std::size_t>(i)];
+      EXPECT_TRUE(p.x >= -2.0001f && p.x <= 2.0001f && p.y >= -1.0001f && p.y <= 1.0001f) << c.What;
+    }
+  }
+}
+
+// The films are seen only through the tablet's screen while the tablet is out: before it, every
+// triangle of the bones lies within the screen's place on the window, and after the scan nothing.
+TEST_F(XRayTest, TheBonesShowOnlyThroughTheTabletsScreenWhileItIsOut) {
+  auto* bones = ActiveScene().Find("Scan/Bones")->GetComponent<XRayFilm>();
+  auto* hidden = ActiveScene().Find("Scan/A/Film")->GetComponent<XRayFilm>();
+  const Engine::Camera* camera = Engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  Engine::WorldBuilder builder;
+  // The window pixels the film draws, as (min x, min y, max x, max y); nothing drawn is empty.
+  const auto drawn = [&](XRayFilm& film) -> std::optional<Engine::Vec4> {
+    const Engine::Transform& eye = camera->GetTransform();
+    builder.Begin(camera->ViewProjection(), camera->ScreenSize(), eye.Position(), eye.Rotation());
+    film.BuildGeometry(builder);
+    if (builder.Vertices().empty()) return std::nullopt;
+    Engine::Vec4 box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Engine::DrawVertex& v : builder.Vertices())
+      box = {std::min(box.x, v.Position.x), std::min(box.y, v.Position.y), std::max(box.z, v.Position.x),
+             std::max(box.w, v.Position.y)};
+    return box;
+  };
+  EXPECT_FALSE(drawn(*bones)) << "no tablet, no bones";
+  Start(*scan);
+  ASSERT_EQ(scan->FilmCount(), 2) << "the film of a hidden spot counts too";
+  struct Case {
+    const char* Where;
+    float X, Z;
+  };
+  for (const Case& c : {Case{"over the middle", 0, 0}, Case{"over spot A", -1, 0}, Case{"lower right", 1.5f, -2}}) {
+    Over(c.X, c.Z);
+    Frames(1);
+    Scan(1);
+    const XRayWindow screen = Tablet().ScreenWindow();
+    Engine::Vec4 want{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Vec3& corner : screen.Corners) {
+      const Vec3 p = camera->WorldToScreenPoint(corner);
+      want = {std::min(want.x, p.x), std::min(want.y, p.y), std::max(want.z, p.x), std::max(want.w, p.y)};
+    }
+    const auto got = drawn(*bones);
+    ASSERT_TRUE(got) << c.Where;
+    EXPECT_NEAR(got->x, want.x, 0.5f) << c.Where;
+    EXPECT_NEAR(got->y, want.y, 0.5f) << c.Where;
+    EXPECT_NEAR(got->z, want.z, 0.5f) << c.Where;
+    EXPECT_NEAR(got->w, want.w, 0.5f) << c.Where;
+    const bool overA = c.X == -1;
+    EXPECT_EQ(hidden->Owner().ActiveInHierarchy(), overA) << c.Where << ": what A hides shows only over it";
+    if (overA) {
+      EXPECT_TRUE(drawn(*hidden)) << c.Where;
+    }
+  }
+  Over(1.5f, 0.5f);  // over B's edge only: A's film is cut off entirely though still looking
+  Frames(1);
+  EXPECT_FALSE(drawn(*hidden));
+
+  Over(-1, 0);
+  Scan(61);
+  Over(1, 0);
+  Scan(61);
+  Frames(1);
+  ASSERT_EQ(completions, 1);
+  EXPECT_FALSE(bones->Looking());
+  EXPECT_FALSE(drawn(*bones)) << "the bones go with the scan";
+}
+
 TEST_F(XRayTest, TheTutorialClosesOnceOnANewPressAnywhereAfterItCouldBeRead) {
   auto& pointer = runtime->Service<Engine::PointerInput>();
   pointer.PointerDown(0, {5, 5});  // the finger that pressed the target button, still down
@@ -238,6 +356,7 @@ TEST_F(XRayTest, NothingCompletesInsideItsStartEvenWithoutSpots) {
   Start(*empty);
   EXPECT_EQ(completions, 0) << "the manager subscribes after the start";
   EXPECT_TRUE(log.ContainsError("has no spot"));
+  EXPECT_TRUE(log.Contains("has no film")) << "nor anything for its screen to show";
   EXPECT_FLOAT_EQ(empty->Progress(), 1.0f) << "no division by zero";
   Frames(1);
   EXPECT_EQ(completions, 1) << "the next frame";

@@ -1,11 +1,15 @@
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/flow/NewItemUnlock.h"
 #include "game/level/LevelNotifier.h"
 #include "game/save/GameSaver.h"
 #include "tests/game/ui/windows/WindowsTestSupport.h"
 
+#include <climits>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,7 +100,7 @@ TEST_F(EndLevelTest, TheUnlockIndexFollowsTheSavedLevelIndex) {
     int Saved;
     int Index;
   };
-  for (const Case c : {Case{0, -1}, Case{1, 0}, Case{3, 2}, Case{4, -1}, Case{-3, -1}}) {
+  for (const Case c : {Case{0, -1}, Case{1, 0}, Case{3, 2}, Case{4, -1}, Case{-3, -1}, Case{INT_MIN, -1}}) {
     GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = c.Saved;
     EXPECT_EQ(unlock.Index(GameSaver::Of(*runtime)), c.Index) << "saved index " << c.Saved;
   }
@@ -147,6 +151,98 @@ TEST_F(EndLevelTest, TheUnlockedIndexIsReadFromTheSavedProgress) {
   NewItemUnlock unlock(Engine::Assets::Load<UnlockSequence>("unlocks/three.json"));
   EXPECT_EQ(unlock.Index(GameSaver::Of(*runtime)), 0);
   EXPECT_EQ(NewItemUnlock(nullptr).Index(GameSaver::Of(*runtime)), -1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace WindowsTesting;
+
+class UnlockWindowTest : public EndLevelTest {
+ protected:
+  std::string TextOf(const char* name) {
+    Window* window = Find("NewItem");
+    if (window == nullptr) return "<no window>";
+    return window->Owner().Find(name)->GetComponent<Engine::Ui::Text>()->GetText();
+  }
+  float PictureTilt() {
+    Window* window = Find("NewItem");
+    if (window == nullptr) return 0;
+    const float z = window->Owner().Find("Picture")->GetTransform().LocalEulerAngles().z;
+    return z > 180 ? z - 360 : z;
+  }
+};
+
+// The window names what was unlocked and says what it does; a cosmetic's says it is in the shop.
+// The picture wobbles as it comes in and settles upright.
+TEST_F(UnlockWindowTest, TheNewItemWindowNamesTheItemAndWhatItDoesAndWobblesItsPicture) {
+  struct Case {
+    int LevelIndex;
+    const char* Name;
+    const char* What;
+    const char* Picture;
+    Engine::Color Tint;
+  };
+  for (const Case& c : {Case{0, "Item 0", "Does the first thing", "art/icon-0.svg", Engine::Color::White()},
+                        Case{1, "Item 1", "Now in the shop", "art/icon-1.svg", Engine::Color::Hex(0x3366cc)}}) {
+    SCOPED_TRACE(testing::Message() << "level index " << c.LevelIndex);
+    LoadAt("EndLevel", c.LevelIndex);
+    hub->OnLevelComplete.Raise();
+    Frames(61);
+    ASSERT_EQ(Stack(), "NewItem+");
+    EXPECT_EQ(TextOf("Name"), c.Name);
+    EXPECT_EQ(TextOf("What"), c.What);
+    EXPECT_EQ(Picture(), c.Picture);
+    EXPECT_EQ(Find("NewItem")->Owner().Find("Picture")->GetComponent<Engine::Ui::Image>()->GetColor(), c.Tint)
+        << "a cosmetic's picture in its colour";
+    Frames(3);
+    EXPECT_GT(std::abs(PictureTilt()), 1.0f) << "the picture wobbles as the window opens";
+    Frames(70);
+    EXPECT_NEAR(PictureTilt(), 0.0f, 0.01f) << "and settles upright";
+  }
+}
+
+// After the list's last patient: the "Campaign complete" window with the stars the save keeps,
+// and a new round, saved, that goes on counting the levels; the next round ends the same way.
+TEST_F(UnlockWindowTest, TheLastPatientEndsWithTheCampaignWindowAndStartsASavedRound) {
+  auto textOf = [&](const char* name) {
+    Window* window = Find("Campaign");
+    return window == nullptr ? std::string("<no window>")
+                             : window->Owner().Find(name)->GetComponent<Engine::Ui::Text>()->GetText();
+  };
+  GameSaver::Of(*runtime).Save().LevelProgress.Stars = {2, 1};  // the first two patients, earlier
+  LoadAt("EndLevelCampaign", 2);
+  hub->OnLevelComplete.Raise();  // no operations rated: a clean job, three stars
+  Frames(61);
+  EXPECT_EQ(Stack(), "Campaign+") << "the campaign window, not the unlock of the level";
+  EXPECT_EQ(textOf("Stars"), "6 / 9");
+  EXPECT_EQ(textOf("Round"), "Round 2 begins");
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Round, 2);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, 3) << "the level numbers count on";
+
+  // The game starts again on the same data folder: the round and the stars were saved.
+  runtime.reset();
+  runtime = std::make_unique<Engine::Runtime>();
+  Prepare();
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Round, 2);
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Stars, (std::vector<int>{2, 1, 3}));
+
+  // Round 2: the first patients end as usual (their unlocks were had), the last one again with
+  // the campaign window.
+  for (int index : {3, 4}) {
+    LoadAt("EndLevelCampaign", index);
+    hub->OnLevelComplete.Raise();
+    Frames(61);
+    EXPECT_EQ(Stack(), "Win+") << "level index " << index;
+  }
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Round, 2);
+  LoadAt("EndLevelCampaign", 5);
+  hub->OnLevelComplete.Raise();
+  Frames(61);
+  EXPECT_EQ(Stack(), "Campaign+");
+  EXPECT_EQ(textOf("Stars"), "9 / 9") << "each patient's best";
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Round, 3);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/authoring/AssetCache.h"
 #include "engine/authoring/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
@@ -5,8 +6,11 @@
 #include "engine/di/SceneContext.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/flow/FlowManager.h"
+#include "game/flow/LevelReward.h"
+#include "game/flow/Levels.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/inventory/ItemSlot.h"
 #include "game/level/LevelNotifier.h"
@@ -91,6 +95,7 @@ class GameHubWindowsTest : public Engine::Ui::Testing::UiTest {
 };
 
 TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlockedItem) {
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 2;  // the third patient unlocks the tweezers
   Load();
   Frames(1);
   EXPECT_EQ(Stack(), "Start+") << "the start window with the gear opens with the scene";
@@ -111,10 +116,18 @@ TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlocked
   ASSERT_NE(flow->CurrentOperations(), nullptr);
   container->Resolve<LevelNotifier>("test")->OnLevelComplete.Raise();
   Frames(62);
-  EXPECT_EQ(Stack(), "Settings- Start- NewItem+") << "the first level unlocks a picture";
+  EXPECT_EQ(Stack(), "Settings- Start- NewItem+") << "the level unlocks an item";
   auto* picture = manager->FindWindow(*manager->CurrentWindow()->Data)->Owner().Find("Panel/Picture");
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->GetComponent<Engine::Ui::Image>()->GetSprite()->AssetPath(), "art/unlocks/tweezers.svg");
+  EXPECT_EQ(picture->Parent()->Find("Name")->GetComponent<Engine::Ui::Text>()->GetText(), "Tweezers");
+  // The window of a level that unlocks something shows its stars and pay too.
+  const auto* stars = picture->Parent()->GetComponent<LevelStarsView>();
+  const auto* reward = Engine::SceneManager::FindFirst<LevelReward>();
+  ASSERT_NE(stars, nullptr);
+  ASSERT_NE(reward, nullptr);
+  EXPECT_GE(reward->LastStars(), 1);
+  EXPECT_EQ(stars->Shown(), reward->LastStars());
 
   Frames(30);
   TapAt({0, -630});  // the window's next-patient button, over the game's own
@@ -126,6 +139,7 @@ TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlocked
 // The game's own NEXT PATIENT button waits for the end window: pressed during the delay it would
 // bring the next patient in under the window, whose unlock then never shows.
 TEST_F(GameHubWindowsTest, TheGamesNextButtonShowsOnlyOnceTheEndWindowHasBeenShownAndClosed) {
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 2;  // the third patient unlocks the tweezers
   Load();
   Frames(1);
   auto* flow = Engine::SceneManager::FindFirst<FlowManager>();
@@ -153,6 +167,7 @@ TEST_F(GameHubWindowsTest, TheGamesNextButtonShowsOnlyOnceTheEndWindowHasBeenSho
 // Escape on the desktop, the back button on a phone: settings from the play screen, back again
 // from the settings, and any other window closed.
 TEST_F(GameHubWindowsTest, TheBackActionOpensTheSettingsAndClosesTheTopWindow) {
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 2;  // the third patient unlocks the tweezers
   Load();
   Frames(1);
   runtime->OnBackRequested.Raise();
@@ -219,6 +234,75 @@ TEST_F(GameHubWindowsTest, RestartPatientStartsTheLevelAgainWithItsOwnInventoryA
   EXPECT_EQ(Inventory(), startInventory);
   EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex, 2);
   EXPECT_EQ(SaveFiles(), savedFiles) << "the save on disk did not change";
+}
+
+// The last patient of the list ends with "Campaign complete" and the stars of the whole campaign;
+// its button brings the first patient again as the next level, with the round beside the label.
+TEST_F(GameHubWindowsTest, AfterTheLastPatientTheCampaignIsCompleteAndGoesOnAsRoundTwo) {
+  auto levels = Engine::Assets::Load<Levels>("levels/Levels.json");
+  ASSERT_NE(levels, nullptr);
+  const int count = static_cast<int>(levels->Patiens.size());
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = count - 1;
+  GameSaver::Of(*runtime).Save().LevelProgress.Stars.assign(static_cast<std::size_t>(count - 1), 2);
+  Load();
+  Frames(1);
+  const Engine::SceneObject* badge = ActiveScene().Find("Canvas/Safe Area/Level Label/Round Badge/Badge");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_FALSE(badge->ActiveInHierarchy()) << "no round badge in the first round";
+  auto* flow = Engine::SceneManager::FindFirst<FlowManager>();
+  flow->InitFirstLevel();
+  Frames(60);
+  container->Resolve<LevelNotifier>("test")->OnLevelComplete.Raise();
+  Frames(62);
+  ASSERT_EQ(Stack(), "Start- CampaignComplete+");
+  const Engine::SceneObject* window = manager->CurrentWindow()->Owner().Find("Panel");
+  ASSERT_NE(window, nullptr);
+  const int stars = 2 * (count - 1) + GameSaver::Of(*runtime).Save().LevelProgress.Stars.back();
+  EXPECT_EQ(window->Find("Title")->GetComponent<Engine::Ui::Text>()->GetText(), "Campaign complete");
+  EXPECT_EQ(window->Find("Total Stars")->GetComponent<Engine::Ui::Text>()->GetText(),
+            std::to_string(stars) + " / " + std::to_string(3 * count));
+  EXPECT_EQ(window->Find("Round")->GetComponent<Engine::Ui::Text>()->GetText(), "Round 2 begins");
+  EXPECT_EQ(GameSaver::Of(*runtime).Save().LevelProgress.Round, 2);
+  EXPECT_FALSE(badge->ActiveInHierarchy()) << "the round shows with the next level's label";
+
+  Frames(30);
+  TapAt({0, -630});  // the window's next-patient button
+  Frames(120);
+  ASSERT_NE(flow->CurrentOperations(), nullptr);
+  EXPECT_EQ(flow->CurrentOperations()->Owner().Name(), levels->Patiens.front()->Owner().Name())
+      << "the first patient again";
+  EXPECT_EQ(ActiveScene().Find("Canvas/Safe Area/Level Label/Level Text")->GetComponent<Engine::Ui::Text>()->GetText(),
+            "Level " + std::to_string(count + 1));
+  EXPECT_TRUE(badge->ActiveInHierarchy());
+  EXPECT_EQ(badge->Find("Text")->GetComponent<Engine::Ui::Text>()->GetText(), "Round 2");
+}
+
+// A milestone every ten patients treated, from the saved progress: hidden before the first, then
+// the last one reached; reaching one during play shows it at once.
+TEST_F(GameHubWindowsTest, TheMilestoneBadgeShowsTheLastTenPatientsReached) {
+  struct Case {
+    int LevelIndex;
+    const char* Shown;
+  };
+  auto shown = [&] {
+    const Engine::SceneObject* medal = ActiveScene().Find("Canvas/Safe Area/Milestone Badge/Medal");
+    if (medal == nullptr) return std::string("<no badge>");
+    if (!medal->ActiveInHierarchy()) return std::string("hidden");
+    return medal->Find("Number")->GetComponent<Engine::Ui::Text>()->GetText();
+  };
+  for (const Case& c : {Case{0, "hidden"}, Case{9, "hidden"}, Case{10, "10"}, Case{29, "20"}, Case{130, "130"}}) {
+    GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = c.LevelIndex;
+    Load();
+    Frames(1);
+    EXPECT_EQ(shown(), c.Shown) << "level index " << c.LevelIndex;
+  }
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 9;
+  Load();
+  Frames(1);
+  Engine::SceneManager::FindFirst<FlowManager>()->InitFirstLevel();
+  Frames(60);
+  container->Resolve<LevelNotifier>("test")->OnLevelComplete.Raise();
+  EXPECT_EQ(shown(), "10") << "the tenth patient treated";
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class GameWindowsContentTest : public Engine::Testing::RuntimeTest {
 };
 
 TEST_F(GameWindowsContentTest, EveryGameWindowLoadsWithItsTemplate) {
-  for (const char* name : {"Start", "Settings", "Win", "NewItem", "Tutorial", "HeartMonitor"}) {
+  for (const char* name : {"Start", "Settings", "Win", "NewItem", "CampaignComplete", "Tutorial", "HeartMonitor"}) {
     auto data = Engine::Assets::Load<WindowData>(std::string("windows/") + name + ".window.json");
     ASSERT_NE(data, nullptr) << name;
     EXPECT_EQ(data->AssetName(), name);
@@ -31,15 +31,15 @@ TEST_F(GameWindowsContentTest, EveryGameWindowLoadsWithItsTemplate) {
     ASSERT_NE(prototype, nullptr) << name;
     EXPECT_EQ(prototype->Owner().GetComponent<Window>(), prototype) << name << ": the Window sits on the root";
   }
+  // Every unlock reads, one per patient, each with its picture (the rules of the schedule are
+  // the content tests').
   auto unlocks = Engine::Assets::Load<UnlockSequence>("levels/UnlockSequence.json");
   ASSERT_NE(unlocks, nullptr);
-  // An item every few levels: the levels between leave their entry null.
-  ASSERT_EQ(unlocks->Icons.size(), 22u);
-  EXPECT_NE(unlocks->Icons.front(), nullptr) << "the first patient unlocks an item";
-  EXPECT_NE(unlocks->Icons.back(), nullptr) << "the sequence ends with an unlock";
+  ASSERT_FALSE(unlocks->Unlocks.empty());
   std::size_t pictures = 0;
   for (const auto& icon : unlocks->Icons) pictures += icon ? 1 : 0;
-  EXPECT_EQ(pictures, 7u);
+  EXPECT_EQ(pictures, unlocks->Unlocks.size());
+  for (const ItemUnlock& unlock : unlocks->Unlocks) EXPECT_EQ(unlocks->UnlockAt(unlock.Level - 1), &unlock);
 }
 
 }  // namespace
