@@ -246,9 +246,9 @@ TEST_F(ContentTest, TheHubsFirstTimeTutorialsNameKindsOfTheCampaignAndWindowsTha
     if (const OperationsManager* level = entry.Get()) level->GetComponentsInChildren(operations, true);
     for (const Operation* operation : operations) kinds.emplace(operation->KindName());
   }
-  const auto hub = Engine::Files::ReadAll(SCRUBIN_SOURCE_DIR "/assets/scenes/GameHub.json");
-  ASSERT_TRUE(hub.has_value());
-  const nlohmann::json scene = nlohmann::json::parse(*hub);
+  const auto hubFile = Engine::Files::ReadAll(SCRUBIN_SOURCE_DIR "/assets/scenes/GameHub.json");
+  ASSERT_TRUE(hubFile.has_value());
+  const nlohmann::json scene = nlohmann::json::parse(*hubFile);
   std::vector<std::pair<std::string, std::string>> tutorials;  // kind, window
   for (const auto& object : scene.at("objects"))
     for (const auto& component : object.value("components", nlohmann::json::array()))

@@ -152,11 +152,11 @@ TEST_F(LevelRewardTest, PlayingTheGameSceneEarnsStarsAndCoinsShownAtTheTopAndInT
   ASSERT_NE(perfect, nullptr);
   bool perfectBeforeLast = false;
   for (int frame = 0; frame < 120; ++frame) {
-    const float first = scaleOf("Star Left/Star Left Earned");
+    const float leftScale = scaleOf("Star Left/Star Left Earned");
     const float last = scaleOf("Star Right/Star Right Earned");
     if (perfect->ActiveSelf() && last < 0.99f) perfectBeforeLast = true;
-    if (seen.empty() || seen.back() != first) seen.push_back(first);
-    if (first > 0.99f && last > 0.99f && perfect->ActiveSelf()) break;
+    if (seen.empty() || seen.back() != leftScale) seen.push_back(leftScale);
+    if (leftScale > 0.99f && last > 0.99f && perfect->ActiveSelf()) break;
     Frames(1);
   }
   ASSERT_EQ(reward->LastStars(), 3);
