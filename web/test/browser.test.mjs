@@ -670,12 +670,15 @@ test("at phone size the shop opens from the hub's bag by touch, and a purchase t
   // (a plain record, which every build reads).
   const COINS = 300;
   const LEVEL_INDEX = 4;
-  // The game has written its save into browser storage once (a first start does).
+  // The save file is there once the game has started (a first start writes it).
   let since = consoleLines.length;
-  await page.goto(baseUrl, { waitUntil: "load" });
-  await waitForLine("Scene 'GameHub' loaded", since, START_TIMEOUT_MS);
-  await waitForSaveToSettle();
   await page.goto(baseUrl + "manifest.webmanifest", { waitUntil: "load" });
+  if (!(await saveRecord(page))) {
+    await page.goto(baseUrl, { waitUntil: "load" });
+    await waitForLine("Scene 'GameHub' loaded", since, START_TIMEOUT_MS);
+    await waitForSaveToSettle();
+    await page.goto(baseUrl + "manifest.webmanifest", { waitUntil: "load" });
+  }
   const prepared = { Settings: { SoundsOn: true, HapticsOn: true, IsNewInput: true },
                      CurrencyDatas: [{ Type: 0, Value: COINS }], SellableDatas: [],
                      LevelProgress: { LevelIndex: LEVEL_INDEX }, TutorialsDone: ["Loop"], Equipped: {} };
