@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -152,30 +153,63 @@ namespace {
 // (4 indices) to about 15 ms (4,096 indices) on one thread, on 4 threads against 1 (ratio below
 // 1 is a speed-up). Small jobs must not lose (they stay on the calling thread), jobs of a
 // millisecond and more should gain about 2.5 times or more on 4 idle cores.
+//
+// A shared machine is seldom idle, so each iteration also runs the same job split in four by
+// plain threads (started for it, no engine in between): what four threads can gain on the
+// machine as it is at that moment. Counters: one_thread_ms (the job's length on one thread),
+// speedup (1 thread / 4), plain_speedup (the same for the plain threads) and efficiency
+// (speedup / plain_speedup: the share of the machine's gain the device keeps). With
+// one_thread_ms >= 1, the goal holds where speedup >= 2.5, and on a busy machine efficiency
+// says what it would be on idle cores (efficiency × the idle machine's plain_speedup).
 void BM_ArithmeticJobOn4ThreadsAgainst1(benchmark::State& state) {
   Engine::Runtime runtime;
   OneAndFourThreads devices(runtime);
   ComputeDevice& one = devices.One;
   ComputeDevice& four = devices.Four;
   std::vector<std::uint32_t> results(static_cast<std::size_t>(state.range(0)));
+  auto index = [&](int i) {
+    std::uint32_t h = static_cast<std::uint32_t>(i);
+    for (int k = 0; k < 2000; ++k) h = h * 1664525u + 1013904223u + (h >> 13);
+    // One index at a time, as a kernel's thread: never vectorised across indices.
+    benchmark::DoNotOptimize(h);
+    results[static_cast<std::size_t>(i)] = h;
+  };
   auto job = [&](Engine::Compute::ComputeDevice& device) {
-    device.ParallelFor(static_cast<int>(results.size()), [&](int, int i) {
-      std::uint32_t h = static_cast<std::uint32_t>(i);
-      for (int k = 0; k < 2000; ++k) h = h * 1664525u + 1013904223u + (h >> 13);
-      // One index at a time, as a kernel's thread: never vectorised across indices.
-      benchmark::DoNotOptimize(h);
-      results[static_cast<std::size_t>(i)] = h;
-    });
+    device.ParallelFor(static_cast<int>(results.size()), [&](int, int i) { index(i); });
     benchmark::DoNotOptimize(results.data());
   };
+  const int count = static_cast<int>(results.size());
+  auto plain = [&] {
+    auto quarter = [&](int q) {
+      for (int i = count * q / 4; i < count * (q + 1) / 4; ++i) index(i);
+    };
+    std::thread t1(quarter, 1), t2(quarter, 2), t3(quarter, 3);
+    quarter(0);
+    t1.join(), t2.join(), t3.join();
+    benchmark::DoNotOptimize(results.data());
+  };
+  double oneTotal = 0, fourTotal = 0, plainTotal = 0;
   int shared = 0;
-  Bench::RunRatio(
-      state, [&] { job(one); },
-      [&] {
-        job(four);
-        shared += four.LastJobWasShared() ? 1 : 0;
-      });
-  state.counters["shared"] = state.iterations() > 0 ? static_cast<double>(shared) / state.iterations() : 0;
+  for (auto _ : state) {
+    const double t0 = Bench::WallClock::Now();
+    job(one);
+    const double t1 = Bench::WallClock::Now();
+    job(four);
+    const double t2 = Bench::WallClock::Now();
+    plain();
+    const double t3 = Bench::WallClock::Now();
+    oneTotal += t1 - t0, fourTotal += t2 - t1, plainTotal += t3 - t2;
+    shared += four.LastJobWasShared() ? 1 : 0;
+    state.SetIterationTime(t2 - t1);
+  }
+  const double n = static_cast<double>(state.iterations());
+  if (n <= 0) return;
+  state.counters["one_thread_ms"] = oneTotal / n * 1e3;
+  state.counters["ratio"] = oneTotal > 0 ? fourTotal / oneTotal : 0;
+  state.counters["speedup"] = fourTotal > 0 ? oneTotal / fourTotal : 0;
+  state.counters["plain_speedup"] = plainTotal > 0 ? oneTotal / plainTotal : 0;
+  state.counters["efficiency"] = fourTotal > 0 && plainTotal > 0 ? plainTotal / fourTotal : 0;
+  state.counters["shared"] = static_cast<double>(shared) / n;
 }
 BENCHMARK(BM_ArithmeticJobOn4ThreadsAgainst1)
     ->ArgName("indices")

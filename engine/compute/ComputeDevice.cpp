@@ -25,8 +25,9 @@ constexpr int PROBE_PARTS = 64;
 ComputeDevice::ComputeDevice(Runtime& runtime) : _runtime(runtime) {
   _pollHandler = _runtime.AddPhaseHandler(
       FramePhase::Input, [this] { Poll(); }, -1000);
+  // The workers start with the first job worth sharing: a run that never has one (a screenshot
+  // of its first frame, most tests) never makes them.
   _threadCount = DefaultThreadCount();
-  StartWorkers(_threadCount - 1);
 }
 
 ComputeDevice::~ComputeDevice() {
@@ -59,7 +60,6 @@ void ComputeDevice::SetThreadCount(int count) {
   if (count == _threadCount) return;
   StopWorkers();
   _threadCount = count;
-  StartWorkers(count - 1);
 }
 
 void ComputeDevice::StartWorkers(int count) {
@@ -136,7 +136,7 @@ void ComputeDevice::RunJob(int count, JobFunction fn, void* context) {
   _jobError.clear();
   _lastJobShared = false;
   int start = 0;
-  if (!_workers.empty() && count > 1 && _inlineBelowSeconds > 0) {
+  if (_threadCount > 1 && count > 1 && _inlineBelowSeconds > 0) {
     // A first slice here, timed: it says whether the rest is worth the workers.
     const int probe = std::max(1, count / PROBE_PARTS);
     _job.Count = probe;
@@ -160,8 +160,9 @@ void ComputeDevice::RunJob(int count, JobFunction fn, void* context) {
   // Several chunks per thread even out groups of uneven cost; chunks keep the counter cheap.
   _job.Chunk = std::max(1, (count - start) / (_threadCount * 8));
   _job.Next.store(start, std::memory_order_relaxed);
-  const bool parallel = !_workers.empty() && count - start > 1;
+  const bool parallel = _threadCount > 1 && count - start > 1;
   if (parallel) {
+    if (_workers.empty()) StartWorkers(_threadCount - 1);
     _lastJobShared = true;
     _job.Open.store(true);
     {

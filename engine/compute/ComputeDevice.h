@@ -24,7 +24,8 @@ class ComputeDevice {
   static constexpr int MAX_THREADS = 64;
 
   // Registers the read-back poll as an Input-phase handler, so requests turn done before the
-  // frame's update and tasks see them. Starts with DefaultThreadCount() threads.
+  // frame's update and tasks see them. Starts with DefaultThreadCount() threads,
+  // whose workers are started by the first job handed to them.
   explicit ComputeDevice(Runtime& runtime);
   ~ComputeDevice();
   ComputeDevice(const ComputeDevice&) = delete;

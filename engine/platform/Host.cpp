@@ -24,6 +24,8 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/render/MediaFunctions.inc"
+
 namespace Engine::Platform {
 
 namespace {
@@ -446,9 +448,16 @@ void Host::WaitForNextFrame() {
 }
 
 bool Host::SaveScreenshot(Runtime& runtime, const std::string& path) {
-  std::vector<std::uint8_t> rgba;
+  IRenderBackend& backend = runtime.Service<RenderSystem>().Backend();
   int w = 0, h = 0;
-  if (!runtime.Service<RenderSystem>().Backend().ReadPixels(rgba, w, h)) {
+  // An opaque frame goes to the file as RGB, read once into the PNG's own row layout.
+  if (std::vector<std::uint8_t> scanlines; backend.ReadRgbScanlines(scanlines, w, h)) {
+    if (!Texture::SaveRgbScanlinesPng(path, scanlines, w, h)) return false;
+    Log::Info("Screenshot: wrote {} x {} to '{}'", w, h, path);
+    return true;
+  }
+  std::vector<std::uint8_t> rgba;
+  if (!backend.ReadPixels(rgba, w, h)) {
     Log::Error("Screenshot: this run draws no pixels (headless); nothing written to '{}'", path);
     return false;
   }

@@ -11,6 +11,8 @@
 #include <map>
 #include <utility>
 
+#include "engine/render/MediaFunctions.inc"
+
 namespace Engine {
 
 namespace {

@@ -36,6 +36,13 @@ class IRenderBackend {
   // The last finished frame as RGBA bytes, rows from the top; false when the backend keeps no
   // pixels (null backend).
   virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+  // The last finished frame, whose pixels are all opaque, as PNG scanlines: per row a zero
+  // filter byte then RGB bytes, rows from the top, read once straight into `scanlines` (resized,
+  // its contents overwritten). False when the backend keeps no pixels or its frame is not opaque.
+  virtual bool ReadRgbScanlines(std::vector<std::uint8_t>& scanlines, int& width, int& height) {
+    (void)scanlines, (void)width, (void)height;
+    return false;
+  }
 };
 
 // Headless runs and tests: counts what it was asked to draw, keeps no pixels, needs no display.

@@ -13,14 +13,25 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/render/MediaFunctions.inc"
+
 namespace Engine {
 
 namespace {
 
+// std::round without the library call: a float plus a half is exact in double, so this rounds
+// halves away from zero exactly as std::round does. Floats of 2^23 and more are whole already
+// (and NaN stays NaN).
+float RoundHalfAway(float v) {
+  if (!(std::fabs(v) < 8388608.0f)) return v;
+  const double d = static_cast<double>(v);
+  return static_cast<float>(d >= 0 ? static_cast<std::int64_t>(d + 0.5) : -static_cast<std::int64_t>(0.5 - d));
+}
+
 std::uint8_t ToByte(float v) {
   if (!(v > 0)) return 0;
   if (v >= 1) return 255;
-  return static_cast<std::uint8_t>(std::lround(v * 255.0f));
+  return static_cast<std::uint8_t>(RoundHalfAway(v * 255.0f));
 }
 
 // Textures are kept in the layout the software renderer blends from fastest; every SDL renderer
@@ -196,25 +207,33 @@ int SdlRenderBackend::Height() const {
 void SdlRenderBackend::BeginFrame(Color clear) {
   ++_frame;
   _height = Height();
-  SDL_RenderSetClipRect(_renderer, nullptr);
+  _clipped = true;  // whatever came before: start the frame unclipped
+  SetClip(nullptr);
   SDL_SetRenderDrawColor(_renderer, ToByte(clear.R), ToByte(clear.G), ToByte(clear.B), ToByte(clear.A));
   SDL_RenderClear(_renderer);
 }
 
 SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
   if (texture.IsEmpty()) return nullptr;
-  TextureEntry& entry = _textures[&texture];
+  // Draws of one texture come in runs (a sprite's many instances): the last entry is kept.
+  if (_lastUploaded == nullptr || _lastUploadedTexture != &texture) {
+    _lastUploaded = &_textures[&texture];
+    _lastUploadedTexture = &texture;
+  }
+  TextureEntry& entry = *_lastUploaded;
   entry.LastUsed = _frame;
   auto& mutableTexture = const_cast<Texture&>(texture);  // the backend is the one consumer of the dirty area
   if (entry.Handle == nullptr || entry.Id != texture.Id() || entry.Width != texture.Width() ||
       entry.Height != texture.Height()) {
     if (entry.Handle != nullptr) SDL_DestroyTexture(entry.Handle);
+    _modHandle = nullptr;
     entry.Handle =
         SDL_CreateTexture(_renderer, TEXTURE_FORMAT, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height());
     if (entry.Handle == nullptr) {
       Log::Error("SdlRenderBackend: cannot create a {} x {} texture: {}", texture.Width(), texture.Height(),
                  SDL_GetError());
       _textures.erase(&texture);
+      _lastUploaded = nullptr;
       return nullptr;
     }
     SDL_SetTextureBlendMode(entry.Handle, SDL_BLENDMODE_BLEND);
@@ -248,7 +267,8 @@ void SdlRenderBackend::UpdateTexture(SDL_Texture* handle, const Texture& texture
   SDL_UpdateTexture(handle, &rect, _converted.data(), static_cast<int>(rowBytes));
 }
 
-bool SdlRenderBackend::MatchRectangle(SDL_Texture* handle, const int* corners, RectCopy& out) const {
+bool SdlRenderBackend::MatchRectangle(SDL_Texture* handle, int texW, int texH, const int* corners,
+                                      RectCopy& out) const {
   // The four distinct corners of two triangles that share a diagonal, with one uniform colour and
   // texture coordinates that follow the axes: exactly what a (possibly flipped) copy draws.
   float x0 = _xy[static_cast<std::size_t>(corners[0]) * 2], x1 = x0;
@@ -277,20 +297,18 @@ bool SdlRenderBackend::MatchRectangle(SDL_Texture* handle, const int* corners, R
     if (std::memcmp(&colour, &_colors[static_cast<std::size_t>(at[i]) * 4], 4) != 0) return false;
   std::memcpy(out.Color, &_colors[static_cast<std::size_t>(at[0]) * 4], 4);
   // Pixel centres inside the edges are the ones the triangles would cover.
-  out.X = std::round(x0), out.Y = std::round(y0);
-  out.W = std::round(x1) - out.X, out.H = std::round(y1) - out.Y;
+  out.X = RoundHalfAway(x0), out.Y = RoundHalfAway(y0);
+  out.W = RoundHalfAway(x1) - out.X, out.H = RoundHalfAway(y1) - out.Y;
   out.Flip = 0;
   if (handle == nullptr) return true;
   auto u = [this](int k) { return _uv[static_cast<std::size_t>(k) * 2]; };
   auto v = [this](int k) { return _uv[static_cast<std::size_t>(k) * 2 + 1]; };
   if (u(at[0]) != u(at[2]) || u(at[1]) != u(at[3]) || v(at[0]) != v(at[1]) || v(at[2]) != v(at[3])) return false;
-  int texW = 0, texH = 0;
-  SDL_QueryTexture(handle, nullptr, nullptr, &texW, &texH);
   float uLeft = u(at[0]), uRight = u(at[1]), vTop = v(at[0]), vBottom = v(at[2]);
-  int sx0 = static_cast<int>(std::lround(std::min(uLeft, uRight) * static_cast<float>(texW)));
-  int sx1 = static_cast<int>(std::lround(std::max(uLeft, uRight) * static_cast<float>(texW)));
-  int sy0 = static_cast<int>(std::lround(std::min(vTop, vBottom) * static_cast<float>(texH)));
-  int sy1 = static_cast<int>(std::lround(std::max(vTop, vBottom) * static_cast<float>(texH)));
+  int sx0 = static_cast<int>(RoundHalfAway(std::min(uLeft, uRight) * static_cast<float>(texW)));
+  int sx1 = static_cast<int>(RoundHalfAway(std::max(uLeft, uRight) * static_cast<float>(texW)));
+  int sy0 = static_cast<int>(RoundHalfAway(std::min(vTop, vBottom) * static_cast<float>(texH)));
+  int sy1 = static_cast<int>(RoundHalfAway(std::max(vTop, vBottom) * static_cast<float>(texH)));
   if (sx1 <= sx0 || sy1 <= sy0) return false;  // a stretched texel line: leave it to the triangles
   out.SrcX = sx0, out.SrcY = sy0, out.SrcW = sx1 - sx0, out.SrcH = sy1 - sy0;
   out.Flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
@@ -306,8 +324,13 @@ void SdlRenderBackend::DrawRectangle(SDL_Texture* handle, const RectCopy& rect) 
     return;
   }
   SDL_Rect src{rect.SrcX, rect.SrcY, rect.SrcW, rect.SrcH};
-  SDL_SetTextureColorMod(handle, c[0], c[1], c[2]);
-  SDL_SetTextureAlphaMod(handle, c[3]);
+  // Runs of copies of one texture in one tint (a sprite's many instances) set it once.
+  if (handle != _modHandle || std::memcmp(c, _mod, 4) != 0) {
+    SDL_SetTextureColorMod(handle, c[0], c[1], c[2]);
+    SDL_SetTextureAlphaMod(handle, c[3]);
+    _modHandle = handle;
+    std::memcpy(_mod, c, 4);
+  }
   if (rect.Flip == 0) {
     SDL_RenderCopyF(_renderer, handle, &src, &dst);
   } else {
@@ -361,9 +384,12 @@ void SdlRenderBackend::SubmitTriangles(SDL_Texture* handle, int firstIndex, int 
 
 void SdlRenderBackend::SetClip(const PixelRect* clip) {
   if (clip == nullptr) {
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    // Most draws are unclipped: only a clipped one left a clip to take off.
+    if (_clipped) SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipped = false;
     return;
   }
+  _clipped = true;
   SDL_Rect rect{static_cast<int>(std::floor(clip->X)), static_cast<int>(std::floor(_height - (clip->Y + clip->H))),
                 static_cast<int>(std::ceil(clip->W)), static_cast<int>(std::ceil(clip->H))};
   rect.w = std::max(rect.w, 0);
@@ -416,7 +442,8 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
     const int whole = indexCount - indexCount % 3;
     while (i < whole) {
       if (i + 6 <= whole && PairCorners(&_indices[static_cast<std::size_t>(i)], corners) &&
-          MatchRectangle(handle, corners, rect)) {
+          MatchRectangle(handle, texture != nullptr ? texture->Width() : 0, texture != nullptr ? texture->Height() : 0,
+                         corners, rect)) {
         SubmitTriangles(handle, run, i - run);
         DrawRectangle(handle, rect);
         i += 6;
@@ -427,7 +454,7 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
     }
     SubmitTriangles(handle, run, whole - run);
   }
-  if (clip != nullptr) SDL_RenderSetClipRect(_renderer, nullptr);
+  SetClip(nullptr);
 }
 
 SdlRenderBackend::TextEntry* SdlRenderBackend::TextRun(const Engine::DrawText& text) {
@@ -492,13 +519,15 @@ void SdlRenderBackend::DrawText(const Engine::DrawText& text, const PixelRect* c
     SDL_SetTextureAlphaMod(line.Handle, ToByte(text.Tint.A));
     SDL_RenderCopyF(_renderer, line.Handle, nullptr, &dst);
   }
-  if (clip != nullptr) SDL_RenderSetClipRect(_renderer, nullptr);
+  SetClip(nullptr);
 }
 
 void SdlRenderBackend::Evict() {
   for (auto it = _textures.begin(); it != _textures.end();) {
     if (_frame - it->second.LastUsed > EVICT_AFTER_FRAMES) {
       SDL_DestroyTexture(it->second.Handle);
+      _modHandle = nullptr;
+      _lastUploaded = nullptr;
       it = _textures.erase(it);
     } else {
       ++it;
@@ -529,6 +558,35 @@ bool SdlRenderBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, i
     Log::Error("SdlRenderBackend: cannot read the frame: {}", SDL_GetError());
     return false;
   }
+  return true;
+}
+
+bool SdlRenderBackend::ReadRgbScanlines(std::vector<std::uint8_t>& scanlines, int& width, int& height) {
+  if (_surface == nullptr) return false;
+  const SDL_PixelFormat* f = _surface->format;
+  if (f->BytesPerPixel != 4 || f->Amask != 0 || f->Rloss != 0 || f->Gloss != 0 || f->Bloss != 0) return false;
+  SDL_RenderFlush(_renderer);
+  width = _surface->w;
+  height = _surface->h;
+  if (width <= 0 || height <= 0) return false;
+  const std::size_t scanline = static_cast<std::size_t>(width) * 3 + 1;
+  scanlines.resize(scanline * static_cast<std::size_t>(height));
+  if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0) return false;
+  const int rShift = f->Rshift, gShift = f->Gshift, bShift = f->Bshift;
+  for (int y = 0; y < height; ++y) {
+    const auto* from = reinterpret_cast<const std::uint8_t*>(_surface->pixels) +
+                       static_cast<std::size_t>(y) * static_cast<std::size_t>(_surface->pitch);
+    std::uint8_t* to = scanlines.data() + scanline * static_cast<std::size_t>(y);
+    *to++ = 0;  // no filter
+    for (int x = 0; x < width; ++x, to += 3) {
+      std::uint32_t pixel;
+      std::memcpy(&pixel, from + static_cast<std::size_t>(x) * 4, 4);
+      to[0] = static_cast<std::uint8_t>(pixel >> rShift);
+      to[1] = static_cast<std::uint8_t>(pixel >> gShift);
+      to[2] = static_cast<std::uint8_t>(pixel >> bShift);
+    }
+  }
+  if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
   return true;
 }
 

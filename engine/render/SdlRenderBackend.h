@@ -52,6 +52,8 @@ class SdlRenderBackend final : public IRenderBackend {
   void DrawText(const Engine::DrawText& text, const PixelRect* clip) override;
   void EndFrame() override;
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  // Off screen, into a target without an alpha channel (always opaque): read from it directly.
+  bool ReadRgbScanlines(std::vector<std::uint8_t>& scanlines, int& width, int& height) override;
 
   // Shows the frame (window renderers); a no-op off screen.
   void Present();
@@ -91,7 +93,8 @@ class SdlRenderBackend final : public IRenderBackend {
     std::uint8_t Color[4] = {};
   };
   bool PairCorners(const int* first, int* corners) const;
-  bool MatchRectangle(SDL_Texture* handle, const int* corners, RectCopy& out) const;
+  // `texW` × `texH`: the texture's size (when `handle` is not null).
+  bool MatchRectangle(SDL_Texture* handle, int texW, int texH, const int* corners, RectCopy& out) const;
   void DrawRectangle(SDL_Texture* handle, const RectCopy& rect);
   void SubmitTriangles(SDL_Texture* handle, int firstIndex, int count);
   TextEntry* TextRun(const Engine::DrawText& text);
@@ -101,10 +104,17 @@ class SdlRenderBackend final : public IRenderBackend {
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;  // off-screen target, owned
   bool _owns = false;
+  bool _clipped = false;  // a clip rectangle is set on the renderer
+  // The texture whose colour and alpha modulation DrawRectangle set last, and to what.
+  SDL_Texture* _modHandle = nullptr;
+  std::uint8_t _mod[4] = {255, 255, 255, 255};
   bool _software = false;  // SDL's software renderer: rectangles go as copies
   int _height = 0;         // output height of the current frame, for the y flip
   std::uint64_t _frame = 0;
   std::unordered_map<const Texture*, TextureEntry> _textures;
+  // The entry Upload found last (entries stay put in the map until erased, which forgets it).
+  const Texture* _lastUploadedTexture = nullptr;
+  TextureEntry* _lastUploaded = nullptr;
   std::unordered_multimap<std::size_t, TextEntry> _texts;
   std::vector<float> _xy;
   std::vector<std::uint8_t> _colors;  // SDL_Color layout: r, g, b, a

@@ -2,6 +2,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/render/PictureCache.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -20,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+
+#include "engine/render/MediaFunctions.inc"
 
 namespace Engine {
 
@@ -378,28 +381,33 @@ void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::
 // An RGBA8 PNG with no row filters, deflated at zlib's fastest level straight from the rows:
 // several times quicker to write than the library's default settings, for files a few tens of
 // percent larger, and without a filtered copy of the picture.
-bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out) {
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  z_stream z{};
-  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
-  const uLong bound = deflateBound(&z, static_cast<uLong>((rowBytes + 1) * static_cast<std::size_t>(height)));
+// The PNG file around a whole zlib stream of filtered scanlines.
+void WritePngChunks(int width, int height, int colourType, std::span<const std::uint8_t> stream,
+                    std::vector<std::uint8_t>& out) {
   static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::uint8_t header[13];
   for (int i = 0; i < 4; ++i) {
     header[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (24 - 8 * i));
     header[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (24 - 8 * i));
   }
-  header[8] = 8;   // bits per channel
-  header[9] = 6;   // RGBA
+  header[8] = 8;  // bits per channel
+  header[9] = static_cast<std::uint8_t>(colourType);
   header[10] = 0;  // deflate
   header[11] = 0;  // adaptive filtering (each row says "none")
   header[12] = 0;  // not interlaced
   out.assign(SIGNATURE, SIGNATURE + 8);
   PutChunk(out, "IHDR", header, sizeof header);
-  // The IDAT chunk is deflated into a buffer of its own (left uninitialised: zeroing a frame's
-  // worth of bytes costs about what deflating a screenshot does), then copied after its length
-  // and type.
-  const std::size_t idat = out.size();
+  PutChunk(out, "IDAT", stream.data(), stream.size());
+  PutChunk(out, "IEND", nullptr, 0);
+}
+
+// An RGBA picture deflated straight from its rows (a zero filter byte before each).
+bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out) {
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
+  const uLong bound = deflateBound(&z, static_cast<uLong>((rowBytes + 1) * static_cast<std::size_t>(height)));
+  // Left uninitialised: zeroing a frame's worth of bytes costs about what deflating it does.
   const std::unique_ptr<std::uint8_t[]> deflatedBytes(new std::uint8_t[bound]);
   z.next_out = deflatedBytes.get();
   z.avail_out = static_cast<uInt>(bound);
@@ -417,13 +425,7 @@ bool WritePng(const std::uint8_t* rgba, int width, int height, std::vector<std::
   const std::size_t deflated = z.total_out;
   deflateEnd(&z);
   if (!ok) return false;
-  out.resize(idat + 8);
-  out.insert(out.end(), deflatedBytes.get(), deflatedBytes.get() + deflated);
-  for (int i = 0; i < 4; ++i)
-    out[idat + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(deflated) >> (24 - 8 * i));
-  std::memcpy(&out[idat + 4], "IDAT", 4);
-  PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, out.data() + idat + 4, static_cast<uInt>(deflated + 4))));
-  PutChunk(out, "IEND", nullptr, 0);
+  WritePngChunks(width, height, 6, std::span<const std::uint8_t>(deflatedBytes.get(), deflated), out);
   return true;
 }
 
@@ -477,6 +479,54 @@ bool Texture::EncodePng(std::span<const std::uint8_t> rgba, int width, int heigh
   }
   return true;
 #endif
+}
+
+bool Texture::EncodeRgbScanlinesPng(std::span<const std::uint8_t> scanlines, int width, int height,
+                                    std::vector<std::uint8_t>& out) {
+  out.clear();
+  const std::size_t scanline = static_cast<std::size_t>(width) * 3 + 1;
+  if (!ValidSize(width, height) || scanlines.size() != scanline * static_cast<std::size_t>(height)) {
+    Log::Error("Texture::EncodeRgbScanlinesPng: {} bytes are not {} x {} scanlines", scanlines.size(), width, height);
+    return false;
+  }
+#if SCRUBIN_ZLIB_PNG
+  // The scanlines are deflated as they are, in one call.
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
+  const uLong bound = deflateBound(&z, static_cast<uLong>(scanlines.size()));
+  // Left uninitialised: zeroing a frame's worth of bytes costs about what deflating it does.
+  const std::unique_ptr<std::uint8_t[]> deflated(new std::uint8_t[bound]);
+  z.next_in = const_cast<std::uint8_t*>(scanlines.data());
+  z.avail_in = static_cast<uInt>(scanlines.size());
+  z.next_out = deflated.get();
+  z.avail_out = static_cast<uInt>(bound);
+  const bool ok = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  const std::size_t size = z.total_out;
+  deflateEnd(&z);
+  if (!ok) {
+    Log::Error("Texture::EncodeRgbScanlinesPng: compressing {} x {} pixels failed", width, height);
+    return false;
+  }
+  WritePngChunks(width, height, 2, std::span<const std::uint8_t>(deflated.get(), size), out);
+  return true;
+#else
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = scanlines.data() + scanline * static_cast<std::size_t>(y) + 1;
+    std::uint8_t* to = rgba.data() + static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(y);
+    for (int x = 0; x < width; ++x) {
+      to[4 * x] = row[3 * x], to[4 * x + 1] = row[3 * x + 1], to[4 * x + 2] = row[3 * x + 2], to[4 * x + 3] = 255;
+    }
+  }
+  return EncodePng(rgba, width, height, out);
+#endif
+}
+
+bool Texture::SaveRgbScanlinesPng(const std::string& path, std::span<const std::uint8_t> scanlines, int width,
+                                  int height) {
+  std::vector<std::uint8_t> bytes;
+  if (!EncodeRgbScanlinesPng(scanlines, width, height, bytes)) return false;
+  return WriteFile(path, bytes);
 }
 
 bool Texture::LoadFile(const std::string& path, float svgScale) {
@@ -614,7 +664,7 @@ bool IsSvgPath(const std::string& path) {
 
 }  // namespace
 
-bool Texture::LoadFileOnFirstUse(const std::string& path, float svgScale) {
+bool Texture::LoadFileOnFirstUse(const std::string& path, float svgScale, std::shared_ptr<const PictureCache> cache) {
   int w = 0, h = 0;
   if (!IsSvgPath(path) || !ReadSvgSize(path, w, h)) return LoadFile(path, svgScale);
   if (std::isfinite(svgScale) && svgScale > 0 && svgScale != 1) {
@@ -628,14 +678,21 @@ bool Texture::LoadFileOnFirstUse(const std::string& path, float svgScale) {
   _pixels.shrink_to_fit();
   _placeholder = false;
   _pendingPath = path;
+  _pictureCache = std::move(cache);
   _dirty = {};
   Touch();
   return true;
 }
 
 bool Texture::RasteriseSvg(const std::string& path, int width, int height, std::vector<std::uint8_t>& rgba,
-                           std::string& error) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+                           std::string& error, const PictureCache* cache) {
+  const std::optional<std::string> source = Files::ReadAll(path);
+  if (!source) {
+    error = fmt::format("cannot read '{}'", path);
+    return false;
+  }
+  if (cache != nullptr && cache->Find(path, *source, width, height, rgba)) return true;
+  SDL_RWops* rw = SDL_RWFromConstMem(source->data(), static_cast<int>(source->size()));
   SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
   if (rw != nullptr) SDL_RWclose(rw);
   if (surface == nullptr) {
@@ -656,6 +713,7 @@ bool Texture::RasteriseSvg(const std::string& path, int width, int height, std::
   }
   CopyRows(converted, rgba);
   SDL_FreeSurface(converted);
+  if (cache != nullptr) (void)cache->Store(path, *source, width, height, rgba);
   return true;
 }
 
@@ -668,6 +726,7 @@ bool Texture::AdoptPendingPixels(const std::string& path, std::vector<std::uint8
     return false;
   _pixels = std::move(rgba);
   _pendingPath.clear();
+  _pictureCache.reset();
   _placeholder = false;
   _dirty = {};
   MarkAllDirty();
@@ -679,8 +738,9 @@ void Texture::DecodePending() {
   const int w = _width, h = _height;
   std::vector<std::uint8_t> rgba;
   std::string error;
-  if (RasteriseSvg(path, w, h, rgba, error) && AdoptPendingPixels(path, std::move(rgba))) return;
+  if (RasteriseSvg(path, w, h, rgba, error, _pictureCache.get()) && AdoptPendingPixels(path, std::move(rgba))) return;
   _pendingPath.clear();
+  _pictureCache.reset();
   Log::Error("Texture: {}", error);
   // Keep the size everything was laid out with; show that the picture is missing.
   _pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);

@@ -18,6 +18,8 @@
 
 namespace Engine {
 
+class PictureCache;
+
 // Half-open integer rectangle [X, X + W) × [Y, Y + H) in storage rows (row 0 at the top).
 struct TextureRect {
   int X = 0, Y = 0, W = 0, H = 0;
@@ -83,7 +85,9 @@ class Texture : public Asset {
   // off-screen runs load every picture of a scene but draw few or none. Pictures whose size
   // cannot be read from the file's header are decoded at once. A file that has gone when the
   // pixels are needed logs an error and shows a checkerboard of the announced size.
-  bool LoadFileOnFirstUse(const std::string& path, float svgScale = 1);
+  // With a `cache`, the rasterised pixels are looked up there first and stored there after.
+  bool LoadFileOnFirstUse(const std::string& path, float svgScale = 1,
+                          std::shared_ptr<const PictureCache> cache = nullptr);
   // True while the pixels of a picture loaded with LoadFileOnFirstUse have not been decoded.
   [[nodiscard]] bool IsDecodePending() const { return !_pendingPath.empty(); }
   // Decoding elsewhere (TextureLibrary's decoding ahead): the file a pending picture waits for
@@ -93,7 +97,9 @@ class Texture : public Asset {
   // another size.
   [[nodiscard]] const std::string& PendingPath() const { return _pendingPath; }
   static bool RasteriseSvg(const std::string& path, int width, int height, std::vector<std::uint8_t>& rgba,
-                           std::string& error);
+                           std::string& error, const PictureCache* cache = nullptr);
+  // The cache a pending picture is rasterised through (null: none).
+  [[nodiscard]] const std::shared_ptr<const PictureCache>& PendingCache() const { return _pictureCache; }
   bool AdoptPendingPixels(const std::string& path, std::vector<std::uint8_t>&& rgba);
   // Frees what SDL keeps for the calling thread: the last call of a thread that rasterised.
   static void ReleaseThreadState();
@@ -101,6 +107,13 @@ class Texture : public Asset {
   // The same for a picture held as plain RGBA bytes (rows from the top), without a Texture.
   static bool EncodePng(std::span<const std::uint8_t> rgba, int width, int height, std::vector<std::uint8_t>& out);
   static bool SavePng(const std::string& path, std::span<const std::uint8_t> rgba, int width, int height);
+  // An opaque picture given as PNG scanlines: each row a filter byte (0, none) then its RGB
+  // bytes, rows from the top (what IRenderBackend::ReadRgbScanlines gives): the file is written
+  // from them as they are, a quarter smaller than RGBA and with no copy of the frame.
+  static bool EncodeRgbScanlinesPng(std::span<const std::uint8_t> scanlines, int width, int height,
+                                    std::vector<std::uint8_t>& out);
+  static bool SaveRgbScanlinesPng(const std::string& path, std::span<const std::uint8_t> scanlines, int width,
+                                  int height);
 
   // Unique for the process: backends tell a new texture from an old one at the same address.
   [[nodiscard]] std::uint64_t Id() const { return _id; }
@@ -129,7 +142,8 @@ class Texture : public Asset {
   TextureRect _dirty;
   std::uint64_t _revision = 1;
   bool _placeholder = false;
-  std::string _pendingPath;  // a picture measured but not yet rasterised
+  std::string _pendingPath;                           // a picture measured but not yet rasterised
+  std::shared_ptr<const PictureCache> _pictureCache;  // where its pixels may be stored already
 };
 
 // A texture that other modules draw into (compute kernels, painting). It is a plain texture on

@@ -48,14 +48,22 @@ void TextureLibrary::DecodeAheadStep() {
   AheadJob* job = _ahead.get();
   job->Target = _loadOrder[_aheadNext++];
   job->Path = job->Target->PendingPath();
+  job->Cache = job->Target->PendingCache();
   job->Width = job->Target->Width();
   job->Height = job->Target->Height();
   job->Worker = std::thread([job] {
     std::string error;
-    job->Ok = Texture::RasteriseSvg(job->Path, job->Width, job->Height, job->Pixels, error);
+    job->Ok = Texture::RasteriseSvg(job->Path, job->Width, job->Height, job->Pixels, error, job->Cache.get());
     Texture::ReleaseThreadState();
     job->Done.store(true, std::memory_order_release);
   });
+}
+
+std::shared_ptr<const PictureCache> TextureLibrary::PictureCacheToUse() {
+  if (!CacheRasterisedPictures || _runtime.DataDir.empty()) return nullptr;
+  const std::string folder = Files::Join(_runtime.DataDir, PICTURE_CACHE_FOLDER);
+  if (!_pictureCache || _pictureCache->Folder() != folder) _pictureCache = std::make_shared<PictureCache>(folder);
+  return _pictureCache;
 }
 
 std::shared_ptr<Texture> TextureLibrary::LoadTexture(const std::string& path) {
@@ -67,7 +75,8 @@ std::shared_ptr<Texture> TextureLibrary::LoadTexture(const std::string& path) {
   } else {
     auto loaded = std::make_shared<Texture>();
     const std::string file = Files::Join(_runtime.AssetsRoot, path);
-    if (DecodeOnFirstUse ? loaded->LoadFileOnFirstUse(file, SvgScale) : loaded->LoadFile(file, SvgScale))
+    if (DecodeOnFirstUse ? loaded->LoadFileOnFirstUse(file, SvgScale, PictureCacheToUse())
+                         : loaded->LoadFile(file, SvgScale))
       texture = loaded;
     if (texture && texture->IsDecodePending()) _loadOrder.push_back(texture);
   }

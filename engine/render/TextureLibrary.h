@@ -6,6 +6,7 @@
 // picture is visible on screen; later requests for the same path return the same placeholder.
 
 #include "engine/core/Runtime.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -31,6 +32,16 @@ class TextureLibrary {
   // (Texture::LoadFileOnFirstUse). Every host switches it on: scenes load far more pictures than
   // their first frames show.
   bool DecodeOnFirstUse = false;
+  // Pictures decoded on first use keep their rasterised pixels in the data folder's
+  // PICTURE_CACHE_FOLDER (PictureCache.h), so a later start copies them instead. Off in the
+  // browser, whose data folder is synced storage, and where the runtime has no data folder.
+  bool CacheRasterisedPictures = PICTURE_CACHE_BY_DEFAULT;
+  static constexpr const char* PICTURE_CACHE_FOLDER = "cache/pictures";
+#ifdef __EMSCRIPTEN__
+  static constexpr bool PICTURE_CACHE_BY_DEFAULT = false;
+#else
+  static constexpr bool PICTURE_CACHE_BY_DEFAULT = true;
+#endif
 
   // Decoding ahead (a window's host switches it on): from DECODE_AHEAD_AFTER_FRAMES frames on,
   // once the start is shown, the pictures still waiting for their first use are rasterised one at
@@ -41,7 +52,9 @@ class TextureLibrary {
   // threads.
   static constexpr int DECODE_AHEAD_AFTER_FRAMES = 60;
   void DecodeAheadInBackground();
-  [[nodiscard]] bool DecodesAhead() const { return _aheadHandler.Value != 0; }
+  [[nodiscard]] bool DecodesAhead() const {
+    return _aheadHandler.Value != 0;
+  }
 
   [[nodiscard]] std::shared_ptr<Texture> LoadTexture(const std::string& path);
   // A sprite of the whole picture, pivot at the centre, 100 pixels per world unit.
@@ -49,6 +62,10 @@ class TextureLibrary {
   // The paths asked for so far whose picture is the checkerboard placeholder (unreadable when
   // loaded, or when first drawn), in path order: what a run showed as missing.
   [[nodiscard]] std::vector<std::string> PlaceholderPaths() const;
+  // True when `path` has been asked for (its file opened, at least to measure it).
+  [[nodiscard]] bool IsLoaded(const std::string& path) const {
+    return _textures.count(path) != 0;
+  }
   // The paths asked for so far whose pixels have been decoded (or were never deferred), in path
   // order: what a run has rasterised.
   [[nodiscard]] std::vector<std::string> DecodedPaths() const;
@@ -58,6 +75,7 @@ class TextureLibrary {
   struct AheadJob {
     std::shared_ptr<Texture> Target;
     std::string Path;
+    std::shared_ptr<const PictureCache> Cache;
     int Width = 0, Height = 0;
     std::vector<std::uint8_t> Pixels;
     bool Ok = false;
@@ -65,6 +83,8 @@ class TextureLibrary {
     std::thread Worker;
   };
   void DecodeAheadStep();
+  // The data folder's picture cache, made at the first use (null: no caching).
+  std::shared_ptr<const PictureCache> PictureCacheToUse();
 
   Runtime& _runtime;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
@@ -73,6 +93,7 @@ class TextureLibrary {
   int _aheadFrames = 0;
   PhaseHandlerId _aheadHandler;
   std::unique_ptr<AheadJob> _ahead;
+  std::shared_ptr<const PictureCache> _pictureCache;
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> _sprites;
 };
 

@@ -109,9 +109,15 @@ void WorldBuilder::AddPolygon(std::span<const WorldVertex* const> src, const Tri
     if (!(p > 0)) return;  // nothing revealed yet (NaN included)
     if (p < 1) ClipPolygon(poly, [p](const ClipVertex& v) { return p - v.RawV; });
   }
-  // Depth 0..w is the visible range (near to far).
-  ClipPolygon(poly, [](const ClipVertex& v) { return v.Clip.z; });
-  ClipPolygon(poly, [](const ClipVertex& v) { return v.Clip.w - v.Clip.z; });
+  // Depth 0..w is the visible range (near to far). Most polygons lie wholly inside it, and a cut
+  // would give them back unchanged: they skip it.
+  bool inside = true;
+  for (int i = 0; i < poly.Count; ++i)
+    inside = inside && poly.V[i].Clip.z >= 0 && poly.V[i].Clip.w - poly.V[i].Clip.z >= 0;
+  if (!inside) {
+    ClipPolygon(poly, [](const ClipVertex& v) { return v.Clip.z; });
+    ClipPolygon(poly, [](const ClipVertex& v) { return v.Clip.w - v.Clip.z; });
+  }
   if (poly.Count < 3) return;
 
   Vec2 lo = poly.V[0].Uv, hi = poly.V[0].Uv;
@@ -202,13 +208,15 @@ void WorldBuilder::Sort() {
   if (_inItem) EndItem();
   _order.resize(_items.size());
   for (std::uint32_t i = 0; i < _order.size(); ++i) _order[i] = i;
-  std::sort(_order.begin(), _order.end(), [this](std::uint32_t a, std::uint32_t b) {
+  const auto before = [this](std::uint32_t a, std::uint32_t b) {
     const Item& x = _items[a];
     const Item& y = _items[b];
     if (x.SortOrder != y.SortOrder) return x.SortOrder < y.SortOrder;
     if (x.Depth != y.Depth) return x.Depth > y.Depth;
     return x.Sequence < y.Sequence;
-  });
+  };
+  // A flat scene often comes in drawing order already: one pass says so.
+  if (!std::is_sorted(_order.begin(), _order.end(), before)) std::sort(_order.begin(), _order.end(), before);
 }
 
 }  // namespace Engine

@@ -44,6 +44,20 @@ void FlowManager::LoadFirstLevel() {
   _levelChanger->InitFirstLevel(SavedLevelIndex());
 }
 
+void FlowManager::OnStart() {
+  if (_levelChanger && !_preload.IsRunning()) PreloadNextLevel();
+}
+
+void FlowManager::PreloadNextLevel() {
+  _preload.Stop();
+  _preload = Engine::StartTask(*this, PreloadAfterFrames(), "FlowManager.PreloadNextLevel");
+}
+
+Engine::FrameTask FlowManager::PreloadAfterFrames() {
+  for (int frame = 0; frame < PRELOAD_AFTER_FRAMES; ++frame) co_await Engine::Wait::NextFrame();
+  if (_levelChanger) _levelChanger->PreloadLevel(SavedLevelIndex() + 1);
+}
+
 int FlowManager::SavedLevelIndex() const {
   return GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex;
 }
@@ -103,6 +117,7 @@ void FlowManager::Refresh() {
                                                               "");
   level->InitLevel();
   _levelNotifier->OnLevelStart.Raise();
+  if (!_preload.IsRunning()) PreloadNextLevel();
 }
 
 void FlowManager::Describe(Engine::TypeBuilder<FlowManager>& t) {

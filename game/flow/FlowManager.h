@@ -6,6 +6,10 @@
 // says which level runs) and reports both ends of every level to analytics and the publisher:
 // "level started" as it starts the level, "level completed" once the save has recorded it.
 //
+// The template of the level after the one on the table is read in the background of play:
+// PRELOAD_AFTER_FRAMES frames after a patient is made, so that a start reads only the level it
+// shows and the next-level slide reads none.
+//
 // Past the campaign's last level the level templates are played again from the first (the saved
 // index modulo their count) while the level numbers count on; each such level says so in the log.
 // The save counts these rounds (a new one begins as the list's last patient is treated) and keeps
@@ -29,6 +33,8 @@
 
 class FlowManager : public Engine::Component {
  public:
+  static constexpr int PRELOAD_AFTER_FRAMES = 30;
+
   void Construct(std::shared_ptr<LevelShifter> levelChanger, std::shared_ptr<LevelNotifier> levelNotifier,
                  LevelTransitionSequence* levelTransitionSequence);
 
@@ -51,11 +57,15 @@ class FlowManager : public Engine::Component {
 
  protected:
   void OnCreate() override;
+  void OnStart() override;
   void OnDestroy() override;
 
  private:
   Engine::FrameTask FirstLevelFlow(Engine::CancellationToken token);
   Engine::FrameTask HandleNextLevel(Engine::CancellationToken token);
+  // Reads the next level's template (the one after the saved index) after PRELOAD_AFTER_FRAMES.
+  void PreloadNextLevel();
+  Engine::FrameTask PreloadAfterFrames();
   void HandleLevelComplete();
   void Refresh();
   void SetupLevelChanger();
@@ -69,6 +79,7 @@ class FlowManager : public Engine::Component {
   Engine::Ref<LevelTransitionSequence> _levelTransitionSequence;
   std::optional<Engine::CancellationTokenSource> _cancel;
   Engine::TaskHandle _flow;
+  Engine::TaskHandle _preload;
   bool _started = false;
   bool _levelComplete = false;
 };

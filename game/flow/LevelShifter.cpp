@@ -40,6 +40,11 @@ void LevelShifter::LoadLevel(int index) {
   }
 }
 
+void LevelShifter::PreloadLevel(int index) {
+  if (!_levels || _levels->Patiens.empty()) return;
+  (void)_levels->Patiens[static_cast<std::size_t>(ConvertToLevel(index))].Get();
+}
+
 Engine::Task<void> LevelShifter::ProceedToNextLevel(Engine::CancellationToken token) {
   _cancel.emplace();
   const Engine::CancellationToken slides = _cancel->Token();

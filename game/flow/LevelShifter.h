@@ -40,6 +40,9 @@ class LevelShifter : public Engine::Di::Disposable {
   void InitFirstLevel(int index);
   // NextLevel = a new instance of template `index` (already converted), Space to the right.
   void LoadLevel(int index);
+  // Reads template ConvertToLevel(index) now if it was not read yet, so that making it later
+  // (LoadLevel) costs no file reading; its pictures join the ones a window decodes ahead.
+  void PreloadLevel(int index);
   // Slides both patients and swaps them; the wait observes `token`.
   [[nodiscard]] Engine::Task<void> ProceedToNextLevel(Engine::CancellationToken token);
 

@@ -1,11 +1,12 @@
 #include "game/flow/Levels.h"
 
+#include "engine/authoring/TemplateRefField.h"
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Instantiator.h"
 
-OperationsManager* Levels::Factory::Create(const Engine::Ref<OperationsManager>& levelTemplate) {
+OperationsManager* Levels::Factory::Create(const Engine::TemplateRef<OperationsManager>& levelTemplate) {
   const OperationsManager* prototype = levelTemplate.Get();
   if (prototype == nullptr) {
     Engine::Log::Error("Levels: a level template is missing");

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Engine;
 
 namespace {
@@ -124,6 +126,42 @@ TEST_F(RenderPixelTest, NearerObjectsDrawOverFartherOnesAndSortOrderWins) {
   farRenderer.SetSortingOrder(1);
   Frames(1);
   ExpectColor(WorldPixel({0, 0, 0}), {0, 0, 255, 255}, "higher sort order on top");
+}
+
+// A screenshot of the off-screen frame goes through its RGB scanlines: the file holds exactly the
+// pixels the frame's RGBA read-back gives, blended edges included.
+TEST_F(RenderPixelTest, AnOffscreenFrameSavesAsRgbWithThePixelsOfItsReadBack) {
+  auto disc = std::make_shared<Texture>(16, 16, Color::Clear());
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      disc->SetPixel(x, y, {0.9f, 0.3f * static_cast<float>(x % 4), 0.1f, static_cast<float>((x + y) % 16) / 15.0f});
+  SceneObject& o = Object("Disc", {0.3f, 0, -0.2f});
+  o.GetTransform().SetEulerAngles({90, 0, 20});
+  o.AddComponent<SpriteRenderer>().SetSprite(std::make_shared<Sprite>(disc, 4.0f));
+  camera->BackgroundColor = Color{0.1f, 0.3f, 0.3f, 1};
+  Frames(1);
+  std::vector<std::uint8_t> rgba, scanlines;
+  int w = 0, h = 0, sw = 0, sh = 0;
+  ASSERT_TRUE(system->Backend().ReadPixels(rgba, w, h));
+  ASSERT_TRUE(system->Backend().ReadRgbScanlines(scanlines, sw, sh));
+  ASSERT_EQ(sw, w);
+  ASSERT_EQ(sh, h);
+  std::vector<std::uint8_t> png;
+  ASSERT_TRUE(Texture::EncodeRgbScanlinesPng(scanlines, sw, sh, png));
+  Texture decoded;
+  ASSERT_TRUE(decoded.DecodePng(png));
+  ASSERT_EQ(decoded.Width(), w);
+  ASSERT_EQ(decoded.Height(), h);
+  const auto bytes = decoded.Bytes();
+  EXPECT_TRUE(std::equal(rgba.begin(), rgba.end(), bytes.begin()));
+  // Somewhere the sprite blended into the background: not a picture of one colour.
+  EXPECT_NE(std::count(rgba.begin(), rgba.end(), rgba[0]), static_cast<std::ptrdiff_t>(rgba.size() / 4));
+
+  // Scanlines of the wrong length are refused.
+  ExpectErrors();
+  scanlines.pop_back();
+  EXPECT_FALSE(Texture::EncodeRgbScanlinesPng(scanlines, sw, sh, png));
+  EXPECT_TRUE(png.empty());
 }
 
 // A faded span draws its stretch of a sprite's width (flipped or not) or of a mesh's v at a
