@@ -181,13 +181,13 @@ TEST_F(ShopHubTest, LongRowsShowAPageAtATimeOpenWhereSomethingIsForSaleAndFitThe
   ASSERT_NE(Shop(), nullptr);
   ASSERT_GT(Shop()->PageCount(0), 1) << "the catalog's rows are longer than a page";
   const struct {
-    const char* id;
-    bool shown;
+    const char* Id;
+    bool Shown;
   } opened[] = {
       {"gloves-white", false}, {"gloves-pink", false},  {"gloves-orange", true}, {"gloves-lime", true},
       {"scrubs-teal", true},   {"scrubs-forest", true}, {"scrubs-plum", false},  {"theatre-marble", false},
   };
-  for (const auto& row : opened) EXPECT_EQ(CellShown(row.id), row.shown) << row.id;
+  for (const auto& row : opened) EXPECT_EQ(CellShown(row.Id), row.Shown) << row.Id;
   EXPECT_NE(ButtonNamed("Gloves Previous Page"), nullptr);
   EXPECT_EQ(ButtonNamed("Gloves Next Page"), nullptr) << "the gloves show their last page";
   EXPECT_EQ(ButtonNamed("Scrubs Previous Page"), nullptr) << "the scrubs show their first page";
