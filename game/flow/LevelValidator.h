@@ -52,7 +52,7 @@ class LevelValidator {
   // The inventory's slot count in the game scene.
   static constexpr int DEFAULT_SLOTS = 6;
   // The campaign's pace, in operations per level.
-  static constexpr std::size_t BOSS_OPERATIONS = 5;
+  static constexpr std::size_t BOSS_OPERATIONS = OperationsManager::BOSS_OPERATIONS;  // the level's own measure
   static constexpr std::size_t HARD_OPERATIONS = 4;
   static constexpr std::size_t QUIET_OPERATIONS = 2;
   static constexpr std::size_t BOSS_EVERY = 10;
