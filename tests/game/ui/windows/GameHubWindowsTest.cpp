@@ -119,7 +119,7 @@ TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlocked
   EXPECT_EQ(Stack(), "Settings- Start- NewItem+") << "the level unlocks an item";
   auto* picture = manager->FindWindow(*manager->CurrentWindow()->Data)->Owner().Find("Panel/Picture");
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->GetComponent<Engine::Ui::Image>()->GetSprite()->AssetPath(), "art/items/suction.svg");
+  EXPECT_EQ(picture->GetComponent<Engine::Ui::Image>()->GetSprite()->AssetPath(), "art/unlocks/suction.svg");
   EXPECT_EQ(picture->Parent()->Find("Name")->GetComponent<Engine::Ui::Text>()->GetText(), "Suction tube");
   // The window of a level that unlocks something shows its stars and pay too.
   const auto* stars = picture->Parent()->GetComponent<LevelStarsView>();
