@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/boot/StartButton.h"
+#include "game/flow/CoinFlight.h"
 #include "game/flow/EndLevelListener.h"
 #include "game/flow/FlowManager.h"
 #include "game/flow/LoadNextLevelButton.h"
@@ -65,6 +66,9 @@ Gesture GesturePlanner::Next() {
   }
   const EndLevelListener* endOfLevel = _endOfLevel.First(*_runtime);
   if (endOfLevel != nullptr && endOfLevel->IsWindowPending()) return Waiting(GestureReason::Busy);
+  // A player watches the reward land before calling the next patient.
+  if (const CoinFlight* flight = _coinFlights.First(*_runtime); flight != nullptr && flight->IsFlying())
+    return Waiting(GestureReason::Busy);
   if (FindCentre(_startButton.First(*_runtime), from)) return TapAt(GestureReason::Start, from);
   if (FindCentre(TopNextLevelButton(), from)) return TapAt(GestureReason::NextLevel, from);
   return Waiting(GestureReason::Busy);

@@ -13,7 +13,7 @@
 //   - a slot chosen in the inventory: Wait;
 //   - two inventory slots holding the same item that merges further up the level's chain: a drag
 //     from the first to the second;
-//   - the end-of-level window still opening: Wait;
+//   - the end-of-level window still opening, or its coins still flying to the counter: Wait;
 //   - the start button, else the top-most next-level button: a tap;
 //   - otherwise Wait (a tween or a scene load is under way).
 // Points are window pixels with the origin at the bottom-left, y up (as PointerInput takes them).
@@ -37,6 +37,7 @@
 
 #include <cstdint>
 
+class CoinFlight;
 class EndLevelListener;
 class FlowManager;
 class InventoryManager;
@@ -97,6 +98,7 @@ class GesturePlanner {
   Engine::SceneLookup<LoadNextLevelButton> _nextButtons;
   Engine::SceneLookup<StartButton> _startButton;
   Engine::SceneLookup<EndLevelListener> _endOfLevel;
+  Engine::SceneLookup<CoinFlight> _coinFlights;
   Engine::SceneLookup<InventoryManager> _inventory;
   Engine::SceneLookup<FlowManager> _flow;
   Engine::SceneLookup<DarirUreDuvideder::UserInterfaceManager::Window> _windows;

@@ -29,7 +29,10 @@ void FirstTimeTutorials::HandleOperationStarted(Operation& operation) {
     if (tutorial.Kind != kind || !tutorial.Window || GameSaver::Of(GetRuntime()).IsTutorialDone(kind)) continue;
     _gate = DarirUreDuvideder::UserInterfaceManager::TutorialWindowGate();
     _gate.Open(GetRuntime(), _windows, tutorial.Window);
-    if (_gate.IsOpen()) _openKind = kind;
+    if (_gate.IsOpen()) {
+      _openKind = kind;
+      _reader = Engine::Ref<Operation>(&operation);
+    }
     return;
   }
 }
@@ -46,6 +49,9 @@ void FirstTimeTutorials::OnUpdate() {
 }
 
 void FirstTimeTutorials::MarkDone() {
+  // The time spent reading does not count against the operation's par.
+  if (Operation* reader = _reader.Get()) reader->ExcludeFromRating(_gate.SecondsOpen());
+  _reader = nullptr;
   GameSaver::Of(GetRuntime()).MarkTutorialDone(_openKind);
   _openKind.clear();
 }

@@ -4,11 +4,14 @@
 // kind starts and that kind's tutorial is not done yet, and closes as tutorial windows do
 // (TutorialWindowGate: a new press after it could be read). Closing marks the kind done in the
 // save, so it never shows again, across restarts too. An operation that completes with its
-// window still open closes it, and that counts as done.
+// window still open closes it, and that counts as done. The seconds a window was open do not
+// count against that operation's par.
 
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/level/LevelNotifier.h"
+#include "game/operations/Operation.h"
 #include "game/ui/windows/IWindowsManager.h"
 #include "game/ui/windows/TutorialWindowGate.h"
 #include "game/ui/windows/WindowData.h"
@@ -51,4 +54,5 @@ class FirstTimeTutorials : public Engine::Component {
   std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> _windows;
   DarirUreDuvideder::UserInterfaceManager::TutorialWindowGate _gate;
   std::string _openKind;
+  Engine::Ref<Operation> _reader;  // the operation the open window explains
 };

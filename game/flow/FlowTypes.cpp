@@ -3,6 +3,7 @@
 #include "game/flow/CameraPosition.h"
 #include "game/flow/CameraPositionActivator.h"
 #include "game/flow/CampaignCompleteView.h"
+#include "game/flow/CoinFlight.h"
 #include "game/flow/EndLevelListener.h"
 #include "game/flow/FirstTimeTutorials.h"
 #include "game/flow/FlowManager.h"
@@ -19,6 +20,7 @@
 #include "game/flow/NewItemView.h"
 #include "game/flow/OperationPositions.h"
 #include "game/flow/ProgressBadges.h"
+#include "game/flow/RewardLabel.h"
 #include "game/flow/ServicesInstaller.h"
 #include "game/flow/UnlockSequence.h"
 
@@ -63,6 +65,8 @@ void RegisterFlowTypes(Engine::TypeRegistry& registry) {
   registry.Register<LevelReward>("LevelReward");
   registry.Register<LevelRewardView>("LevelRewardView");
   registry.Register<LevelStarsView>("LevelStarsView");
+  registry.Register<CoinFlight>("CoinFlight");
+  registry.Register<RewardLabel>("RewardLabel");
   registry.Register<LoopTutorial>("LoopTutorial");
   registry.Register<KindTutorial>("KindTutorial");
   registry.Register<FirstTimeTutorials>("FirstTimeTutorials");

@@ -20,7 +20,9 @@ void LevelReward::Construct(std::shared_ptr<LevelNotifier> levelNotifier, std::s
 }
 
 void LevelReward::Describe(Engine::TypeBuilder<LevelReward>& t) {
-  t.Field("_type", &LevelReward::_type);
+  t.Field("_type", &LevelReward::_type)
+      .Field("_counter", &LevelReward::_counter)
+      .Field("_holdSeconds", &LevelReward::_holdSeconds);
   t.Inject(&LevelReward::Construct);
 }
 
@@ -58,8 +60,14 @@ int LevelReward::RewardFor(int levelNumber, int stars) const {
 
 void LevelReward::OnLevelStart() {
   // Read before the level completes: completing it advances the saved index.
-  _levelNumber = GameSaver::Of(GetRuntime()).Save().LevelProgress.LevelIndex + 1;
+  // The last patient's coins are shown by now, whatever window (or none) brought them.
+  if (CurrencyView* counter = _counter.Get()) counter->Land(counter->Held());
+  const ::LevelProgress& progress = GameSaver::Of(GetRuntime()).Save().LevelProgress;
+  _levelNumber = progress.LevelIndex + 1;
   _levelStart = GetRuntime().GetClock().Time;
+  // The operations are rated at the end against pars that tighten with the level and the round.
+  if (OperationsManager* manager = _levelNotifier->Manager(); manager != nullptr && _levels)
+    manager->SetParTightening(_levels->ParTighteningFor(_levelNumber, progress.Round));
 }
 
 void LevelReward::OnLevelComplete() {
@@ -67,8 +75,11 @@ void LevelReward::OnLevelComplete() {
   _lastStars = OperationsManager::StarsFor(manager != nullptr ? manager->MeanRating() : 1.0f);
   _lastLevel = _levelNumber;
   _lastReward = RewardFor(_lastLevel, _lastStars);
+  // Held before the payment, so the label never shows the new balance ahead of the coins.
+  if (CurrencyView* counter = _counter.Get()) counter->Hold(_lastReward, _holdSeconds);
   Currency::IncreaseValue(GetRuntime(), _type, _lastReward);
   Report(GetRuntime().GetClock().Time - _levelStart);
+  OnRewardPaid.Raise(_lastReward);
 }
 
 void LevelReward::Report(double seconds) const {

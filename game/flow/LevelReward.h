@@ -9,14 +9,26 @@
 // A level list without a reward formula is an authoring fault: it is logged once and the levels
 // pay nothing (stars are still given).
 //
+// When a level starts it also hands the level its pars' campaign factor (the level list's Par
+// formula of the level number and the save's round), so later patients and rounds ask for
+// quicker hands.
+//
+// The coins are saved the moment they are paid. The balance label (_counter, when authored) holds
+// them back from its number for up to _holdSeconds real seconds, so the win window can show them
+// flying there (CoinFlight) and the number counts up as they land; a level that ends with
+// another window lets them land by themselves, at the latest when the next patient starts.
+//
 // It subscribes on creation, after injection, and removes itself on destruction.
 
 #include "engine/authoring/TypeBuilderFwd.h"
+#include "engine/core/Callback.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/flow/Levels.h"
 #include "game/level/LevelNotifier.h"
 #include "game/ui/AbstractText.h"
 #include "game/ui/Currency.h"
+#include "game/ui/CurrencyView.h"
 
 #include "engine/tween/TweenHandle.h"
 
@@ -38,6 +50,10 @@ class LevelReward : public Engine::Component {
   // One-based number of the last completed level (0 before the first).
   [[nodiscard]] int LastLevel() const { return _lastLevel; }
   [[nodiscard]] CurrencyType Type() const { return _type; }
+  // The balance label the coins go to, or null.
+  [[nodiscard]] CurrencyView* Counter() const { return _counter.Get(); }
+  // Raised with the coins of each completed level, once they are paid and saved (also for 0).
+  Engine::Callback<int> OnRewardPaid;
 
   static void Describe(Engine::TypeBuilder<LevelReward>& t);
 
@@ -51,6 +67,8 @@ class LevelReward : public Engine::Component {
   void Report(double seconds) const;
 
   CurrencyType _type = CurrencyType::Coins;
+  Engine::Ref<CurrencyView> _counter;
+  float _holdSeconds = 4;
   std::shared_ptr<LevelNotifier> _levelNotifier;
   std::shared_ptr<Levels> _levels;
   bool _subscribed = false;

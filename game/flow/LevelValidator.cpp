@@ -5,7 +5,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/operations/OperationPlacement.h"
+#include "game/operations/stroke/IncisionBeads.h"
+#include "game/operations/xray/XRayFilm.h"
 #include "game/operations/xray/XRayOperation.h"
 #include "game/operations/xray/XRaySpot.h"
 
@@ -22,6 +25,8 @@ std::string LevelProblem::ToString() const {
 
 namespace {
 
+constexpr const char* STRIP_MESH = "meshes/sandbox/incision-strip.mesh.json";
+
 std::string NameOf(const std::shared_ptr<ItemData>& item) {
   return item ? item->AssetName() : "nothing";
 }
@@ -37,10 +42,14 @@ std::shared_ptr<ItemData> NextOf(const std::vector<Chain>& chains, const ItemDat
   return nullptr;
 }
 
-// Places and merges as the inventory does (2^(n-1) first items per chain in order, any free slot,
-// any equal pair); true when every chain's instrument was made. Reads the chains straight from
-// the template (its components are never created, so they hold no looked-up parts).
-bool Playable(const std::vector<Chain>& chains, int slotCount, std::string& why) {
+// Places and merges as the inventory does (2^(n-1) first items per chain, stage by stage in
+// order, any free slot, any equal pair), and plays the stages in order: once a stage's instruments
+// are all made its operations complete, each freeing its instrument's slot for the next waiting
+// item. True when every stage's instruments were made. Reads the chains straight from the template
+// (its components are never created, so they hold no looked-up parts).
+bool Playable(const std::vector<std::vector<Chain>>& stages, int slotCount, std::string& why) {
+  std::vector<Chain> chains;
+  for (const std::vector<Chain>& stage : stages) chains.insert(chains.end(), stage.begin(), stage.end());
   std::vector<std::shared_ptr<ItemData>> queue;
   for (const Chain& chain : chains)
     if (!chain.empty()) queue.insert(queue.end(), std::size_t{1} << (chain.size() - 1), chain.front());
@@ -50,26 +59,34 @@ bool Playable(const std::vector<Chain>& chains, int slotCount, std::string& why)
     while (next < queue.size() && static_cast<int>(slots.size()) < slotCount) slots.push_back(queue[next++]);
   };
   fill();
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t a = 0; a < slots.size() && !merged; ++a) {
-      auto upgrade = NextOf(chains, slots[a].get());
-      if (!upgrade) continue;
-      for (std::size_t b = a + 1; b < slots.size(); ++b) {
-        if (slots[b] != slots[a]) continue;
-        slots[a] = std::move(upgrade);
-        slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(b));
-        fill();
-        merged = true;
-        break;
+  for (const std::vector<Chain>& stage : stages) {
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (std::size_t a = 0; a < slots.size() && !merged; ++a) {
+        auto upgrade = NextOf(chains, slots[a].get());
+        if (!upgrade) continue;
+        for (std::size_t b = a + 1; b < slots.size(); ++b) {
+          if (slots[b] != slots[a]) continue;
+          slots[a] = std::move(upgrade);
+          slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(b));
+          fill();
+          merged = true;
+          break;
+        }
       }
     }
-  }
-  for (const Chain& chain : chains) {
-    if (chain.empty() || std::find(slots.begin(), slots.end(), chain.back()) != slots.end()) continue;
-    why = fmt::format("'{}' cannot be merged in {} slots ({} first-tier items{})", NameOf(chain.back()), slotCount,
-                      queue.size(), next < queue.size() ? ", some never fit" : "");
-    return false;
+    for (const Chain& chain : stage) {
+      if (chain.empty() || std::find(slots.begin(), slots.end(), chain.back()) != slots.end()) continue;
+      why = fmt::format("'{}' cannot be merged in {} slots ({} first-tier items{})", NameOf(chain.back()), slotCount,
+                        queue.size(), next < queue.size() ? ", some never fit" : "");
+      return false;
+    }
+    for (const Chain& chain : stage) {
+      if (chain.empty()) continue;
+      const auto used = std::find(slots.begin(), slots.end(), chain.back());
+      if (used != slots.end()) slots.erase(used);  // absent: a twin operation took it ("unique instrument")
+      fill();
+    }
   }
   return true;
 }
@@ -106,6 +123,31 @@ void CheckXRaySpots(const XRayOperation& operation,
     }
 }
 
+// The pictures an operation's work needs: the bones an x-ray shows (a film of its own, not one of
+// a spot's) and the beads of blood along a cut drawn as a strip.
+void CheckPictures(const OperationsManager& level,
+                   const std::function<void(const Engine::SceneObject&, const char*, std::string)>& report) {
+  std::vector<XRayOperation*> scans;
+  level.Owner().GetComponentsInChildren(scans, true);
+  std::vector<XRayFilm*> films;
+  for (const XRayOperation* scan : scans) {
+    films.clear();
+    scan->Owner().GetComponentsInChildren(films, true);
+    const bool bones = std::any_of(films.begin(), films.end(), [](const XRayFilm* film) {
+      const Engine::SceneObject* parent = film->Owner().Parent();
+      return parent == nullptr || parent->GetComponent<XRaySpot>() == nullptr;
+    });
+    if (!bones) report(scan->Owner(), "pictures", "the x-ray has no film of bones for the tablet to show");
+  }
+  std::vector<Engine::MeshRenderer*> meshes;
+  level.Owner().GetComponentsInChildren(meshes, true);
+  for (const Engine::MeshRenderer* mesh : meshes) {
+    const auto& shape = mesh->GetMesh();
+    if (shape && shape->AssetPath() == STRIP_MESH && mesh->GetComponent<IncisionBeads>() == nullptr)
+      report(mesh->Owner(), "pictures", "the cut drawn as a strip has no IncisionBeads for its blood");
+  }
+}
+
 }  // namespace
 
 std::vector<LevelProblem> LevelValidator::Validate(const OperationsManager& level, const std::string& file,
@@ -136,8 +178,19 @@ std::vector<LevelProblem> LevelValidator::Validate(const OperationsManager& leve
       report(operation->Owner(), "placement", "no OperationPlacement: its target button has nowhere to float");
     if (const auto* xray = dynamic_cast<const XRayOperation*>(operation)) CheckXRaySpots(*xray, report);
   }
+  // The chains stage by stage, as the level queues them.
+  std::vector<std::vector<Chain>> stages;
+  for (const BatchedStage& stage : level.Stages()) {
+    stages.emplace_back();
+    for (const auto& operation : stage.Stage) {
+      const Operation* op = operation.Get();
+      const ItemsContainer* container = op != nullptr ? op->GetComponent<ItemsContainer>() : nullptr;
+      stages.back().push_back(container != nullptr ? container->Items() : Chain{});
+    }
+  }
+  CheckPictures(level, report);
   std::string why;
-  if (!operations.empty() && !Playable(chains, slotCount, why)) report(level.Owner(), "inventory room", why);
+  if (!operations.empty() && !Playable(stages, slotCount, why)) report(level.Owner(), "inventory room", why);
   return problems;
 }
 
@@ -152,6 +205,96 @@ std::vector<std::string> LevelValidator::KindSequence(const OperationsManager& l
     }
   return kinds;
 }
+
+bool LevelValidator::IsBoss(const OperationsManager& level) {
+  return KindSequence(level).size() >= BOSS_OPERATIONS;
+}
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+
+// The rules of the campaign's order: neighbours, bosses, quiet after hard, new kinds.
+void CheckOrder(const Levels& levels, const std::string& file, std::vector<LevelProblem>& problems) {
+  const std::size_t count = levels.Patiens.size();
+  std::vector<std::vector<std::string>> kinds(count);
+  std::vector<bool> known(count, false);
+  for (std::size_t i = 0; i < count; ++i)
+    if (const OperationsManager* level = levels.Patiens[i].Get()) {
+      kinds[i] = LevelValidator::KindSequence(*level);
+      known[i] = true;
+    }
+  auto nameOf = [&](std::size_t i) { return levels.Patiens[i]->Owner().Name(); };
+  auto report = [&](std::size_t i, const char* rule, std::string detail) {
+    problems.push_back({file, fmt::format("Patiens[{}]", i), rule, std::move(detail)});
+  };
+
+  // Neighbours in play, the last and the first included when the list has more than two levels.
+  const std::size_t pairs = count > 2 ? count : (count == 2 ? 1 : 0);
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const std::size_t next = (i + 1) % count;
+    if (!known[i] || !known[next]) continue;
+    if (!kinds[i].empty() && kinds[i] == kinds[next])
+      report(next, "neighbours",
+             fmt::format("'{}' plays the same operations as the level before it, '{}' ({})", nameOf(next), nameOf(i),
+                         Joined(kinds[i])));
+    if (kinds[i].size() >= LevelValidator::HARD_OPERATIONS && kinds[next].size() > LevelValidator::QUIET_OPERATIONS)
+      report(
+          next, "quiet after hard",
+          fmt::format("'{}' has {} operations after '{}' with {}: a hard level is followed by one of at most {}",
+                      nameOf(next), kinds[next].size(), nameOf(i), kinds[i].size(), LevelValidator::QUIET_OPERATIONS));
+  }
+
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!known[i]) continue;
+    const bool boss = kinds[i].size() >= LevelValidator::BOSS_OPERATIONS;
+    const bool bossPlace = (i + 1) % LevelValidator::BOSS_EVERY == 0;
+    if (bossPlace && !boss)
+      report(i, "bosses",
+             fmt::format("level {} is a boss's place, but '{}' has {} operations, not {} or more", i + 1, nameOf(i),
+                         kinds[i].size(), LevelValidator::BOSS_OPERATIONS));
+    else if (!bossPlace && boss)
+      report(i, "bosses",
+             fmt::format("'{}' has {} operations, a boss's, but level {} is no boss's place (every {}th)", nameOf(i),
+                         kinds[i].size(), i + 1, LevelValidator::BOSS_EVERY));
+  }
+
+  // Kinds in the order the player meets them; each one's first level, and whether it came back
+  // beside another kind.
+  std::set<std::string> met;
+  std::vector<std::pair<std::string, std::size_t>> firsts;
+  std::set<std::string> combined;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!known[i]) continue;
+    const std::set<std::string> inLevel(kinds[i].begin(), kinds[i].end());
+    std::vector<std::string> fresh;
+    for (const std::string& kind : inLevel)
+      if (met.count(kind) == 0) fresh.push_back(kind);
+    if (fresh.size() > 1)
+      report(i, "new kinds",
+             fmt::format("'{}' brings {} kinds the player has not met at once ({}): one at a time", nameOf(i),
+                         fresh.size(), Joined(fresh)));
+    if (!fresh.empty() && kinds[i].size() > LevelValidator::QUIET_OPERATIONS)
+      report(i, "new kinds",
+             fmt::format("'{}' brings {} in among {} operations: a new kind first comes in a quiet level", nameOf(i),
+                         Joined(fresh), kinds[i].size()));
+    for (const std::string& kind : fresh) firsts.emplace_back(kind, i);
+    if (inLevel.size() > 1)
+      for (const std::string& kind : inLevel)
+        if (met.count(kind) != 0) combined.insert(kind);
+    met.insert(fresh.begin(), fresh.end());
+  }
+  for (const auto& [kind, first] : firsts)
+    if (combined.count(kind) == 0)
+      report(first, "new kinds",
+             fmt::format("'{}' first met in '{}' never comes back beside another kind", kind, nameOf(first)));
+}
+
+}  // namespace
 
 std::vector<LevelProblem> LevelValidator::Validate(const Levels& levels, const Engine::AssetCache& cache,
                                                    const std::string& file, int slotCount) {
@@ -170,19 +313,6 @@ std::vector<LevelProblem> LevelValidator::Validate(const Levels& levels, const E
     auto found = Validate(*level, path, slotCount);
     problems.insert(problems.end(), found.begin(), found.end());
   }
-  // Neighbours in play, the last and the first included when the list has more than two levels.
-  const std::size_t count = levels.Patiens.size();
-  for (std::size_t i = 0; count > 1 && i < (count > 2 ? count : count - 1); ++i) {
-    const OperationsManager* level = levels.Patiens[i].Get();
-    const OperationsManager* next = levels.Patiens[(i + 1) % count].Get();
-    if (level == nullptr || next == nullptr) continue;
-    const std::vector<std::string> kinds = KindSequence(*level);
-    if (kinds.empty() || kinds != KindSequence(*next)) continue;
-    std::string sequence;
-    for (const std::string& kind : kinds) sequence += (sequence.empty() ? "" : ", ") + kind;
-    problems.push_back({file, fmt::format("Patiens[{}]", (i + 1) % count), "neighbours",
-                        fmt::format("'{}' plays the same operations as the level before it, '{}' ({})",
-                                    next->Owner().Name(), level->Owner().Name(), sequence)});
-  }
+  CheckOrder(levels, file, problems);
   return problems;
 }

@@ -20,6 +20,10 @@ OperationsManager* Levels::Factory::Create(const Engine::TemplateRef<OperationsM
   return nullptr;
 }
 
+float Levels::ParTighteningFor(int levelNumber, int round) const {
+  return Par ? Par->GetValue(levelNumber, static_cast<float>(round)) : 1.0f;
+}
+
 void Levels::Describe(Engine::TypeBuilder<Levels>& t) {
-  t.Field("Patiens", &Levels::Patiens).Field("Reward", &Levels::Reward);
+  t.Field("Patiens", &Levels::Patiens).Field("Reward", &Levels::Reward).Field("Par", &Levels::Par);
 }

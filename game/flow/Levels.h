@@ -24,6 +24,12 @@ class Levels : public Engine::Asset {
   // The coins a completed level pays: a formula of the one-based level number ({1}) and the
   // stars earned ({2}); see LevelReward.
   std::shared_ptr<DarirUreDuvideder::Utilities::ParameterData> Reward;
+  // How the pars tighten across the campaign: a formula of the one-based level number ({1}) and
+  // the round ({2}), the factor every operation's par of that level is multiplied by.
+  std::shared_ptr<DarirUreDuvideder::Utilities::ParameterData> Par;
+
+  // The par factor of level `levelNumber` in round `round`; 1 without a Par formula.
+  [[nodiscard]] float ParTighteningFor(int levelNumber, int round) const;
 
   // Instantiates level templates through the scene's container, so their components are injected.
   class Factory {

@@ -10,6 +10,8 @@
 #include "engine/input/PointerInput.h"
 #include "engine/physics/Physics.h"
 
+#include <cmath>
+
 InstrumentData* Operation::Target() const {
   const ItemsContainer* container = _container.Get();
   if (container == nullptr || container->Items().empty()) return nullptr;
@@ -36,6 +38,7 @@ void Operation::Init(Engine::Transform* spawnPoint, OperationsManager* operation
   _operationsManager = Engine::Ref<OperationsManager>(operationsManager);
   _ratingStart = -1;
   _ratingEnd = -1;
+  _excluded = 0;
   _wrongMoves = 0;
   if (IdleHint* hint = Hint()) hint->Hide();
 }
@@ -71,6 +74,7 @@ void Operation::TraceStart() {
 void Operation::StartOperation() {
   _ratingStart = GetRuntime().GetClock().Time;
   _ratingEnd = -1;
+  _excluded = 0;
   TraceStart();
   Subscribe();
   const Engine::Vec3 spawn = _spawnPoint ? _spawnPoint->Position() : GetTransform().Position();
@@ -119,7 +123,18 @@ void Operation::CompleteOperation() {
 double Operation::Seconds() const {
   if (_ratingStart < 0) return 0;
   const double end = _ratingEnd >= 0 ? _ratingEnd : GetRuntime().GetClock().Time;
-  return end > _ratingStart ? end - _ratingStart : 0;
+  const double spent = end - _ratingStart - _excluded;
+  return spent > 0 ? spent : 0;
+}
+
+void Operation::ExcludeFromRating(double seconds) {
+  if (std::isfinite(seconds) && seconds > 0) _excluded += seconds;
+}
+
+float Operation::ParSeconds() const {
+  const float own = _parSeconds > 0 ? _parSeconds : KindParSeconds();
+  const OperationsManager* manager = _operationsManager.Get();
+  return own * (manager != nullptr ? manager->ParScale() : 1.0f);
 }
 
 float Operation::TimeRating(double seconds, float par) {
@@ -132,7 +147,7 @@ float Operation::Rating() const {
   float kind = KindRating();
   if (!(kind >= 0)) kind = 0;  // NaN counts as the worst
   if (kind > 1) kind = 1;
-  const float rating = kind * TimeRating(Seconds(), _parSeconds) - WRONG_MOVE_COST * static_cast<float>(_wrongMoves);
+  const float rating = kind * TimeRating(Seconds(), ParSeconds()) - WRONG_MOVE_COST * static_cast<float>(_wrongMoves);
   return rating < 0 ? 0.0f : rating;
 }
 

@@ -8,12 +8,18 @@
 // is done. Each kind implements Progress and DoLogic and completes itself.
 //
 // Rating: every operation judges how it was done, 0..1 (Rating). The base judges what all kinds
-// share: the game seconds from StartOperation to completion against the authored par
-// (_parSeconds; 1 within par, falling linearly to 0 at OVER_PAR_ZERO times par) and the wrong
+// share: the game seconds from StartOperation to completion (less the seconds a tutorial window
+// kept the player reading, ExcludeFromRating) against the par (ParSeconds; 1 within par, falling
+// linearly to 0 at OVER_PAR_ZERO times par) and the wrong
 // moves made towards this step (NoteWrongMove: a press on a grey button, a drop on the wrong
 // piece; each costs WRONG_MOVE_COST). A kind adds its own judgement through KindRating (a swipe:
 // how far the finger strayed from the line). Rating = KindRating x the time's rating, less the
 // wrong moves, clamped to [0, 1].
+//
+// The par: the operation's authored _parSeconds, or with none (0, the default) the kind's own
+// (KindParSeconds: a swipe is quicker than an x-ray scan; suction and tweezers grow with the work
+// they ask for), times the level's par scale (OperationsManager::ParScale: what the level
+// authors, a boss patient more, times the campaign's tightening by level and round).
 //
 // States (implied by the calls, not stored): authored; initialised (Init, object hidden);
 // waiting (its stage began, object shown); running (StartOperation); completed.
@@ -71,9 +77,18 @@ class Operation : public Engine::Component {
   [[nodiscard]] virtual float KindRating() const { return 1; }
   // The rating of `seconds` spent against a par of `par` seconds (1 for a par of 0 or less).
   [[nodiscard]] static float TimeRating(double seconds, float par);
-  // Game seconds from StartOperation to completion (to now while it runs; 0 before it started).
+  // Game seconds from StartOperation to completion (to now while it runs; 0 before it started),
+  // less the excluded seconds.
   [[nodiscard]] double Seconds() const;
-  [[nodiscard]] float ParSeconds() const { return _parSeconds; }
+  // Seconds that do not count against the par (a tutorial window open over this step); negative
+  // or non-finite amounts are ignored.
+  void ExcludeFromRating(double seconds);
+  // The par of this run in game seconds (see above).
+  [[nodiscard]] float ParSeconds() const;
+  // The par of this kind of step at a par scale of 1, when the operation authors none.
+  [[nodiscard]] virtual float KindParSeconds() const { return DEFAULT_PAR_SECONDS; }
+  static constexpr float DEFAULT_PAR_SECONDS = 15;
+  // Sets the authored par (0: the kind's own).
   void SetParSeconds(float par) { _parSeconds = par; }
   // A wrong move made while this step was the one to do.
   void NoteWrongMove() { ++_wrongMoves; }
@@ -116,7 +131,7 @@ class Operation : public Engine::Component {
   Engine::Ref<Instrument> _instrument;
   Engine::TaskHandle _logicCoroutine;
   Engine::Ref<OperationsManager> _operationsManager;
-  float _parSeconds = 20;
+  float _parSeconds = 0;  // 0: the kind's own par
 
  private:
   Engine::FrameTask DoLogicCoroutine();
@@ -129,6 +144,7 @@ class Operation : public Engine::Component {
   // Game time of the start and of the completion (negative: not yet).
   double _ratingStart = -1;
   double _ratingEnd = -1;
+  double _excluded = 0;
   int _wrongMoves = 0;
   // Game time of the last start, and whether its completion is still to be traced.
   double _startedAt = 0;

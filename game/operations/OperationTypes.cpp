@@ -36,7 +36,9 @@ void BatchedStage::Describe(Engine::TypeBuilder<BatchedStage>& t) {
 }
 
 void OperationsManager::Describe(Engine::TypeBuilder<OperationsManager>& t) {
-  t.Field("_spawnPoint", &OperationsManager::_spawnPoint).Field("_batchedStages", &OperationsManager::_batchedStages);
+  t.Field("_spawnPoint", &OperationsManager::_spawnPoint)
+      .Field("_batchedStages", &OperationsManager::_batchedStages)
+      .Field("_parScale", &OperationsManager::_parScale);
   t.Inject(&OperationsManager::Construct);
 }
 

@@ -5,6 +5,7 @@
 #include "game/operations/Utils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -90,6 +91,18 @@ float OperationsManager::MeanRating() const {
     }
   }
   return count > 0 ? sum / static_cast<float>(count) : 1.0f;
+}
+
+float OperationsManager::LevelParScale() const {
+  if (std::isfinite(_parScale) && _parScale > 0) return _parScale;
+  std::size_t operations = 0;
+  for (const BatchedStage& stage : _batchedStages) operations += stage.Stage.size();
+  return operations >= BOSS_OPERATIONS ? BOSS_PAR_SCALE : 1.0f;
+}
+
+float OperationsManager::ParScale() const {
+  const float tightening = std::isfinite(_parTightening) && _parTightening > 0 ? _parTightening : 1.0f;
+  return LevelParScale() * tightening;
 }
 
 int OperationsManager::StarsFor(float meanRating) {

@@ -13,6 +13,7 @@
 #include "game/operations/BatchedStage.h"
 #include "game/operations/Operation.h"
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -59,6 +60,20 @@ class OperationsManager : public Engine::Component {
   static constexpr float TWO_STARS = 0.5f;
   [[nodiscard]] Engine::Transform* SpawnPoint() const { return _spawnPoint.Get(); }
 
+  // What every operation's par is multiplied by: the level's own scale (LevelParScale) times the
+  // campaign's tightening for this level and round (SetParTightening; one that is not a positive
+  // number counts as 1).
+  [[nodiscard]] float ParScale() const;
+  // The level's authored _parScale when it is a positive number; otherwise (0, the default) by
+  // its size: a boss patient, BOSS_OPERATIONS operations or more, gets BOSS_PAR_SCALE, any
+  // other 1.
+  [[nodiscard]] float LevelParScale() const;
+  static constexpr std::size_t BOSS_OPERATIONS = 5;
+  static constexpr float BOSS_PAR_SCALE = 1.25f;
+  void SetParScale(float scale) { _parScale = scale; }
+  // The campaign's factor for the level being played (1 until set).
+  void SetParTightening(float factor) { _parTightening = factor; }
+
   // For levels built in code (tests, tools); authored levels read "_batchedStages".
   void SetStages(std::vector<BatchedStage> stages) { _batchedStages = std::move(stages); }
   void SetSpawnPoint(Engine::Transform* spawnPoint) { _spawnPoint = Engine::Ref<Engine::Transform>(spawnPoint); }
@@ -82,5 +97,7 @@ class OperationsManager : public Engine::Component {
   std::vector<BatchedStage> _batchedStages;
   int _index = 0;
   int _operationsLeft = 0;
+  float _parScale = 0;  // 0: by the level's size
+  float _parTightening = 1;
   std::shared_ptr<LevelNotifier> _levelNotifier;
 };

@@ -3,16 +3,23 @@
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/LayoutGroup.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 void CurrencyView::Describe(Engine::TypeBuilder<CurrencyView>& t) {
   t.Base<DarirUreDuvideder::UserInterfaceManager::AbstractText>()
       .Field("_tween", &CurrencyView::_tween)
       .Field("_parent", &CurrencyView::_parent)
       .Field("_type", &CurrencyView::_type)
-      .Field("_str", &CurrencyView::_str);
+      .Field("_str", &CurrencyView::_str)
+      .Field("_countDuration", &CurrencyView::_countDuration);
 }
 
 void CurrencyView::OnCreate() {
@@ -23,7 +30,7 @@ void CurrencyView::OnCreate() {
 void CurrencyView::OnActivate() {
   // A flash cut short by a deactivation leaves the label red; it starts over in its own colour.
   if (Engine::Ui::Text* text = _text.Get()) text->SetColor(_defaultColor);
-  Refresh();
+  Retarget(true);
   Currency::onValueChange.Of(GetRuntime()).Add(this, &CurrencyView::OnValueChange);
   Currency::onNotEnoughCurrency.Of(GetRuntime()).Add(this, &CurrencyView::OnNotEnoughMoney);
 }
@@ -35,8 +42,10 @@ void CurrencyView::OnDeactivate() {
 
 void CurrencyView::OnValueChange(CurrencyType type) {
   if (type != _type) return;
-  if (auto* tween = _tween.Get()) tween->Execute(true);
-  Refresh();
+  // Coins held back at once do not move the number: nothing to pop for yet.
+  const bool moves = Target() != (_counting ? _countTo : _shownValue);
+  if (auto* tween = _tween.Get(); tween != nullptr && moves) tween->Execute(true);
+  Retarget(false);
 }
 
 void CurrencyView::OnNotEnoughMoney(CurrencyType type) {
@@ -45,10 +54,66 @@ void CurrencyView::OnNotEnoughMoney(CurrencyType type) {
   _coroutine = Engine::StartTask(*this, NotEnoughCurrencyCoroutine(), "CurrencyView flash");
 }
 
-void CurrencyView::Refresh() {
+int CurrencyView::Target() const {
+  const std::int64_t target = static_cast<std::int64_t>(Currency::GetValue(GetRuntime(), _type)) - _held;
+  return static_cast<int>(std::clamp<std::int64_t>(target, INT_MIN, INT_MAX));
+}
+
+void CurrencyView::Retarget(bool now) {
+  const int target = Target();
+  if (now || !(_countDuration > 0) || target <= _shownValue) {
+    _counting = false;
+    Show(target);
+    return;
+  }
+  _countFrom = _shownValue;
+  _countTo = target;
+  _countStart = Engine::Time::UnscaledTime();
+  _counting = true;
+}
+
+void CurrencyView::Hold(int amount, float releaseAfter) {
+  if (amount <= 0) return;
+  _held = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(_held) + amount, INT_MAX));
+  _releaseAt = Engine::Time::UnscaledTime() + (releaseAfter > 0 ? releaseAfter : 0.0f);
+  // The number stays where it is: the coins held are those being paid now.
+}
+
+int CurrencyView::TakeHeld() {
+  _releaseAt = -1;
+  return _held;
+}
+
+void CurrencyView::Land(int amount) {
+  if (amount <= 0 || _held <= 0) return;
+  _held -= std::min(amount, _held);
+  if (_held == 0) _releaseAt = -1;
+  if (!IsActiveAndEnabled()) return;
+  if (auto* tween = _tween.Get()) tween->Execute(true);
+  Retarget(false);
+}
+
+void CurrencyView::OnUpdate() {
+  if (_releaseAt >= 0 && Engine::Time::UnscaledTime() >= _releaseAt) {
+    _releaseAt = -1;
+    Land(_held);
+  }
+  if (!_counting) return;
+  const float t = (Engine::Time::UnscaledTime() - _countStart) / _countDuration;
+  if (!(t < 1)) {
+    _counting = false;
+    Show(_countTo);
+    return;
+  }
+  const double value = _countFrom + (static_cast<double>(_countTo) - _countFrom) * static_cast<double>(t);
+  const int shown = static_cast<int>(std::floor(value));
+  if (shown != _shownValue) Show(shown);
+}
+
+void CurrencyView::Show(int value) {
+  _shownValue = value;
   Engine::Ui::Text* text = _text.Get();
   if (text == nullptr) return;
-  const int value = Currency::GetValue(GetRuntime(), _type);
   try {
     text->SetText(fmt::format(fmt::runtime(_str), value));
   } catch (const fmt::format_error& error) {

@@ -25,6 +25,9 @@ class TextEffect : public Engine::Component {
   void Spawn(const std::string& value);
   // `position` is a world point.
   void SetPosition(const Engine::Vec3& position);
+  // The tilted part and the label, for effects that move or fade them (null when unauthored).
+  [[nodiscard]] Engine::Transform* Rotator() const { return _rotator.Get(); }
+  [[nodiscard]] Engine::Ui::Text* Label() const { return _text.Get(); }
 
   static void Describe(auto& t) {
     t.Field("_rotator", &TextEffect::_rotator)

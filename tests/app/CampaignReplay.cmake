@@ -6,8 +6,8 @@
 #
 #   cmake -DSCRUBIN=path/to/scrubin -DREPLAY_DIR=tests/app/replay -DWORK_DIR=folder -P CampaignReplay.cmake
 #
-# REPLAY_DIR holds campaign-seed1.rec.tar.xz (the input of all 72 levels, recorded with
-# `scrubin --headless --autoplay --levels 72 --seed 1 --record campaign-seed1.rec --data-dir D` from
+# REPLAY_DIR holds campaign-seed1.rec.tar.xz (the input of all 80 levels, recorded with
+# `scrubin --headless --autoplay --levels 80 --seed 1 --record campaign-seed1.rec --data-dir D` from
 # an empty D) and the save and trace that run left: campaign-seed1.SData.json (D/Prog/SData.json)
 # and campaign-seed1.analytics.jsonl (D/analytics.jsonl). After a change that is meant to alter
 # play, record again with that command and replace the three files (tar -cJf packs the recording).

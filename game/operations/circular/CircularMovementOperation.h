@@ -35,6 +35,7 @@ class CircularMovementOperation : public Operation {
   void Construct(std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowManager);
 
   [[nodiscard]] float Progress() const override;
+  [[nodiscard]] float KindParSeconds() const override { return 12; }
   void StartOperation() override;
 
   [[nodiscard]] float Traveled() const { return _traveled; }

@@ -52,7 +52,10 @@ void BlotWithGauzeOperation::CompleteOperation() {
   if (_completed) return;
   _completed = true;
   _cancel.Cancel();
+  // Reading the tutorial is no slowness of the player's.
+  const bool tutorialOpen = _tutorial.IsOpen();
   _tutorial.Close(GetRuntime());
+  if (tutorialOpen) ExcludeFromRating(_tutorial.SecondsOpen());
   if (TexturePainter* painter = _painter.Get()) {
     painter->PaintAll();
     // The whole mask is cleared now: its share is 1 without reading it back, so a completed
@@ -138,6 +141,6 @@ void BlotWithGauzeOperation::DoLogic() {
   } else {
     UpdateInstrumentPosition();
   }
-  _tutorial.Update(GetRuntime());
+  if (_tutorial.Update(GetRuntime())) ExcludeFromRating(_tutorial.SecondsOpen());
   MoveInstrumentToTargetPosition();
 }

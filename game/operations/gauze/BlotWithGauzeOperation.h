@@ -31,6 +31,7 @@ class BlotWithGauzeOperation : public Operation {
   void Construct(std::shared_ptr<IWindowsManager> windowsController);
 
   [[nodiscard]] float Progress() const override;
+  [[nodiscard]] float KindParSeconds() const override { return 16; }
   void Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) override;
   void StartOperation() override;
 

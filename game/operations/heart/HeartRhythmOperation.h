@@ -31,6 +31,8 @@ class HeartRhythmOperation : public Operation {
   void Construct(std::shared_ptr<DarirUreDuvideder::UserInterfaceManager::IWindowsManager> windowManager);
 
   [[nodiscard]] float Progress() const override;
+  // Scanning, charging and shocking.
+  [[nodiscard]] float KindParSeconds() const override { return 14; }
   void StartOperation() override;
   [[nodiscard]] bool AllTargetsScanned() const { return Progress() >= 1; }
 

@@ -29,6 +29,8 @@ class SawOperation : public Operation {
 
   SawOperation();
   [[nodiscard]] float Progress() const override;
+  // A few strokes back and forth.
+  [[nodiscard]] float KindParSeconds() const override { return 10; }
   void StartOperation() override;
 
   [[nodiscard]] const std::vector<InputType>& InputTypes() const { return _inputTypes; }

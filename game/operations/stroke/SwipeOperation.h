@@ -44,6 +44,8 @@ class SwipeOperation : public Operation {
 
   // Accepted drag distance over the path's on-screen length; unclamped, 1 or more when done.
   [[nodiscard]] float Progress() const override;
+  // One stroke along a line.
+  [[nodiscard]] float KindParSeconds() const override { return 6; }
   void StartOperation() override;
 
   // The drag directions that advance the cut (what a player, or the scripted one, should use).

@@ -71,3 +71,8 @@ void SuctionOperation::SetBloodflowActivity(bool isActive) {
   }
   if (SuctionTube* tube = _tube()) tube->SetHissing(isActive);
 }
+
+float SuctionOperation::KindParSeconds() const {
+  const float suction = _suctionDuration > 0 ? _suctionDuration : 0.0f;
+  return 2 * suction + 6;
+}

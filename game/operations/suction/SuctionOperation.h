@@ -30,6 +30,8 @@ class SuctionOperation : public Operation {
  public:
   // Suction time over the suction duration, unclamped.
   [[nodiscard]] float Progress() const override;
+  // Twice the suction the blood needs, and time to reach it.
+  [[nodiscard]] float KindParSeconds() const override;
   void Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) override;
   void StartOperation() override;
 

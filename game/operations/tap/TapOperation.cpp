@@ -6,6 +6,8 @@
 #include "engine/input/PointerInput.h"
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+
 float TapOperation::Progress() const {
   const int steps = _stepsCount();
   if (steps > 0) return static_cast<float>(_tapCounter) / static_cast<float>(steps);
@@ -87,4 +89,9 @@ Engine::FrameTask TapOperation::ClampCoroutine() {
   }
   _tapCoroutine.Reset();
   if (_tapCounter >= _stepsCount()) CompleteOperation();
+}
+
+float TapOperation::KindParSeconds() const {
+  const float wait = _delayBeforeCoroutine > 0 ? _delayBeforeCoroutine : 0.0f;
+  return wait + 2 * static_cast<float>(std::max(_stepsCount(), 1));
 }

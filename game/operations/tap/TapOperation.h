@@ -31,6 +31,8 @@ class TapOperation : public Operation {
   // Steps counted over the number of steps; 1 once the last step is counted (and for an
   // operation without steps once its tap counted).
   [[nodiscard]] float Progress() const override;
+  // The wait before the taps and two seconds a tap.
+  [[nodiscard]] float KindParSeconds() const override;
   void StartOperation() override;
 
   [[nodiscard]] int TapCounter() const { return _tapCounter; }

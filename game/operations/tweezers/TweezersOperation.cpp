@@ -217,3 +217,9 @@ void TweezersOperation::Describe(Engine::TypeBuilder<TweezersOperation>& t) {
       .Field("TweezersStats", &TweezersOperation::TweezersStats);
   IdleHint::Describe(t, &TweezersOperation::_hint, false);
 }
+
+float TweezersOperation::KindParSeconds() const {
+  // Before Init the bodies are not counted yet; the authored list says how many there will be.
+  const int bodies = std::max(_targetsCount, static_cast<int>(_targets.size()));
+  return 5 + 3 * static_cast<float>(bodies);
+}

@@ -59,6 +59,8 @@ class TweezersOperation : public Operation {
 
   // 1 − bodies left / bodies at Init (0 for a level without bodies).
   [[nodiscard]] float Progress() const override;
+  // Grows with the foreign bodies to pull out.
+  [[nodiscard]] float KindParSeconds() const override;
   void Init(Engine::Transform* spawnPoint, OperationsManager* operationsManager) override;
   void StartOperation() override;
 

@@ -37,6 +37,7 @@ class TweezersStaplerOperation : public Operation {
  public:
   TweezersStaplerOperation();
   [[nodiscard]] float Progress() const override;
+  [[nodiscard]] float KindParSeconds() const override { return 8; }
   void StartOperation() override;
 
   [[nodiscard]] int StepsCount() const { return _stepsCount; }

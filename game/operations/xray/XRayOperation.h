@@ -36,6 +36,8 @@ class XRayOperation : public Operation {
 
   // Mean of the spots' Progress; 1 with no spot (nothing to read).
   [[nodiscard]] float Progress() const override;
+  // Searching the whole body with the tablet.
+  [[nodiscard]] float KindParSeconds() const override { return 20; }
   void StartOperation() override;
   // True when every spot is read (also for no spot).
   [[nodiscard]] bool AllTargetsScanned() const;

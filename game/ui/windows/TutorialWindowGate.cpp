@@ -39,8 +39,9 @@ void TutorialWindowGate::Close(Engine::Runtime& runtime) {
   if (!_open) return;
   _open = false;
   _closed = true;
+  _closedAt = runtime.GetClock().Time;
   _manager->CloseWindow(_data);
-  runtime.Service<GameTrace>().TutorialComplete(_name, runtime.GetClock().Time - _openedAt);
+  runtime.Service<GameTrace>().TutorialComplete(_name, _closedAt - _openedAt);
 }
 
 }  // namespace DarirUreDuvideder::UserInterfaceManager

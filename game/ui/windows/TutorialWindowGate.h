@@ -32,12 +32,15 @@ class TutorialWindowGate {
   [[nodiscard]] bool IsOpen() const { return _open; }
   // True once the window was closed by a press (or Close).
   [[nodiscard]] bool WasClosed() const { return _closed; }
+  // Game seconds the window was open, from its opening to its closing (0 before it closed).
+  [[nodiscard]] double SecondsOpen() const { return _closed ? _closedAt - _openedAt : 0; }
 
  private:
   std::shared_ptr<IWindowsManager> _manager;
   std::shared_ptr<WindowData> _data;
   std::string _name;
   double _openedAt = 0;
+  double _closedAt = 0;
   bool _open = false;
   bool _closed = false;
 };

@@ -87,7 +87,7 @@ TEST_F(PictureCacheTest, TheCodingGivesBackEveryPictureExactly) {
     EXPECT_FALSE(PictureCache::Decode(coded, c.Rgba.size() / 4 + 1, back)) << "too few pixels for the size";
   }
   std::vector<std::uint8_t> coded;
-  PictureCache::Encode(std::vector<std::uint8_t>(540 * 1000 * 4, 0x7f), coded);
+  PictureCache::Encode(std::vector<std::uint8_t>(std::size_t{540} * 1000 * 4, 0x7f), coded);
   EXPECT_LT(coded.size(), 64u) << "a flat picture codes as one run";
 }
 

@@ -6,12 +6,15 @@
 #include <nlohmann/json.hpp>
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/LevelValidator.h"
 #include "game/flow/OperationPositions.h"
 #include "game/operations/OperationPlacement.h"
+#include "game/operations/stroke/IncisionBeads.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/operations/tap/TapOperation.h"
+#include "game/operations/xray/XRayFilm.h"
 #include "game/operations/xray/XRayOperation.h"
 #include "game/operations/xray/XRaySpot.h"
 #include "game/ui/windows/WindowData.h"
@@ -121,6 +124,14 @@ TEST_F(ContentTest, NoTattooOrBruiseLiesOnAnOperationsTargets) {
   EXPECT_GE(marks, 10) << "the campaign's tattoos and bruises were all looked at";
 }
 
+// Problems of one rule only, as "object: detail".
+std::vector<std::string> OfRule(const std::vector<LevelProblem>& problems, const std::string& rule) {
+  std::vector<std::string> found;
+  for (const LevelProblem& p : problems)
+    if (p.Rule == rule) found.push_back(p.Object + ": " + p.Detail);
+  return found;
+}
+
 TEST_F(ContentTest, ABrokenLevelNamesItsFileObjectAndRule) {
   auto blade = MakeItem("blade");
   auto scalpel = MakeInstrument("scalpel");
@@ -150,12 +161,30 @@ TEST_F(ContentTest, ABrokenLevelNamesItsFileObjectAndRule) {
   EXPECT_TRUE(LevelValidator::Validate(level, "levels/Broken.json", 6).size() == 3u) << "six slots are room enough";
 }
 
-// Problems of one rule only, as "object: detail".
-std::vector<std::string> OfRule(const std::vector<LevelProblem>& problems, const std::string& rule) {
-  std::vector<std::string> found;
-  for (const LevelProblem& p : problems)
-    if (p.Rule == rule) found.push_back(p.Object + ": " + p.Detail);
-  return found;
+// A stage's instruments leave the inventory when its operations complete, making room for the next
+// stage's items: three instruments one stage after another fit three slots, all in one stage they
+// do not.
+TEST_F(ContentTest, InventoryRoomCountsTheSlotsEachStageFrees) {
+  std::vector<Operation*> operations;
+  auto& level = ActiveScene().CreateObject("Patient").AddComponent<OperationsManager>();
+  for (const char* name : {"a", "b", "c"}) {
+    auto& op = AddOperation(level.Owner(), name, {MakeItem(std::string(name) + "-1"), MakeInstrument(name)});
+    op.Owner().AddComponent<OperationPlacement>();
+    operations.push_back(&op);
+  }
+  std::vector<BatchedStage> apart;
+  BatchedStage together;
+  for (Operation* op : operations) {
+    apart.push_back({{Engine::Ref<Operation>(op)}});
+    together.Stage.emplace_back(op);
+  }
+  level.SetStages(apart);
+  EXPECT_EQ(OfRule(LevelValidator::Validate(level, "levels/Apart.json", 3), "inventory room"),
+            std::vector<std::string>{});
+  level.SetStages({together});
+  EXPECT_EQ(
+      OfRule(LevelValidator::Validate(level, "levels/Together.json", 3), "inventory room"),
+      (std::vector<std::string>{"Patient: 'c' cannot be merged in 3 slots (6 first-tier items, some never fit)"}));
 }
 
 // The tablet reads the first spot its downward sweep meets: a spot wholly under another can never
@@ -189,26 +218,71 @@ TEST_F(ContentTest, AnXRaySpotTheTabletCanNeverReadIsReported) {
             }));
 }
 
+// A stand-in level of one operation per stage, its kinds spelled one letter each: S a swipe, T a
+// tap, X an x-ray scan ("STS": swipe, then tap, then swipe).
+OperationsManager* MakeLevel(Engine::Scene& scene, const std::string& name, const std::string& kinds) {
+  auto& level = scene.CreateObject(name).AddComponent<OperationsManager>();
+  std::vector<BatchedStage> stages;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    auto& object = level.Owner().CreateChild(name + " " + std::to_string(i));
+    Operation* operation = kinds[i] == 'T'   ? static_cast<Operation*>(&object.AddComponent<SimpleTapOperation>())
+                           : kinds[i] == 'X' ? static_cast<Operation*>(&object.AddComponent<XRayOperation>())
+                                             : &object.AddComponent<SwipeOperation>();
+    stages.push_back({{Engine::Ref<Operation>(operation)}});
+  }
+  level.SetStages(std::move(stages));
+  return &level;
+}
+
+// An x-ray shows bones through the tablet only with a film of its own (a spot's film is what the
+// spot hides), and a cut drawn as the incision strip bleeds only with its beads.
+TEST_F(ContentTest, AnXRayWithoutBonesOrAStripCutWithoutBeadsIsReported) {
+  auto& level = ActiveScene().CreateObject("Picture Patient").AddComponent<OperationsManager>();
+  auto strip = std::make_shared<Engine::Mesh>();
+  strip->SetAssetIdentity("meshes/sandbox/incision-strip.mesh.json", "incision-strip");
+  auto other = std::make_shared<Engine::Mesh>();
+  other->SetAssetIdentity("meshes/sandbox/disc.mesh.json", "disc");
+  struct Scan {
+    const char* Name;
+    bool Bones;
+    bool SpotFilm;
+  };
+  for (const Scan& scan :
+       std::vector<Scan>{{"Bare Scan", false, false}, {"Spot Only Scan", false, true}, {"Bones Scan", true, true}}) {
+    auto& object = level.Owner().CreateChild(scan.Name);
+    object.AddComponent<XRayOperation>();
+    if (scan.Bones) object.CreateChild("Bones").AddComponent<XRayFilm>();
+    auto& spot = object.CreateChild("Spot");
+    spot.AddComponent<Engine::BoxCollider>().SetSize({0.5f, 0.1f, 0.5f});
+    spot.AddComponent<XRaySpot>();
+    if (scan.SpotFilm) spot.CreateChild("Crack").AddComponent<XRayFilm>();
+  }
+  struct Cut {
+    const char* Name;
+    std::shared_ptr<Engine::Mesh> Mesh;
+    bool Beads;
+  };
+  for (const Cut& cut :
+       std::vector<Cut>{{"Bare Strip", strip, false}, {"Beaded Strip", strip, true}, {"Disc", other, false}}) {
+    auto& object = level.Owner().CreateChild(cut.Name);
+    object.AddComponent<Engine::MeshRenderer>().SetMesh(cut.Mesh);
+    if (cut.Beads) object.AddComponent<IncisionBeads>();
+  }
+  EXPECT_EQ(OfRule(LevelValidator::Validate(level, "levels/Pictures.json"), "pictures"),
+            (std::vector<std::string>{
+                "Bare Scan: the x-ray has no film of bones for the tablet to show",
+                "Spot Only Scan: the x-ray has no film of bones for the tablet to show",
+                "Bare Strip: the cut drawn as a strip has no IncisionBeads for its blood",
+            }));
+}
+
 // Neighbours in play never repeat the same operations in the same order; the list starts over
 // after its last level, so the last and the first are neighbours too.
 TEST_F(ContentTest, NeighbouringLevelsWithTheSameOperationsAreReported) {
-  auto blade = MakeItem("blade");
-  auto makeLevel = [&](const std::string& name, const std::vector<bool>& taps) -> OperationsManager* {
-    auto& level = ActiveScene().CreateObject(name).AddComponent<OperationsManager>();
-    std::vector<BatchedStage> stages;
-    for (std::size_t i = 0; i < taps.size(); ++i) {
-      auto& object = level.Owner().CreateChild(name + " " + std::to_string(i));
-      Operation* operation = taps[i] ? static_cast<Operation*>(&object.AddComponent<SimpleTapOperation>())
-                                     : &object.AddComponent<SwipeOperation>();
-      stages.push_back({{Engine::Ref<Operation>(operation)}});
-    }
-    level.SetStages(std::move(stages));
-    return &level;
-  };
-  OperationsManager* cut = makeLevel("Cut", {false});
-  OperationsManager* cutAgain = makeLevel("Cut Again", {false});
-  OperationsManager* tapThenCut = makeLevel("Tap Then Cut", {true, false});
-  OperationsManager* cutThenTap = makeLevel("Cut Then Tap", {false, true});
+  OperationsManager* cut = MakeLevel(ActiveScene(), "Cut", "S");
+  OperationsManager* cutAgain = MakeLevel(ActiveScene(), "Cut Again", "S");
+  OperationsManager* tapThenCut = MakeLevel(ActiveScene(), "Tap Then Cut", "TS");
+  OperationsManager* cutThenTap = MakeLevel(ActiveScene(), "Cut Then Tap", "ST");
   EXPECT_EQ(LevelValidator::KindSequence(*tapThenCut),
             (std::vector<std::string>{"SimpleTapOperation", "SwipeOperation"}));
 
@@ -232,6 +306,73 @@ TEST_F(ContentTest, NeighbouringLevelsWithTheSameOperationsAreReported) {
                      "neighbours"),
               c.Expected);
   }
+}
+
+// The pace of the campaign: a boss (five operations or more) at every tenth level and nowhere
+// else, a quiet level (two or fewer) after every hard one (four or more), and new kinds met one at
+// a time and met again beside others. Each list is spelled level by level as MakeLevel reads it.
+TEST_F(ContentTest, TheOrderOfTheCampaignKeepsItsPace) {
+  struct Case {
+    const char* Name;
+    const char* Rule;
+    std::vector<std::string> List;
+    std::vector<std::string> Expected;
+  };
+  const std::vector<std::string> nine = {"S", "T", "ST", "X", "TS", "SX", "TX", "S", "T"};
+  auto withTenth = [&](const std::string& tenth) {
+    std::vector<std::string> list = nine;
+    list.push_back(tenth);
+    return list;
+  };
+  auto level = [](int number) { return "Level " + std::to_string(number); };
+  for (const Case& c : std::vector<Case>{
+           {"a boss at the tenth level", "bosses", withTenth("STXST"), {}},
+           {"no boss at the tenth level",
+            "bosses",
+            withTenth("STXS"),
+            {"Patiens[9]: level 10 is a boss's place, but 'Level 10' has 4 operations, not 5 or more"}},
+           {"a boss too early",
+            "bosses",
+            {"S", "T", "STXST"},
+            {"Patiens[2]: 'Level 3' has 5 operations, a boss's, but level 3 is no boss's place (every 10th)"}},
+           {"short lists need no boss", "bosses", {"S", "T", "X"}, {}},
+           {"quiet after hard, and after a boss", "quiet after hard", withTenth("STXST"), {}},
+           {"busy after hard",
+            "quiet after hard",
+            {"S", "STXS", "STX", "T"},
+            {"Patiens[2]: 'Level 3' has 3 operations after 'Level 2' with 4: a hard level is followed by one of at "
+             "most 2"}},
+           {"the list starts over after a hard last level",
+            "quiet after hard",
+            {"STX", "S", "TSXT"},
+            {"Patiens[0]: 'Level 1' has 3 operations after 'Level 3' with 4: a hard level is followed by one of at "
+             "most 2"}},
+           {"one new kind at a time, each met again", "new kinds", {"S", "T", "ST", "X", "XS"}, {}},
+           {"two new kinds at once",
+            "new kinds",
+            {"S", "TX", "ST", "XS"},
+            {"Patiens[1]: 'Level 2' brings 2 kinds the player has not met at once (SimpleTapOperation, "
+             "XRayOperation): one at a time"}},
+           {"a new kind in a busy level",
+            "new kinds",
+            {"S", "T", "STX", "XS"},
+            {"Patiens[2]: 'Level 3' brings XRayOperation in among 3 operations: a new kind first comes in a quiet "
+             "level"}},
+           {"a kind never met again beside another",
+            "new kinds",
+            {"S", "T", "X", "ST", "X"},
+            {"Patiens[2]: 'XRayOperation' first met in 'Level 3' never comes back beside another kind"}},
+       }) {
+    SCOPED_TRACE(c.Name);
+    Levels levels;
+    for (std::size_t i = 0; i < c.List.size(); ++i)
+      levels.Patiens.emplace_back(MakeLevel(ActiveScene(), level(static_cast<int>(i) + 1), c.List[i]));
+    EXPECT_EQ(
+        OfRule(LevelValidator::Validate(levels, runtime->Service<Engine::AssetCache>(), "levels/List.json"), c.Rule),
+        c.Expected);
+  }
+  EXPECT_TRUE(LevelValidator::IsBoss(*MakeLevel(ActiveScene(), "Boss", "SSTTX")));
+  EXPECT_FALSE(LevelValidator::IsBoss(*MakeLevel(ActiveScene(), "Hard", "SSTT")));
 }
 
 // Each first-time how-to of the hub names a kind the campaign plays (a misspelt kind would never

@@ -114,4 +114,27 @@ TEST_F(FirstTimeTutorialsTest, AnOperationThatEndsWithItsWindowOpenClosesItAndCo
   EXPECT_EQ(events[1].Field("status")->Text, "complete");
 }
 
+TEST_F(FirstTimeTutorialsTest, TheSecondsSpentReadingDoNotCountAgainstTheOperationsPar) {
+  ExpectErrors();  // started bare: no spawn point and no instrument to make
+  tweezers->Init(nullptr, nullptr);
+  tweezers->StartOperation();
+  hub->OnOperationStarted.Raise(*tweezers);
+  Frames(60);
+  Press();  // read, and closed
+  Frames(30);
+  tweezers->Finish();
+  hub->OnOperationCompleted.Raise(*tweezers);
+  EXPECT_NEAR(tweezers->Seconds(), 0.5, 0.03) << "only the half second after the window counts";
+
+  // A window still open when the step ends: none of it counts.
+  GameSaver::Of(*runtime).ForgetTutorial("TweezersLikeOperation");
+  tweezers->Init(nullptr, nullptr);
+  tweezers->StartOperation();
+  hub->OnOperationStarted.Raise(*tweezers);
+  Frames(40);
+  tweezers->Finish();
+  hub->OnOperationCompleted.Raise(*tweezers);
+  EXPECT_NEAR(tweezers->Seconds(), 0, 1e-9);
+}
+
 }  // namespace

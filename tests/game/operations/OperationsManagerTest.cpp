@@ -1,5 +1,9 @@
 #include "tests/game/operations/OperationTestSupport.h"
 
+#include <limits>
+#include <string>
+#include <vector>
+
 using namespace GameTesting;
 
 namespace {
@@ -205,4 +209,84 @@ TEST_F(OperationsManagerTest, WrongMovesGoToTheStepAtHandAndTheMeanRatesTheLevel
   EXPECT_EQ(a.Rating(), 0);
   b.Kind = 7;
   EXPECT_NEAR(b.Rating(), 1 - Operation::WRONG_MOVE_COST, 1e-5f);
+}
+
+TEST_F(OperationsManagerTest, TheParIsTheKindsOrTheAuthoredOneScaledByTheLevelAndTheCampaign) {
+  auto& a = AddOperation(*levelObject, "A", {MakeInstrument("I1")});
+  manager->SetStages({Stage({&a})});
+  manager->InitLevel();
+  EXPECT_FLOAT_EQ(a.ParSeconds(), Operation::DEFAULT_PAR_SECONDS) << "no par authored: the kind's own";
+  a.SetParSeconds(4);
+  struct Case {
+    float LevelScale;
+    float Tightening;
+    float Par;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : std::vector<Case>{{0, 1, 4},  // none authored: one operation is no boss
+                                         {1, 1, 4},
+                                         {1.5f, 1, 6},        // a patient that deserves more time
+                                         {1.5f, 0.8f, 4.8f},  // later in the campaign, less
+                                         {1, 0.6f, 2.4f},
+                                         {-2, 1, 4},  // scales that make no sense count as 1
+                                         {nan, 1, 4},
+                                         {1, nan, 4},
+                                         {1, 0, 4}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.LevelScale << ", tightening " << c.Tightening);
+    manager->SetParScale(c.LevelScale);
+    manager->SetParTightening(c.Tightening);
+    EXPECT_NEAR(a.ParSeconds(), c.Par, 1e-5f);
+  }
+
+  // A boss, five operations or more, gets more time unless it authors its own scale.
+  std::vector<Operation*> many{&a};
+  for (std::size_t i = 0; i + 1 < OperationsManager::BOSS_OPERATIONS; ++i)
+    many.push_back(&AddOperation(*levelObject, "More" + std::to_string(i), {MakeInstrument("M" + std::to_string(i))}));
+  BatchedStage first;
+  BatchedStage second;
+  for (std::size_t i = 0; i < many.size(); ++i) (i < 2 ? first : second).Stage.emplace_back(many[i]);
+  manager->SetStages({first, second});
+  manager->SetParScale(0);
+  manager->SetParTightening(1);
+  EXPECT_NEAR(a.ParSeconds(), 4 * OperationsManager::BOSS_PAR_SCALE, 1e-5f);
+  manager->SetParScale(1.1f);
+  EXPECT_NEAR(a.ParSeconds(), 4.4f, 1e-5f);
+  manager->SetStages({Stage({&a})});
+
+  // One run of 1.5 s: inside a loose par, over a tight one.
+  manager->SetParScale(1);
+  manager->SetParTightening(1);
+  a.SetParSeconds(1);
+  manager->DoOperation(&a);
+  Frames(90);
+  a.Finish();
+  EXPECT_NEAR(a.Seconds(), 1.5, 0.02);
+  EXPECT_LT(a.Rating(), 1);
+  manager->SetParTightening(1.6f);
+  EXPECT_FLOAT_EQ(a.Rating(), 1);
+  manager->SetParTightening(0.5f);
+  EXPECT_NEAR(a.Rating(), 0, 1e-6f) << "three pars of 0.5 s are gone";
+}
+
+TEST_F(OperationsManagerTest, SecondsExcludedFromTheRatingDoNotCountAgainstThePar) {
+  auto& a = AddOperation(*levelObject, "A", {MakeInstrument("I1")});
+  manager->SetStages({Stage({&a})});
+  manager->InitLevel();
+  a.SetParSeconds(0.5f);
+  manager->DoOperation(&a);
+  Frames(60);
+  a.ExcludeFromRating(0.75);  // a tutorial window was read for most of that second
+  a.ExcludeFromRating(-3);    // nonsense is ignored
+  a.ExcludeFromRating(std::numeric_limits<double>::infinity());
+  a.Finish();
+  EXPECT_NEAR(a.Seconds(), 0.25, 0.02);
+  EXPECT_FLOAT_EQ(a.Rating(), 1);
+  a.ExcludeFromRating(5);
+  EXPECT_EQ(a.Seconds(), 0) << "never below nothing";
+
+  // The next run starts its clock afresh.
+  manager->InitLevel();
+  manager->DoOperation(&a);
+  Frames(30);
+  EXPECT_NEAR(a.Seconds(), 0.5, 0.02);
 }

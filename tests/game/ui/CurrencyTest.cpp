@@ -12,6 +12,7 @@
 #include "tests/common/SaveFile.h"
 #include "tests/common/TestRuntime.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +39,7 @@ class CurrencyTest : public Engine::Testing::RuntimeTest {
   }
 
   // A coin label with a 0.5 s pop tween (a view without the tween when `withTween` is false).
-  CurrencyView& AddView(bool withTween = true, std::string_view format = "{0}") {
+  CurrencyView& AddView(bool withTween = true, std::string_view format = "{0}", float countDuration = 0) {
     std::string json = R"({"objects": [{"id": "coins", "name": "Coins", "components": [
       {"type": "RectTransform", "_sizeDelta": [200, 80]},
       {"type": "Text", "_text": "", "_color": [0.2, 0.4, 0.6, 1]},
@@ -47,6 +48,7 @@ class CurrencyTest : public Engine::Testing::RuntimeTest {
     json += format;
     json += '"';
     if (withTween) json += R"(, "_tween": "#coins:ScaleTween")";
+    json += R"(, "_countDuration": )" + std::to_string(countDuration);
     json += "}]}]}";
     return *Add(json).GetComponent<CurrencyView>();
   }
@@ -223,6 +225,91 @@ TEST_F(CurrencyTest, AFlashCutShortByDeactivationStartsOverInTheLabelsColour) {
   view.Owner().SetActive(true);
   EXPECT_EQ(ColorOf(view), LABEL);
   EXPECT_FALSE(view.IsFlashing());
+}
+
+TEST_F(CurrencyTest, ACountingLabelCountsUpToARiseOverItsDurationAndShowsAFallAtOnce) {
+  Currency::SetValue(*runtime, CurrencyType::Coins, 100);
+  CurrencyView& view = AddView(true, "{0}", 1);
+  EXPECT_EQ(TextOf(view), "100");
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 60);
+  EXPECT_EQ(TextOf(view), "100") << "it counts, it does not jump";
+  std::vector<int> seen{view.Shown()};
+  for (int frame = 0; frame < 90; ++frame) {
+    Frames(1);
+    if (seen.back() != view.Shown()) seen.push_back(view.Shown());
+  }
+  EXPECT_EQ(seen.back(), 160);
+  EXPECT_EQ(TextOf(view), "160");
+  EXPECT_GT(seen.size(), 20u) << "a number for nearly every frame of the second";
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+
+  // A rise during a count goes on from where the number is.
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 40);
+  Frames(30);
+  EXPECT_GT(view.Shown(), 160);
+  EXPECT_LT(view.Shown(), 200);
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 10);
+  Frames(70);
+  EXPECT_EQ(TextOf(view), "210");
+
+  // A price paid shows at once, also in the middle of a count.
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 100);
+  Frames(10);
+  Currency::DecreaseValue(*runtime, CurrencyType::Coins, 250);
+  EXPECT_EQ(TextOf(view), "60");
+  Frames(70);
+  EXPECT_EQ(TextOf(view), "60");
+
+  // Deactivated in the middle of a count, it shows the balance when it comes back.
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 40);
+  Frames(10);
+  view.Owner().SetActive(false);
+  view.Owner().SetActive(true);
+  EXPECT_EQ(TextOf(view), "100");
+}
+
+TEST_F(CurrencyTest, HeldCoinsAreSavedAtOnceAndStayOutOfTheNumberUntilTheyLand) {
+  Currency::SetValue(*runtime, CurrencyType::Coins, 100);
+  CurrencyView& view = AddView(true, "{0}", 0.5f);
+  auto* tween = view.GetComponent<DarirUreDuvideder::Tweens::AbstractTween>();
+  Frames(60);
+  ASSERT_TRUE(tween->IsCompleted());
+
+  // Held, then paid: saved, but the number stays and nothing pops.
+  view.Hold(40, 2);
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 40);
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), 140);
+  EXPECT_NE(Engine::Testing::ReadSaveText(dir.Path() + "/Prog/SData.json").find(R"("Value":140)"), std::string::npos);
+  EXPECT_EQ(TextOf(view), "100");
+  EXPECT_EQ(view.Held(), 40);
+  EXPECT_TRUE(tween->IsCompleted());
+  // Nobody takes them over: after their time they land by themselves and the number counts up.
+  Frames(110);
+  EXPECT_EQ(TextOf(view), "100");
+  Frames(10);
+  EXPECT_EQ(view.Held(), 0);
+  Frames(40);
+  EXPECT_EQ(TextOf(view), "140");
+
+  // Taken over, they wait for their taker, who lands them in parts.
+  view.Hold(30, 0.5f);
+  Currency::IncreaseValue(*runtime, CurrencyType::Coins, 30);
+  EXPECT_EQ(view.TakeHeld(), 30);
+  Frames(120);
+  EXPECT_EQ(TextOf(view), "140") << "no longer landing by themselves";
+  view.Land(12);
+  EXPECT_FALSE(tween->IsCompleted()) << "a landing pops the label";
+  Frames(40);
+  EXPECT_EQ(TextOf(view), "152");
+  view.Land(100);  // more than held: only the held ones land
+  Frames(40);
+  EXPECT_EQ(TextOf(view), "170");
+  EXPECT_EQ(view.Held(), 0);
+  view.Land(5);
+  view.Hold(-5, 1);
+  Frames(40);
+  EXPECT_EQ(TextOf(view), "170") << "nothing held, nothing to land";
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), 170);
 }
 
 }  // namespace

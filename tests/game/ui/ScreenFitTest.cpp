@@ -119,7 +119,7 @@ class GameSceneScreenTest : public Engine::Testing::RuntimeTest {
   void ExpectTheSceneFits() {
     ExpectInside("the patient's table", SpriteRect("Table"));
     ExpectInside("the patient", SpriteRect("Body"));
-    const Rect coins = UiRect("Canvas/Safe Area/Coins");
+    const Rect coins = UiRect("Coins Canvas/Safe Area/Coins");
     const Rect label = UiRect("Canvas/Safe Area/Level Label");
     ExpectInside("the coins", coins);
     ExpectInside("the level label", label);
@@ -173,7 +173,7 @@ TEST_P(ScreenFitTest, TheKeyElementsOfTheGameSceneStayOnScreen) {
   Frames(30);
   ExpectTheSceneFits();
   // The coin's middle is drawn in the coin's gold, so the label is really there, not just laid out.
-  const std::uint32_t coin = PixelAt(UiRect("Canvas/Safe Area/Coins/Coin Icon"));
+  const std::uint32_t coin = PixelAt(UiRect("Coins Canvas/Safe Area/Coins/Coin Icon"));
   EXPECT_GT((coin >> 16) & 0xff, 0xc0u) << std::hex << coin;
   EXPECT_GT((coin >> 8) & 0xff, 0x90u) << std::hex << coin;
   EXPECT_LT(coin & 0xff, 0x80u) << std::hex << coin;
@@ -239,7 +239,7 @@ TEST_F(GameSceneScreenTest, TheHudAndTheInventoryKeepOutOfTheNotchAndTheHomeBar)
           << what << " at " << r.Describe() << " reaches outside the safe area from (" << safe.X << ", " << safe.Y
           << ") of " << safe.Width << " x " << safe.Height;
     };
-    expectSafe("the coins", UiRect("Canvas/Safe Area/Coins"));
+    expectSafe("the coins", UiRect("Coins Canvas/Safe Area/Coins"));
     expectSafe("the level label", UiRect("Canvas/Safe Area/Level Label"));
     expectSafe("the inventory panel", UiRect("Canvas/Safe Area/Inventory"));
     for (int slot = 1; slot <= 6; ++slot)

@@ -3,6 +3,7 @@
 // And a target button floats beside the shard or spot it is about, never on it (a press on the
 // button would otherwise land the instrument on the spot before the player moved it there).
 #include "engine/authoring/SceneLoader.h"
+#include "engine/core/Files.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/ProjectContext.h"
@@ -20,6 +21,7 @@
 #include "tests/common/TestRuntime.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <string>
@@ -27,8 +29,12 @@
 
 namespace {
 
-// The campaign's length (assets/levels/Levels.json).
-constexpr int LEVELS = 41;
+// The campaign's length, read from its list (assets/levels/Levels.json) when the tests register.
+int CampaignLength() {
+  const auto list =
+      nlohmann::json::parse(Engine::Files::ReadAll(SCRUBIN_SOURCE_DIR "/assets/levels/Levels.json").value_or("{}"));
+  return static_cast<int>(list.value("Patiens", nlohmann::json::array()).size());
+}
 
 // Names of the sprites drawn under `object` (itself included).
 std::vector<std::string> DrawnSprites(const Engine::SceneObject& object) {
@@ -116,7 +122,7 @@ TEST_P(StartScreenTest, TargetButtonsFloatBesideTheShardsAndSpots) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StartScreenTest, ::testing::Range(0, LEVELS),
+INSTANTIATE_TEST_SUITE_P(Levels, StartScreenTest, ::testing::Range(0, CampaignLength()),
                          [](const ::testing::TestParamInfo<int>& level) {
                            return "Level" + std::to_string(level.param + 1);
                          });
