@@ -67,8 +67,12 @@ struct Pixel {
   std::uint32_t R, G, B, A;
 };
 
-// Blends a straight-alpha colour over one target pixel.
-inline void BlendOver(std::uint8_t* at, const Pixel& s, const RasterTarget& t) {
+// Blends a straight-alpha colour over one target pixel (inlined: it is the inner loop's body).
+#if defined(__GNUC__) || defined(__clang__)
+[[gnu::always_inline]]
+#endif
+inline void
+BlendOver(std::uint8_t* at, const Pixel& s, const RasterTarget& t) {
   if (s.A == 0) return;
   std::uint32_t out;
   if (s.A == 255) {
@@ -184,6 +188,7 @@ void DrawTriangle(const RasterTarget& t, const RasterPicture& pic, const float* 
       const std::int64_t tu = std::clamp<std::int64_t>(u >> 16, 0, maxU);
       const std::int64_t tv = std::clamp<std::int64_t>(v >> 16, 0, maxV);
       const std::uint8_t* texel = pic.Rgba + (tv * pic.Width + tu) * 4;
+      if (texel[3] == 0) continue;  // a clear texel stays clear under any tint
       Pixel s{texel[0], texel[1], texel[2], texel[3]};
       if (!white) {
         if (!uniform) {
