@@ -224,7 +224,7 @@ TEST_F(SoftwareTrianglesTest, OnlyTheClipIsDrawnAndDegenerateTrianglesDrawNothin
                       nan, 10,  50,  10,  50,  60};  // not a position
   const float uv[18] = {};
   std::uint8_t colors[9 * 4];
-  for (int i = 0; i < 9; ++i) {
+  for (std::size_t i = 0; i < 9; ++i) {
     colors[i * 4] = 0, colors[i * 4 + 1] = 200, colors[i * 4 + 2] = 0, colors[i * 4 + 3] = 255;
   }
   {
