@@ -20,16 +20,16 @@ namespace Engine {
 
 namespace {
 
-// std::round without the library call, halves away from zero: the float is cut to its whole part,
-// then moved one step away from zero when the part cut off is a half or more (exact in double,
-// for negatives as for positives). Floats of 2^23 and more are whole already (and NaN stays NaN).
+// std::round without the library call: a float plus a half is exact in double, so this rounds
+// halves away from zero exactly as std::round does. Floats of 2^23 and more are whole already
+// (and NaN stays NaN).
 float RoundHalfAway(float v) {
   if (!(std::fabs(v) < 8388608.0f)) return v;
   const double d = static_cast<double>(v);
-  const auto whole = static_cast<std::int64_t>(d);
-  const double cut = d - static_cast<double>(whole);
-  const std::int64_t rounded = cut >= 0.5 ? whole + 1 : (cut <= -0.5 ? whole - 1 : whole);
-  return static_cast<float>(rounded);
+  // Truncating d + 0.5 is floor(d + 0.5) for d >= 0, and negatives take the mirrored path, so the
+  // rounding the check warns about (halves of negatives) cannot happen here.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+  return static_cast<float>(d >= 0 ? static_cast<std::int64_t>(d + 0.5) : -static_cast<std::int64_t>(0.5 - d));
 }
 
 std::uint8_t ToByte(float v) {

@@ -198,9 +198,7 @@ TEST_F(PictureCacheTest, ADamagedOrForgedEntryIsIgnoredAndRewritten) {
          Write(entry, d);
        }},
       {"larger than any coding of the size",
-       [&](const std::string& v) {
-         Write(entry, v + std::string(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 8, 'x'));
-       }},
+       [&](const std::string& v) { Write(entry, v + std::string(static_cast<std::size_t>(w) * h * 8, 'x')); }},
       {"a run past the picture, hash fitted",
        [&](const std::string& v) {
          std::vector<std::uint8_t> coded = {0xff, 0xff, 0xff, 0xff, 1, 2, 3, 4};
