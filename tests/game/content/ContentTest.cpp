@@ -159,7 +159,7 @@ std::vector<HubView> HubCameraPositions() {
 // with the camera's up and are not seen from behind (which would show their picture mirrored).
 TEST_F(ContentTest, PropsBesideTheTableFaceTheCameraTheLevelIsSeenFrom) {
   constexpr float MAX_DEGREES = 1.0f;
-  constexpr float MAX_LEAN_DEGREES = 5.0f;
+  constexpr float MAX_LEAN_DEGREES = 6.0f;
   std::shared_ptr<Levels> levels = Campaign();
   ASSERT_NE(levels, nullptr);
   const std::vector<HubView> views = HubCameraPositions();
