@@ -25,6 +25,9 @@ namespace {
 float RoundHalfAway(float v) {
   if (!(std::fabs(v) < 8388608.0f)) return v;
   const double d = static_cast<double>(v);
+  // Truncating d + 0.5 is floor(d + 0.5) for d >= 0, and negatives take the mirrored path, so the
+  // rounding the check warns about (halves of negatives) cannot happen here.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
   return static_cast<float>(d >= 0 ? static_cast<std::int64_t>(d + 0.5) : -static_cast<std::int64_t>(0.5 - d));
 }
 

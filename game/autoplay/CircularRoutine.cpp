@@ -21,7 +21,9 @@ Gesture CircularRoutine::PlanFor(CircularMovementOperation& operation, const Pla
     _angle = std::fmod(_angle + STEP_ANGLE, 6.2831853f);
     ++_frames;
   }
-  const Engine::Vec2 at = centre + Engine::Vec2(std::cos(_angle), std::sin(_angle)) * RADIUS;
+  // The circle is as big a share of any screen as on the tuned window, so the rub takes as long.
+  const float radius = context.DragUnitsPerPixel > 0 ? RADIUS / context.DragUnitsPerPixel : RADIUS;
+  const Engine::Vec2 at = centre + Engine::Vec2(std::cos(_angle), std::sin(_angle)) * radius;
   return HoldAt(at, at);
 }
 

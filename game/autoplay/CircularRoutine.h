@@ -12,8 +12,9 @@ namespace Autoplay {
 
 class CircularRoutine : public OperationRoutine<CircularMovementOperation> {
  public:
-  // Radius of the circle in screen pixels and the arc of one frame in radians (a chord of about
-  // 4 px, above the input surface's default cap, so every step counts in full).
+  // Radius of the circle in pixels of the tuned window (see UIInput; the same share of any
+  // screen) and the arc of one frame in radians (a chord of about 4 px, above the input surface's
+  // default cap, so every step counts in full).
   static constexpr float RADIUS = 40;
   static constexpr float STEP_ANGLE = 0.1f;
   // Drag frames of one circle before the finger lifts.

@@ -116,6 +116,7 @@ Gesture GesturePlanner::PlanOperation(Operation& operation) {
   context.Camera = Engine::Camera::Main();
   const UIInput* surface = FindInputSurface(context.Surface);
   if (surface == nullptr) context.Surface = {};
+  if (surface != nullptr) context.DragUnitsPerPixel = surface->DragUnitsPerWindowPixel();
   context.Now = _runtime->GetClock().Time;
   if (const Engine::PointerState* pointer = _runtime->Service<Engine::PointerInput>().Find(0)) {
     context.Finger.Held = pointer->Held;

@@ -30,6 +30,9 @@ struct PlanContext {
   Engine::PixelRect Surface{};             // the input surface's screen rectangle (no area: none on screen)
   FingerState Finger;
   double Now = 0;  // game seconds
+  // Drag units per window pixel on the input surface (UIInput): distances a routine means as a
+  // gesture's size on the tuned window are divided by it to be the same share of any screen.
+  float DragUnitsPerPixel = 1;
 
   [[nodiscard]] bool HasSurface() const { return Surface.W > 0 && Surface.H > 0; }
   // `world` on screen, false when there is no camera or the point is behind it.

@@ -2,7 +2,10 @@
 
 #include "engine/authoring/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -34,6 +37,23 @@ float UIInput::CapInWindowPixels() const {
   const float scale = rect != nullptr ? rect->ScaleFactor() : 1.0f;
   // A canvas without area (a window minimised to nothing) keeps the authored cap.
   return std::isfinite(scale) && scale > 0 ? _sensitivity * scale : _sensitivity;
+}
+
+float UIInput::DragUnitsPerWindowPixel() const {
+  const Engine::Ui::RectTransform* rect = Owner().GetComponent<Engine::Ui::RectTransform>();
+  const Engine::Ui::Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
+  const Engine::Ui::CanvasScaler* scaler =
+      canvas != nullptr ? canvas->GetComponent<Engine::Ui::CanvasScaler>() : nullptr;
+  if (scaler == nullptr) return 1;
+  const float tuned = scaler->ComputeScaleFactor({TUNED_WINDOW_WIDTH, TUNED_WINDOW_HEIGHT});
+  const float now = canvas->ScaleFactor();
+  const float units = tuned / now;
+  return std::isfinite(units) && units > 0 ? units : 1.0f;
+}
+
+float UIInput::DragUnitsPerWindowPixel(Engine::Runtime& runtime, Engine::SceneLookup<UIInput>& surfaces) {
+  const UIInput* surface = surfaces.FindIf(runtime, [](const UIInput& s) { return s.IsActiveAndEnabled(); });
+  return surface != nullptr ? surface->DragUnitsPerWindowPixel() : 1.0f;
 }
 
 void UIInput::SetSensitivity(float sensitivity) {

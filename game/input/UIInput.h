@@ -7,7 +7,12 @@
 // The drag cap is measured in the canvas's reference pixels (the canvas scaler's reference
 // resolution, 1080 × 1920), so a stroke at the cap cuts as fast on a small window as on a phone of
 // three times the pixels: on a 540-wide window a cap of 3 lets 1.5 window pixels through per step.
-// The raised magnitude stays in window pixels, the unit operations measure their paths in.
+// The raised magnitude stays in window pixels, the unit operations measure their on-screen paths
+// in (a stroke's progress is its drags over the path's length, both in window pixels). What adds
+// drags up to a fixed distance (the defibrillator's rub) turns them into drag units first
+// (DragUnitsPerWindowPixel): pixels of the 540 x 960 window the game's gestures were tuned at, so
+// the same gesture, a stroke across the same share of the screen, goes as far on a small window
+// as on a big phone.
 
 #include "engine/authoring/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
@@ -39,6 +44,11 @@ struct Engine::EnumNames<InputType> {
                                                                       {"DownLeft", InputType::DownLeft},
                                                                       {"UpLeft", InputType::UpLeft}};
 };
+
+namespace Engine {
+template <class T>
+class SceneLookup;
+}
 
 namespace UIInputEvents {
 struct PointerDown;
@@ -73,6 +83,16 @@ class UIInput : public Engine::Component,
   // The cap in window pixels now: the sensitivity times the root canvas's scale factor (1 when
   // the surface hangs under no canvas).
   [[nodiscard]] float CapInWindowPixels() const;
+
+  // The window the game's gestures were tuned at: the default window and the scripted player's.
+  static constexpr float TUNED_WINDOW_WIDTH = 540;
+  static constexpr float TUNED_WINDOW_HEIGHT = 960;
+  // Drag units per window pixel now: the root canvas's scale on the tuned window over its scale
+  // now (1 on the tuned window, and under a canvas without a scaler or without area).
+  [[nodiscard]] float DragUnitsPerWindowPixel() const;
+  // The same for the first active input surface of `runtime`'s scenes (1 without one), through
+  // the caller's lookup.
+  [[nodiscard]] static float DragUnitsPerWindowPixel(Engine::Runtime& runtime, Engine::SceneLookup<UIInput>& surfaces);
 
   static void Describe(Engine::TypeBuilder<UIInput>& t);
 

@@ -35,9 +35,19 @@ void ShopActionButton::Describe(Engine::TypeBuilder<ShopActionButton>& t) {
   t.Base<DarirUreDuvideder::UserInterfaceManager::AbstractButton>().Field("_shop", &ShopActionButton::_shop);
 }
 
+void ShopPageButton::Describe(Engine::TypeBuilder<ShopPageButton>& t) {
+  t.Base<DarirUreDuvideder::UserInterfaceManager::AbstractButton>()
+      .Field("_shop", &ShopPageButton::_shop)
+      .Field("_row", &ShopPageButton::_row)
+      .Field("_step", &ShopPageButton::_step);
+}
+
 void ShopWindow::Describe(Engine::TypeBuilder<ShopWindow>& t) {
   t.Field("_cellPrefab", &ShopWindow::_cellPrefab)
       .Field("_rows", &ShopWindow::_rows)
+      .Field("_previousPages", &ShopWindow::_previousPages)
+      .Field("_nextPages", &ShopWindow::_nextPages)
+      .Field("_perPage", &ShopWindow::_perPage)
       .Field("_name", &ShopWindow::_name)
       .Field("_status", &ShopWindow::_status)
       .Field("_action", &ShopWindow::_action)
@@ -69,6 +79,7 @@ void RegisterShopTypes(Engine::TypeRegistry& registry) {
   registry.Register<CosmeticsDresser>("CosmeticsDresser");
   registry.Register<ShopItemCell>("ShopItemCell");
   registry.Register<ShopActionButton>("ShopActionButton");
+  registry.Register<ShopPageButton>("ShopPageButton");
   registry.Register<ShopWindow>("ShopWindow");
   registry.Register<ShopBadge>("ShopBadge");
 }

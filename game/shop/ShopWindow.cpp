@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace {
 
 // An authored text with {0} filled in; a text that is no valid format is shown as written.
@@ -48,6 +50,10 @@ void ShopItemCell::OnButtonClick() {
   if (shop != nullptr && _item != nullptr) shop->Select(*_item);
 }
 
+void ShopPageButton::OnButtonClick() {
+  if (ShopWindow* shop = _shop.Get()) shop->TurnPage(_row, _step);
+}
+
 void ShopActionButton::OnButtonClick() {
   if (ShopWindow* shop = _shop.Get()) shop->Act();
 }
@@ -64,6 +70,52 @@ void ShopWindow::OnActivate() {
     if (_selected == nullptr) _selected = Cosmetics::Equipped(GetRuntime(), *_catalog, CosmeticCategory::Gloves);
   }
   _note.clear();
+  OpenPages();
+  Refresh();
+}
+
+void ShopWindow::OpenPages() {
+  _pages.assign(_rows.size(), 0);
+  const int perPage = std::max(1, _perPage);
+  for (std::size_t row = 0; row < _rows.size(); ++row) {
+    const CosmeticItem* shown = nullptr;
+    for (const Engine::Ref<ShopItemCell>& cell : _cells) {
+      const CosmeticItem* item = cell.Get() != nullptr ? cell->Item() : nullptr;
+      if (item == nullptr || RowOf(*item) != static_cast<int>(row)) continue;
+      const ShopItemCell::State state = StateOf(*item);
+      if (state == ShopItemCell::State::ForSale) {
+        shown = item;
+        break;
+      }
+      if (state == ShopItemCell::State::Worn && shown == nullptr) shown = item;
+    }
+    if (shown != nullptr) _pages[row] = SlotOf(*shown) / perPage;
+  }
+  // A selection kept from an earlier visit stays in view.
+  if (_selected != nullptr && RowOf(*_selected) >= 0 && static_cast<std::size_t>(RowOf(*_selected)) < _pages.size())
+    _pages[static_cast<std::size_t>(RowOf(*_selected))] = SlotOf(*_selected) / perPage;
+}
+
+int ShopWindow::SlotOf(const CosmeticItem& item) const {
+  for (std::size_t i = 0; i < _cells.size() && i < _slots.size(); ++i)
+    if (const ShopItemCell* cell = _cells[i].Get(); cell != nullptr && cell->Item() == &item) return _slots[i];
+  return 0;
+}
+
+int ShopWindow::PageOf(int row) const {
+  return row >= 0 && static_cast<std::size_t>(row) < _pages.size() ? _pages[static_cast<std::size_t>(row)] : 0;
+}
+
+int ShopWindow::PageCount(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= _rowSizes.size()) return 1;
+  const int perPage = std::max(1, _perPage);
+  return std::max(1, (_rowSizes[static_cast<std::size_t>(row)] + perPage - 1) / perPage);
+}
+
+void ShopWindow::TurnPage(int row, int step) {
+  if (row < 0 || static_cast<std::size_t>(row) >= _pages.size()) return;
+  int& page = _pages[static_cast<std::size_t>(row)];
+  page = std::clamp(page + step, 0, PageCount(row) - 1);
   Refresh();
 }
 
@@ -94,6 +146,8 @@ void ShopWindow::Build() {
     }
     cell->Bind(*this, item);
     _cells.emplace_back(cell);
+    _rowSizes.resize(_rows.size(), 0);
+    _slots.push_back(_rowSizes[row]++);
   }
 }
 
@@ -148,10 +202,17 @@ void ShopWindow::Report(const CosmeticItem& item) const {
 
 void ShopWindow::Refresh() {
   if (!_catalog) return;
-  for (const Engine::Ref<ShopItemCell>& ref : _cells) {
-    ShopItemCell* cell = ref.Get();
+  const int perPage = std::max(1, _perPage);
+  for (std::size_t row = 0; row < _rows.size(); ++row) {
+    const int page = PageOf(static_cast<int>(row));
+    if (row < _previousPages.size()) ShowIf(_previousPages[row], page > 0);
+    if (row < _nextPages.size()) ShowIf(_nextPages[row], page + 1 < PageCount(static_cast<int>(row)));
+  }
+  for (std::size_t i = 0; i < _cells.size(); ++i) {
+    ShopItemCell* cell = _cells[i].Get();
     if (cell == nullptr || cell->Item() == nullptr) continue;
     const CosmeticItem& item = *cell->Item();
+    cell->Owner().SetActive(_slots[i] / perPage == PageOf(RowOf(item)));
     const ShopItemCell::State state = StateOf(item);
     std::string label;
     switch (state) {

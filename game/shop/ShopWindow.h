@@ -14,6 +14,10 @@
 // The cells are made from _cellPrefab under the _rows (in category order) the first time the
 // window is shown, and repainted whenever it is shown and after each press. Cells and the
 // selection point into the catalog's items, which the window keeps alive (it holds the catalog).
+//
+// A row shows _perPage cells at a time; its page buttons (_previousPages/_nextPages, one each per
+// row, shown only while there is a page that way) turn it. On opening, each row turns to the page
+// of its first item for sale, else to the one worn, so that what is new is in view.
 
 #include "engine/authoring/Prefab.h"
 #include "engine/authoring/TypeBuilderFwd.h"
@@ -61,6 +65,20 @@ class ShopItemCell : public DarirUreDuvideder::UserInterfaceManager::AbstractBut
   State _state = State::ForSale;
 };
 
+// A button beside a row of the shop's grid that turns the row a page back (_step -1) or on (+1).
+class ShopPageButton : public DarirUreDuvideder::UserInterfaceManager::AbstractButton {
+ public:
+  static void Describe(Engine::TypeBuilder<ShopPageButton>& t);
+
+ protected:
+  void OnButtonClick() override;
+
+ private:
+  Engine::Ref<ShopWindow> _shop;
+  int _row = 0;
+  int _step = 1;
+};
+
 // The shop window's action button: buys or wears the selected item.
 class ShopActionButton : public DarirUreDuvideder::UserInterfaceManager::AbstractButton {
  public:
@@ -80,6 +98,11 @@ class ShopWindow : public Engine::Component {
   void Select(const CosmeticItem& item);
   // Buys the selected item when it is for sale, wears it when it is owned.
   void Act();
+  // Turns a row of the grid `step` pages on (back when negative), within its pages.
+  void TurnPage(int row, int step);
+
+  [[nodiscard]] int PageOf(int row) const;
+  [[nodiscard]] int PageCount(int row) const;
 
   [[nodiscard]] const CosmeticItem* Selected() const { return _selected; }
   [[nodiscard]] const std::vector<Engine::Ref<ShopItemCell>>& Cells() const { return _cells; }
@@ -96,10 +119,16 @@ class ShopWindow : public Engine::Component {
   void Refresh();
   [[nodiscard]] ShopItemCell::State StateOf(const CosmeticItem& item) const;
   void Report(const CosmeticItem& item) const;
+  void OpenPages();
+  [[nodiscard]] int RowOf(const CosmeticItem& item) const { return static_cast<int>(item.Category); }
+  [[nodiscard]] int SlotOf(const CosmeticItem& item) const;
 
   std::shared_ptr<CosmeticCatalog> _catalog;
   std::shared_ptr<Engine::Prefab> _cellPrefab;
   std::vector<Engine::Ref<Engine::Ui::RectTransform>> _rows;
+  std::vector<Engine::Ref<Engine::SceneObject>> _previousPages;
+  std::vector<Engine::Ref<Engine::SceneObject>> _nextPages;
+  int _perPage = 5;
   Engine::Ref<Engine::Ui::Text> _name;
   Engine::Ref<Engine::Ui::Text> _status;
   Engine::Ref<Engine::Ui::Button> _action;
@@ -120,6 +149,9 @@ class ShopWindow : public Engine::Component {
   std::string _lockedAction = "LOCKED";
 
   std::vector<Engine::Ref<ShopItemCell>> _cells;
+  std::vector<int> _slots;     // each cell's place in its row, by cell
+  std::vector<int> _rowSizes;  // cells in each row
+  std::vector<int> _pages;     // the page each row shows
   const CosmeticItem* _selected = nullptr;
   std::string _note;  // a one-off status (not enough coins, not saved) until the next selection
   PurchaseResult _lastPurchase = PurchaseResult::Bought;

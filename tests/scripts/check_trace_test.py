@@ -11,9 +11,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-trace")
 
 
-def level(n, *inner):
+def level(n, *inner, stars=3, coins=None):
+    coins = 10 + 2 * n + 5 * stars if coins is None else coins
     return ([{"event": "progression", "status": "start", "name": str(n)}] + list(inner) +
-            [{"event": "progression", "status": "complete", "name": str(n)}])
+            [{"event": "progression", "status": "complete", "name": str(n)},
+             {"event": "level", "status": "complete", "level": n, "stars": stars, "coins": coins}])
 
 
 def op(kind, n, status, seconds=0):
@@ -54,7 +56,13 @@ class CheckTraceTest(unittest.TestCase):
                            else e for e in GOOD],
             "Loop began in levels []": without(lambda e: e.get("name") == "Loop"),
             "TweezersTutorial began in levels []": without(lambda e: e.get("name") == "TweezersTutorial"),
-            "levels completed [1]": GOOD[:6],
+            "levels completed [1]": GOOD[:7],
+            "level 2 has no level complete line": without(lambda e: e.get("event") == "level" and e["level"] == 2),
+            "rated 0 stars": [dict(e, stars=0) if e.get("event") == "level" and e["level"] == 1 else e for e in GOOD],
+            "level 1 paid 0 coins": [dict(e, coins=0) if e.get("event") == "level" and e["level"] == 1 else e
+                                     for e in GOOD],
+            "no more than level 1's": [dict(e, coins=5) if e.get("event") == "level" and e["level"] == 2 else e
+                                       for e in GOOD],
             "says level 3": [dict(e, level=3) if e.get("kind") == "ScalpelOperation" else e for e in GOOD],
         }
         for fault, events in cases.items():
@@ -62,6 +70,14 @@ class CheckTraceTest(unittest.TestCase):
                 result = self.run_on(events)
                 self.assertEqual(result.returncode, 1, result.stdout)
                 self.assertIn(fault, result.stdout)
+
+    def test_levels_rated_differently_may_pay_less(self):
+        # a one-star level after a three-star one pays less; only levels rated alike must grow
+        events = GOOD[:7] + level(2, op("TweezersOperation", 2, "start"), tutorial("TweezersTutorial", "begin"),
+                                  tutorial("TweezersTutorial", "complete", 1.2), op("TweezersOperation", 2, "complete", 6),
+                                  stars=1)
+        result = self.run_on(events)
+        self.assertEqual(result.returncode, 0, result.stdout)
 
     def test_a_first_time_window_that_comes_back_fails(self):
         again = GOOD + level(3, op("TweezersOperation", 3, "start"), tutorial("TweezersTutorial", "begin"),

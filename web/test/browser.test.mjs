@@ -9,8 +9,9 @@
 // and the inventory keep out of simulated safe-area insets, that the real game's first level is
 // played by touch (taps and slow drags, as a finger would, at the places the page's gesture query
 // names) with the phone vibrating on a merge, that its save survives a reload, that with
-// vibration switched off in the settings the scripted player's level vibrates nothing, and that a
-// phone held sideways is asked to turn upright.
+// vibration switched off in the settings the scripted player's level vibrates nothing, that a
+// phone held sideways is asked to turn upright, and that with coins in a save the shop opens from
+// the hub by touch and a purchase takes its price and stays in the save.
 //
 // SCRUBIN_WEB_BUILD overrides the site folder served; CHROMIUM the browser binary;
 // SCRUBIN_WEB_SHOTS a folder that keeps the screenshots for a look.
@@ -620,4 +621,137 @@ test("a phone held sideways is asked to turn upright, and the game pauses meanwh
   }
   await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display === "none", null,
                              { timeout: 5_000 });
+});
+
+// The page's save record file in browser storage: its database, key and stored entry, read or
+// (with `replace`, the record's JSON text) written as the page would write it.
+function saveRecord(tab, replace = null) {
+  return tab.evaluate(async (text) => {
+    for (const info of await indexedDB.databases()) {
+      const db = await new Promise((resolve, reject) => {
+        const open = indexedDB.open(info.name);
+        open.onsuccess = () => resolve(open.result);
+        open.onerror = () => reject(open.error);
+      });
+      try {
+        for (const storeName of db.objectStoreNames) {
+          const store = () => db.transaction(storeName, text === null ? "readonly" : "readwrite").objectStore(storeName);
+          const keys = await new Promise((resolve) => { const r = store().getAllKeys(); r.onsuccess = () => resolve(r.result); });
+          const key = keys.find((k) => typeof k === "string" && k.endsWith("/Prog/SData.json"));
+          if (!key) continue;
+          const entry = await new Promise((resolve) => { const r = store().get(key); r.onsuccess = () => resolve(r.result); });
+          if (text !== null) {
+            entry.contents = new TextEncoder().encode(text);
+            entry.timestamp = new Date();
+            await new Promise((resolve, reject) => {
+              const tx = db.transaction(storeName, "readwrite");
+              tx.objectStore(storeName).put(entry, key);
+              tx.oncomplete = () => resolve();
+              tx.onerror = () => reject(tx.error);
+            });
+          }
+          // A release build scrambles the record (docs/save-format.md): every UTF-16 unit XORed
+          // with 0xFE5E. A plain one reads as it is.
+          const raw = new TextDecoder().decode(entry.contents);
+          let plain = raw;
+          try { JSON.parse(raw); } catch (e) { plain = [...raw].map((c) => String.fromCharCode(c.charCodeAt(0) ^ 0xfe5e)).join(""); }
+          return { key, record: JSON.parse(plain) };
+        }
+      } finally {
+        db.close();
+      }
+    }
+    return null;
+  }, replace);
+}
+
+test("at phone size the shop opens from the hub's bag by touch, and a purchase takes the coins and stays in the save", async () => {
+  // A returning player's save, made while no game runs: coins to spend, a few patients behind them
+  // (a plain record, which every build reads).
+  const COINS = 300;
+  const LEVEL_INDEX = 4;
+  // The save file is there once the game has started (a first start writes it).
+  let since = consoleLines.length;
+  await page.goto(baseUrl + "manifest.webmanifest", { waitUntil: "load" });
+  if (!(await saveRecord(page))) {
+    await page.goto(baseUrl, { waitUntil: "load" });
+    await waitForLine("Scene 'GameHub' loaded", since, START_TIMEOUT_MS);
+    await waitForSaveToSettle();
+    await page.goto(baseUrl + "manifest.webmanifest", { waitUntil: "load" });
+  }
+  const prepared = { Settings: { SoundsOn: true, HapticsOn: true, IsNewInput: true },
+                     CurrencyDatas: [{ Type: 0, Value: COINS }], SellableDatas: [],
+                     LevelProgress: { LevelIndex: LEVEL_INDEX }, TutorialsDone: ["Loop"], Equipped: {} };
+  assert.ok(await saveRecord(page, JSON.stringify(prepared)), "no save in browser storage to prepare");
+  // What the shop offers first at that patient: the catalog's first item on sale by then.
+  const catalog = JSON.parse(readFileSync(path.join(root, "assets", "shop", "Cosmetics.json"), "utf8"));
+  const offer = catalog.Items.find((item) => item.Price > 0 && item.UnlockLevel <= LEVEL_INDEX + 1);
+  assert.ok(offer && offer.Price <= COINS, "nothing on sale to buy at that patient");
+
+  since = consoleLines.length;
+  await page.goto(baseUrl, { waitUntil: "load" });
+  await waitForLine("Scene 'GameHub' loaded", since, START_TIMEOUT_MS);
+  await page.waitForTimeout(1500);
+  assert.equal((await nextGesture()).level, LEVEL_INDEX, "the game did not start from the prepared save");
+
+  // The bag is the round button under the gear at the top right: the lower of the two white
+  // pictures there (the cog above, the bag below).
+  const hub = await screenshot("shop-hub");
+  const corner = [VIEWPORT.width * 0.7, 0, VIEWPORT.width, VIEWPORT.height * 0.3];
+  const white = colourBox(hub, [0xff, 0xff, 0xff], corner, 12);
+  assert.ok(white, "no buttons at the top right");
+  const bag = colourBox(hub, [0xff, 0xff, 0xff], [corner[0], white.y, corner[2], white.bottom + 1], 12);
+  assert.ok(bag && bag.top > white.top + 20, "no shop button under the settings button");
+  await page.touchscreen.tap(bag.x, bag.y);
+  // Open once its close button (the red one) shows over the light panel.
+  const CLOSE_RED = [0xb3, 0x20, 0x2a];
+  let open = null;
+  for (const until = Date.now() + 5_000; !open && Date.now() < until;) {
+    await page.waitForTimeout(250);
+    const shot = await screenshot("shop-open");
+    if (colourBox(shot, CLOSE_RED, null, 12) && colourBox(shot, [0xf4, 0xf7, 0xf7], null, 8)) open = shot;
+  }
+  assert.ok(open, "the bag did not open the shop");
+  await page.waitForTimeout(500);  // the panel has finished its scale-in
+  open = await screenshot("shop-open");
+  // The action button is the green one at the foot of the panel (the hub's START is dimmed under
+  // the backdrop); the shop's coin counter is at the panel's top left, level with its close button.
+  const buy = colourBox(open, START_GREEN, [0, VIEWPORT.height * 0.6, VIEWPORT.width, VIEWPORT.height], 12);
+  assert.ok(buy, "no action button in the shop");
+  const close = colourBox(open, CLOSE_RED, null, 12);
+  const coin = colourBox(open, COIN_GOLD, [0, close.top, VIEWPORT.width / 2, close.bottom]);
+  assert.ok(coin, "no coin counter in the shop");
+  const counter = [coin.right, coin.top - 4, coin.right + 60, coin.bottom + 4];
+  const counterPixels = (shot) => {
+    const out = [];
+    for (let y = Math.floor(counter[1] * SCALE); y < counter[3] * SCALE; y += 2)
+      for (let x = Math.floor(counter[0] * SCALE); x < counter[2] * SCALE; x += 2) {
+        const i = (y * shot.width + x) * shot.channels;
+        out.push(shot.pixels[i], shot.pixels[i + 1], shot.pixels[i + 2]);
+      }
+    return out;
+  };
+  const before = counterPixels(open);
+
+  since = consoleLines.length;
+  await page.touchscreen.tap(buy.x, buy.y);
+  await page.waitForTimeout(800);
+  const bought = await screenshot("shop-bought");
+  const after = counterPixels(bought);
+  assert.ok(before.some((v, i) => Math.abs(v - after[i]) > 40), "the shop's coin counter did not change");
+  assert.ok(!consoleLines.slice(since).some((l) => l.startsWith("pageerror:")), consoleLines.join("\n"));
+
+  await waitForSaveToSettle();
+  const saved = (await saveRecord(page)).record;
+  const coins = saved.CurrencyDatas.find((c) => c.Type === 0);
+  assert.equal(coins.Value, COINS - offer.Price, JSON.stringify(saved));
+  assert.ok(saved.SellableDatas.some((s) => s.Id === offer.Id && s.Has), `${offer.Id} is not in the save: ${JSON.stringify(saved)}`);
+
+  // The next visit still has it.
+  since = consoleLines.length;
+  await page.reload({ waitUntil: "load" });
+  await waitForLine("Scene 'GameHub' loaded", since, START_TIMEOUT_MS);
+  const reloaded = (await saveRecord(page)).record;
+  assert.equal(reloaded.CurrencyDatas.find((c) => c.Type === 0).Value, COINS - offer.Price);
+  assert.ok(reloaded.SellableDatas.some((s) => s.Id === offer.Id && s.Has));
 });

@@ -68,7 +68,7 @@ void CircularMovementOperation::DoLogic() {
 void CircularMovementOperation::OnDrag(InputType type, float delta) {
   (void)type;  // rubbing counts in every direction
   if (_shocking) return;
-  _traveled += std::max(delta, 0.0f);
+  _traveled += std::max(delta, 0.0f) * UIInput::DragUnitsPerWindowPixel(GetRuntime(), _surfaces);
   _hint.Touch();
   if (_needDistance > 0 && Progress() < 1) return;
   _shocking = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Rubbing the defibrillator over the patient: every drag step, in any direction, adds its length
-// to the distance travelled; when that reaches _needDistance the defibrillator stops where it
+// in drag units (pixels of the window the gestures were tuned at, see UIInput) to the distance
+// travelled, so a rub takes as long on any screen; when that reaches _needDistance the defibrillator stops where it
 // is, the plate plays its tween back and hides, the shock sequence plays (flash, thump, shake,
 // haptic pulses) and the operation completes when it ends, about a second after the last drag.
 // The instrument is created at _initPosition and follows the finger within a sphere of
@@ -16,6 +17,7 @@
 // operation completes right after the rubbing.
 
 #include "engine/core/Ref.h"
+#include "engine/core/SceneLookup.h"
 #include "game/operations/Operation.h"
 #include "game/toolkit/tweens/AbstractTween.h"
 #include "game/ui/windows/IWindowsManager.h"
@@ -71,6 +73,7 @@ class CircularMovementOperation : public Operation {
   Engine::Ref<HeartView> _view;
 
  private:
+  Engine::SceneLookup<UIInput> _surfaces;
   Engine::FrameTask WaitEnd();
   void HandleDragStep(InputType type, float delta) { OnDrag(type, delta); }
   void SubscribeDrag();

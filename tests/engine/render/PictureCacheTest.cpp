@@ -63,7 +63,7 @@ class PictureCacheTest : public Testing::RuntimeTest {
 
 TEST_F(PictureCacheTest, TheCodingGivesBackEveryPictureExactly) {
   const std::vector<std::uint8_t> noise = [] {
-    std::vector<std::uint8_t> bytes(4 * 97);
+    std::vector<std::uint8_t> bytes(std::size_t{4} * 97);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 131 + 7);
     return bytes;
   }();
@@ -87,7 +87,7 @@ TEST_F(PictureCacheTest, TheCodingGivesBackEveryPictureExactly) {
     EXPECT_FALSE(PictureCache::Decode(coded, c.Rgba.size() / 4 + 1, back)) << "too few pixels for the size";
   }
   std::vector<std::uint8_t> coded;
-  PictureCache::Encode(std::vector<std::uint8_t>(540 * 1000 * 4, 0x7f), coded);
+  PictureCache::Encode(std::vector<std::uint8_t>(std::size_t{540} * 1000 * 4, 0x7f), coded);
   EXPECT_LT(coded.size(), 64u) << "a flat picture codes as one run";
 }
 
@@ -198,7 +198,7 @@ TEST_F(PictureCacheTest, ADamagedOrForgedEntryIsIgnoredAndRewritten) {
          Write(entry, d);
        }},
       {"larger than any coding of the size",
-       [&](const std::string& v) { Write(entry, v + std::string(w * h * 8, 'x')); }},
+       [&](const std::string& v) { Write(entry, v + std::string(static_cast<std::size_t>(w) * h * 8, 'x')); }},
       {"a run past the picture, hash fitted",
        [&](const std::string& v) {
          std::vector<std::uint8_t> coded = {0xff, 0xff, 0xff, 0xff, 1, 2, 3, 4};

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/operations/IdleHint.h"
@@ -69,6 +70,7 @@ class ShopHubTest : public Engine::Testing::RuntimeTest {
     ASSERT_NE(shop, nullptr) << "the shop is not open";
     for (const Engine::Ref<ShopItemCell>& cell : shop->Cells())
       if (cell.Get() != nullptr && cell->Item() != nullptr && cell->Item()->Id == id) {
+        ASSERT_TRUE(cell->Owner().ActiveInHierarchy()) << id << " is on a page not shown";
         cell->GetComponent<Engine::Ui::Button>()->OnClick.Raise();
         Frames(1);
         return;
@@ -81,6 +83,13 @@ class ShopHubTest : public Engine::Testing::RuntimeTest {
     for (Engine::Ui::Text* text : texts)
       if (text->Owner().Name() == name) return text->GetText();
     return "<none>";
+  }
+  bool CellShown(std::string_view id) {
+    for (const Engine::Ref<ShopItemCell>& cell : Shop()->Cells())
+      if (cell.Get() != nullptr && cell->Item() != nullptr && cell->Item()->Id == id)
+        return cell->Owner().ActiveInHierarchy();
+    ADD_FAILURE() << "no cell for " << id;
+    return false;
   }
   std::string SavePath() const { return dataDir.Path() + "/Prog/SData.json"; }
 };
@@ -158,6 +167,69 @@ TEST_F(ShopHubTest, TooFewCoinsOrASaveThatFailsBuyNothing) {
   EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), 60);
   EXPECT_EQ(Saves().FindSellableData("gloves-blue") != nullptr && Saves().FindSellableData("gloves-blue")->Has, false);
   EXPECT_EQ(Engine::Testing::ReadSaveText(SavePath()).find(R"("Has":true)"), std::string::npos);
+}
+
+// A category with more items than fit across the panel shows a page of them at a time. Each row
+// opens on the page of its first item for sale, its page buttons show only while there is a page
+// that way, and nothing shown leaves the panel or covers another.
+TEST_F(ShopHubTest, LongRowsShowAPageAtATimeOpenWhereSomethingIsForSaleAndFitThePanel) {
+  Saves().Save().SellableDatas = {SellableData("gloves-blue"), SellableData("gloves-purple"),
+                                  SellableData("gloves-black"), SellableData("gloves-pink")};
+  for (SellableData& owned : Saves().Save().SellableDatas) owned.Has = true;
+  OpenHub(75, 1000);
+  Press("Shop Button");
+  ASSERT_NE(Shop(), nullptr);
+  ASSERT_GT(Shop()->PageCount(0), 1) << "the catalog's rows are longer than a page";
+  const struct {
+    const char* Id;
+    bool Shown;
+  } opened[] = {
+      {"gloves-white", false}, {"gloves-pink", false},  {"gloves-orange", true}, {"gloves-lime", true},
+      {"scrubs-teal", true},   {"scrubs-forest", true}, {"scrubs-plum", false},  {"theatre-marble", false},
+  };
+  for (const auto& row : opened) EXPECT_EQ(CellShown(row.Id), row.Shown) << row.Id;
+  EXPECT_NE(ButtonNamed("Gloves Previous Page"), nullptr);
+  EXPECT_EQ(ButtonNamed("Gloves Next Page"), nullptr) << "the gloves show their last page";
+  EXPECT_EQ(ButtonNamed("Scrubs Previous Page"), nullptr) << "the scrubs show their first page";
+
+  // Everything shown lies inside the panel, and no two shown things overlap.
+  std::vector<Engine::Ui::RectTransform*> shown;
+  for (const Engine::Ref<ShopItemCell>& cell : Shop()->Cells())
+    if (cell.Get() != nullptr && cell->Owner().ActiveInHierarchy())
+      shown.push_back(cell->GetComponent<Engine::Ui::RectTransform>());
+  for (const char* name :
+       {"Gloves Previous Page", "Scrubs Next Page", "Instrument finish Next Page", "Theatre Next Page"})
+    if (Engine::Ui::Button* button = ButtonNamed(name); button != nullptr)
+      shown.push_back(button->GetComponent<Engine::Ui::RectTransform>());
+    else
+      ADD_FAILURE() << name << " is not shown";
+  const Engine::Ui::UiRect panel = Shop()->GetComponent<Engine::Ui::RectTransform>()->CanvasRect();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const Engine::Ui::UiRect a = shown[i]->CanvasRect();
+    EXPECT_TRUE(a.Min.x >= panel.Min.x && a.Min.y >= panel.Min.y && a.Max().x <= panel.Max().x &&
+                a.Max().y <= panel.Max().y)
+        << shown[i]->Owner().Name() << " leaves the panel";
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const Engine::Ui::UiRect b = shown[j]->CanvasRect();
+      EXPECT_FALSE(a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y)
+          << shown[i]->Owner().Name() << " covers " << shown[j]->Owner().Name();
+    }
+  }
+
+  Press("Scrubs Next Page");
+  EXPECT_FALSE(CellShown("scrubs-teal"));
+  EXPECT_TRUE(CellShown("scrubs-plum"));
+  EXPECT_EQ(ButtonNamed("Scrubs Next Page"), nullptr) << "no page past the last";
+  EXPECT_NE(ButtonNamed("Scrubs Previous Page"), nullptr);
+  PressCell("scrubs-coral");  // on sale from patient 76
+  EXPECT_EQ(TextOf("Item Status"), "Unlocks at level 76");
+  PressCell("scrubs-plum");
+  Press("Action Button");
+  EXPECT_EQ(Currency::GetValue(*runtime, CurrencyType::Coins), 600);
+  EXPECT_EQ(TextOf("Action Text"), "IN USE");
+  Press("Scrubs Previous Page");
+  EXPECT_TRUE(CellShown("scrubs-teal"));
+  EXPECT_FALSE(CellShown("scrubs-plum"));
 }
 
 // What is worn reaches the renderers of a level: the hint hands are tinted in the gloves with a

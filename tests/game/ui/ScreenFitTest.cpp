@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
 #include "game/flow/FlowManager.h"
+#include "game/flow/LoopTutorial.h"
 #include "game/input/UIInput.h"
 #include "game/ui/ScreenFit.h"
 #include "tests/common/TestRuntime.h"
@@ -80,8 +81,9 @@ class GameSceneScreenTest : public Engine::Testing::RuntimeTest {
   }
 
   // The screen rectangle of a UI element, in pixels.
-  Rect UiRect(const std::string& path) {
-    const Engine::PixelRect r = Object(path).GetComponent<Engine::Ui::RectTransform>()->ScreenRect();
+  Rect UiRect(const std::string& path) { return RectOf(Object(path)); }
+  static Rect RectOf(const Engine::SceneObject& element) {
+    const Engine::PixelRect r = element.GetComponent<Engine::Ui::RectTransform>()->ScreenRect();
     Rect out;
     out.Include(r.X, r.Y);
     out.Include(r.X + r.W, r.Y + r.H);
@@ -245,6 +247,52 @@ TEST_F(GameSceneScreenTest, TheHudAndTheInventoryKeepOutOfTheNotchAndTheHomeBar)
     for (int slot = 1; slot <= 6; ++slot)
       expectSafe("slot " + std::to_string(slot), UiRect("Canvas/Safe Area/Inventory/Slot " + std::to_string(slot)));
   }
+}
+
+// The first level's tutorial caption, from the level's start through the inventory's slide in
+// (which overshoots its place) and after it, keeps clear of the inventory panel and inside the
+// safe area on phones from the smallest to the biggest, with and without a notch and a home bar.
+TEST_F(GameSceneScreenTest, TheTutorialCaptionKeepsClearOfTheInventoryOnEveryPhone) {
+  struct Phone {
+    int Width, Height;
+    float Bottom, Top;  // insets in pixels
+  };
+  const Phone phones[] = {{320, 568, 0, 0},   {320, 568, 34, 20},     {390, 844, 34, 47}, {390, 844, 0, 0},
+                          {430, 932, 34, 59}, {1170, 2532, 102, 141}, {1080, 1920, 0, 0}, {1080, 1920, 100, 120}};
+  for (const Phone& phone : phones) {
+    SCOPED_TRACE(std::to_string(phone.Width) + "x" + std::to_string(phone.Height) + " insets " +
+                 std::to_string(static_cast<int>(phone.Bottom)) + "/" + std::to_string(static_cast<int>(phone.Top)));
+    runtime->Screen.Width = phone.Width;
+    runtime->Screen.Height = phone.Height;
+    Engine::Screen::SetSafeAreaInsets(0, phone.Bottom, 0, phone.Top);
+    if (&phone == &phones[0]) {
+      Load();
+    } else {
+      ASSERT_TRUE(runtime->LoadSceneNow("GameHub"));
+    }
+    Frames(5);
+    Engine::SceneManager::FindFirst<FlowManager>()->InitFirstLevel();
+    const Engine::Screen::SafeRect safe = Engine::Screen::SafeArea();
+    int shown = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+      Frames(1);
+      const LoopTutorial* tutorial = Engine::SceneManager::FindFirst<LoopTutorial>();
+      ASSERT_NE(tutorial, nullptr);
+      Engine::SceneObject* caption = tutorial->Owner().Find("Caption");
+      ASSERT_NE(caption, nullptr);
+      if (!caption->ActiveInHierarchy() || !Object("Canvas/Safe Area/Inventory").ActiveInHierarchy()) continue;
+      ++shown;
+      const Rect pill = RectOf(*caption);
+      const Rect inventory = UiRect("Canvas/Safe Area/Inventory");
+      ASSERT_FALSE(pill.Overlaps(inventory)) << "frame " << frame << ": the caption " << pill.Describe()
+                                             << " runs into the inventory " << inventory.Describe();
+      ASSERT_TRUE(pill.MinX >= safe.X - 0.5f && pill.MinY >= safe.Y - 0.5f && pill.MaxX <= safe.X + safe.Width + 0.5f &&
+                  pill.MaxY <= safe.Y + safe.Height + 0.5f)
+          << "the caption " << pill.Describe() << " leaves the safe area";
+    }
+    EXPECT_GE(shown, 50) << "the caption shows over the inventory while the level starts";
+  }
+  Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
 }
 
 TEST(ScreenFitRulesTest, NarrowScreensWidenTheLensAndMatchTheCanvasWidth) {

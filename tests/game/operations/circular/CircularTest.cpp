@@ -5,6 +5,10 @@
 #include "engine/input/PointerInput.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/Haptics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/CircularRoutine.h"
 #include "game/operations/circular/CircularMovementOperation.h"
@@ -17,6 +21,7 @@
 #include "tests/common/RoutineDriver.h"
 #include "tests/common/TestRuntime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -184,6 +189,68 @@ TEST_F(CircularTest, AFullLoopOfSmallStepsAddsUpToItsPerimeterInEveryDirection) 
   for (InputType d : {InputType::Right, InputType::Left, InputType::Up, InputType::Down}) Drag(d, 2.5f);
   EXPECT_NEAR(rub->Traveled(), loop + 10, 1e-3f);
   EXPECT_FALSE(rub->IsShocking());
+}
+
+// The same rub on windows of every size: a finger circling a small share of the screen around
+// its centre, slowly, then a few quick strokes past the step cap, each frame the same share of the
+// screen on every window. It goes as far everywhere as on the window the game was tuned at, where
+// a drag unit is a window pixel.
+TEST_F(CircularTest, TheSameRubGoesAsFarOnWindowsOfEverySize) {
+  // The game's input surface: on a canvas scaled as the game's is, over everything else.
+  auto& canvasObject = ActiveScene().CreateObject("Input Canvas");
+  canvasObject.AddComponent<Engine::Ui::RectTransform>();
+  canvasObject.AddComponent<Engine::Ui::Canvas>().SetSortOrder(100);
+  auto& scaler = canvasObject.AddComponent<Engine::Ui::CanvasScaler>();
+  scaler.SetScaleMode(Engine::Ui::ScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({1080, 1920});
+  scaler.SetMatchWidthOrHeight(0.5f);
+  auto& surfaceObject = canvasObject.CreateChild("Input Surface");
+  auto& rect = surfaceObject.AddComponent<Engine::Ui::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetSizeDelta({0, 0});
+  surfaceObject.AddComponent<Engine::Ui::Image>().SetColor(Engine::Color{1, 1, 1, 0});
+  UIInput& surface = surfaceObject.AddComponent<UIInput>();
+  surface.SetSensitivity(48);
+
+  const float pi = std::acos(-1.0f);
+  // The finger's path as shares of the window's width, frame by frame.
+  std::vector<Engine::Vec2> path;
+  for (int i = 0; i <= 12; ++i) {
+    const float a = 2 * pi * static_cast<float>(i) / 64;
+    path.emplace_back(0.5f + 0.04f * std::cos(a), 0.5f + 0.04f * std::sin(a));
+  }
+  for (int i = 1; i <= 2; ++i) path.push_back(path.back() + Engine::Vec2(i % 2 == 1 ? -0.11f : 0.11f, 0));
+  // On the tuned window every step counts its window pixels, the quick ones up to the cap.
+  const float cap = 48 * 0.5f;
+  float tuned = 0;
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const Engine::Vec2 d = (path[i] - path[i - 1]) * UIInput::TUNED_WINDOW_WIDTH;
+    tuned += std::min(std::max(std::abs(d.x), std::abs(d.y)), cap);
+  }
+  ASSERT_LT(tuned, rub->NeedDistance()) << "the rub stays short of the shock";
+
+  struct Size {
+    int Width, Height;
+  };
+  const Size sizes[] = {{540, 960}, {1080, 1920}, {270, 480}, {1440, 2560}};
+  auto& pointer = runtime->Service<Engine::PointerInput>();
+  for (const Size& size : sizes) {
+    runtime->Screen.Width = size.Width;
+    runtime->Screen.Height = size.Height;
+    Start(*rub);
+    const auto at = [&](Engine::Vec2 share) { return share * static_cast<float>(size.Width); };
+    pointer.PointerDown(0, at(path[0]));
+    Frames(1);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      pointer.PointerMove(0, at(path[i]));
+      Frames(1);
+    }
+    pointer.PointerUp(0, at(path.back()));
+    Frames(1);
+    EXPECT_NEAR(rub->Traveled(), tuned, tuned * 1e-4f) << size.Width << " x " << size.Height;
+    EXPECT_FALSE(rub->IsShocking());
+  }
 }
 
 TEST_F(CircularTest, TheDefibrillatorFollowsTheFingerButStaysWithinItsSphere) {

@@ -95,7 +95,7 @@ class GameHubWindowsTest : public Engine::Ui::Testing::UiTest {
 };
 
 TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlockedItem) {
-  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 3;  // the fourth patient unlocks the tweezers
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 3;  // the fourth patient unlocks the suction tube
   Load();
   Frames(1);
   EXPECT_EQ(Stack(), "Start+") << "the start window with the gear opens with the scene";
@@ -119,8 +119,8 @@ TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlocked
   EXPECT_EQ(Stack(), "Settings- Start- NewItem+") << "the level unlocks an item";
   auto* picture = manager->FindWindow(*manager->CurrentWindow()->Data)->Owner().Find("Panel/Picture");
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->GetComponent<Engine::Ui::Image>()->GetSprite()->AssetPath(), "art/unlocks/tweezers.svg");
-  EXPECT_EQ(picture->Parent()->Find("Name")->GetComponent<Engine::Ui::Text>()->GetText(), "Tweezers");
+  EXPECT_EQ(picture->GetComponent<Engine::Ui::Image>()->GetSprite()->AssetPath(), "art/unlocks/suction.svg");
+  EXPECT_EQ(picture->Parent()->Find("Name")->GetComponent<Engine::Ui::Text>()->GetText(), "Suction tube");
   // The window of a level that unlocks something shows its stars and pay too.
   const auto* stars = picture->Parent()->GetComponent<LevelStarsView>();
   const auto* reward = Engine::SceneManager::FindFirst<LevelReward>();
@@ -139,7 +139,7 @@ TEST_F(GameHubWindowsTest, TheGearOpensTheSettingsAndTheLevelEndsWithTheUnlocked
 // The game's own NEXT PATIENT button waits for the end window: pressed during the delay it would
 // bring the next patient in under the window, whose unlock then never shows.
 TEST_F(GameHubWindowsTest, TheGamesNextButtonShowsOnlyOnceTheEndWindowHasBeenShownAndClosed) {
-  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 3;  // the fourth patient unlocks the tweezers
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 3;  // the fourth patient unlocks the suction tube
   Load();
   Frames(1);
   auto* flow = Engine::SceneManager::FindFirst<FlowManager>();
@@ -167,7 +167,7 @@ TEST_F(GameHubWindowsTest, TheGamesNextButtonShowsOnlyOnceTheEndWindowHasBeenSho
 // Escape on the desktop, the back button on a phone: settings from the play screen, back again
 // from the settings, and any other window closed.
 TEST_F(GameHubWindowsTest, TheBackActionOpensTheSettingsAndClosesTheTopWindow) {
-  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 3;  // the fourth patient unlocks the tweezers
+  GameSaver::Of(*runtime).Save().LevelProgress.LevelIndex = 3;  // the fourth patient unlocks the suction tube
   Load();
   Frames(1);
   runtime->OnBackRequested.Raise();
