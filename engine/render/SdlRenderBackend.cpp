@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/SoftwareTriangles.h"
 #include "engine/render/Texture.h"
 
 #include <SDL2/SDL.h>
@@ -184,6 +185,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
   }
   auto backend = std::make_unique<SdlRenderBackend>(renderer, true);
   backend->_surface = surface;
+  backend->_ownTriangles = true;
   return backend;
 }
 
@@ -270,8 +272,7 @@ void SdlRenderBackend::UpdateTexture(SDL_Texture* handle, const Texture& texture
   SDL_UpdateTexture(handle, &rect, _converted.data(), static_cast<int>(rowBytes));
 }
 
-bool SdlRenderBackend::MatchRectangle(SDL_Texture* handle, int texW, int texH, const int* corners,
-                                      RectCopy& out) const {
+bool SdlRenderBackend::MatchRectangle(bool textured, int texW, int texH, const int* corners, RectCopy& out) const {
   // The four distinct corners of two triangles that share a diagonal, with one uniform colour and
   // texture coordinates that follow the axes: exactly what a (possibly flipped) copy draws.
   float x0 = _xy[static_cast<std::size_t>(corners[0]) * 2], x1 = x0;
@@ -303,7 +304,7 @@ bool SdlRenderBackend::MatchRectangle(SDL_Texture* handle, int texW, int texH, c
   out.X = RoundHalfAway(x0), out.Y = RoundHalfAway(y0);
   out.W = RoundHalfAway(x1) - out.X, out.H = RoundHalfAway(y1) - out.Y;
   out.Flip = 0;
-  if (handle == nullptr) return true;
+  if (!textured) return true;
   auto u = [this](int k) { return _uv[static_cast<std::size_t>(k) * 2]; };
   auto v = [this](int k) { return _uv[static_cast<std::size_t>(k) * 2 + 1]; };
   if (u(at[0]) != u(at[2]) || u(at[1]) != u(at[3]) || v(at[0]) != v(at[1]) || v(at[2]) != v(at[3])) return false;
@@ -385,6 +386,34 @@ void SdlRenderBackend::SubmitTriangles(SDL_Texture* handle, int firstIndex, int 
                         static_cast<int>(_xy.size() / 2), _indices.data() + firstIndex, count, sizeof(int));
 }
 
+void SdlRenderBackend::FillTriangles(const Texture* texture, int firstIndex, int count) {
+  if (count <= 0) return;
+  // Copies and clears SDL has queued land first, in drawing order.
+  SDL_RenderFlush(_renderer);
+  if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0) return;
+  const SDL_PixelFormat* f = _surface->format;
+  RasterTarget target;
+  target.Pixels = static_cast<std::uint8_t*>(_surface->pixels);
+  target.Pitch = _surface->pitch;
+  target.Width = _surface->w;
+  target.Height = _surface->h;
+  target.RShift = f->Rshift, target.GShift = f->Gshift, target.BShift = f->Bshift;
+  if (_clipped) {
+    target.ClipX0 = _clip[0], target.ClipY0 = _clip[1];
+    target.ClipX1 = _clip[0] + _clip[2], target.ClipY1 = _clip[1] + _clip[3];
+  } else {
+    target.ClipX1 = target.Width, target.ClipY1 = target.Height;
+  }
+  RasterPicture picture;
+  if (texture != nullptr && !texture->IsEmpty()) {
+    picture.Rgba = texture->Bytes().data();
+    picture.Width = texture->Width();
+    picture.Height = texture->Height();
+  }
+  RasteriseTriangles(target, picture, _xy.data(), _uv.data(), _colors.data(), _indices.data() + firstIndex, count);
+  if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
+}
+
 void SdlRenderBackend::SetClip(const PixelRect* clip) {
   if (clip == nullptr) {
     // Most draws are unclipped: only a clipped one left a clip to take off.
@@ -397,13 +426,18 @@ void SdlRenderBackend::SetClip(const PixelRect* clip) {
                 static_cast<int>(std::ceil(clip->W)), static_cast<int>(std::ceil(clip->H))};
   rect.w = std::max(rect.w, 0);
   rect.h = std::max(rect.h, 0);
+  _clip[0] = rect.x, _clip[1] = rect.y, _clip[2] = rect.w, _clip[3] = rect.h;
   SDL_RenderSetClipRect(_renderer, &rect);
 }
 
 void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* vertices, int vertexCount,
                                     const std::uint32_t* indices, int indexCount, const PixelRect* clip) {
   if (vertexCount <= 0 || indexCount <= 0 || vertices == nullptr || indices == nullptr) return;
-  SDL_Texture* handle = texture != nullptr ? Upload(*texture) : nullptr;
+  // Our own triangles read the picture's bytes where they lie: a picture is uploaded only when a
+  // part of it goes as a rectangle copy.
+  const bool textured = texture != nullptr && !texture->IsEmpty();
+  SDL_Texture* handle = nullptr;
+  if (!_ownTriangles && texture != nullptr) handle = Upload(*texture);
   auto n = static_cast<std::size_t>(vertexCount);
   _xy.resize(n * 2);
   _uv.resize(n * 2);
@@ -433,6 +467,13 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
     _indices[static_cast<std::size_t>(i)] = static_cast<int>(indices[i]);
   }
   SetClip(clip);
+  auto triangles = [&](int first, int count) {
+    if (_ownTriangles) {
+      FillTriangles(textured ? texture : nullptr, first, count);
+    } else {
+      SubmitTriangles(handle, first, count);
+    }
+  };
   if (!_software) {
     SubmitTriangles(handle, 0, indexCount - indexCount % 3);
   } else {
@@ -444,18 +485,20 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const DrawVertex* ve
     RectCopy rect;
     const int whole = indexCount - indexCount % 3;
     while (i < whole) {
+      const bool textureDrawn = _ownTriangles ? textured : handle != nullptr;
       if (i + 6 <= whole && PairCorners(&_indices[static_cast<std::size_t>(i)], corners) &&
-          MatchRectangle(handle, texture != nullptr ? texture->Width() : 0, texture != nullptr ? texture->Height() : 0,
-                         corners, rect)) {
-        SubmitTriangles(handle, run, i - run);
-        DrawRectangle(handle, rect);
+          MatchRectangle(textureDrawn, texture != nullptr ? texture->Width() : 0,
+                         texture != nullptr ? texture->Height() : 0, corners, rect)) {
+        triangles(run, i - run);
+        if (textureDrawn && handle == nullptr) handle = Upload(*texture);
+        if (!textureDrawn || handle != nullptr) DrawRectangle(handle, rect);
         i += 6;
         run = i;
         continue;
       }
       i += 3;
     }
-    SubmitTriangles(handle, run, whole - run);
+    triangles(run, whole - run);
   }
   SetClip(nullptr);
 }

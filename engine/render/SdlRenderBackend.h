@@ -38,8 +38,13 @@ class SdlRenderBackend final : public IRenderBackend {
   // size is outside 1..8192.
   static std::unique_ptr<SdlRenderBackend> CreateOffscreen(int width, int height);
   ~SdlRenderBackend() override;
-  // Whether the texture is held uploaded (drawn within the last couple of seconds).
+  // Whether the texture is held uploaded (drawn within the last couple of seconds). Off screen,
+  // a picture drawn only as triangles is read where it lies and never uploaded.
   [[nodiscard]] bool HasUploaded(const Texture& texture) const { return _textures.count(&texture) != 0; }
+  // Off screen, triangles are filled by our own span rasteriser (SoftwareTriangles.h) straight into
+  // the frame; false sends them through SDL's renderer as on a window (tests compare the two).
+  void SetOwnTriangles(bool on) { _ownTriangles = on && _surface != nullptr; }
+  [[nodiscard]] bool OwnTriangles() const { return _ownTriangles; }
   SdlRenderBackend(const SdlRenderBackend&) = delete;
   SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
@@ -93,10 +98,12 @@ class SdlRenderBackend final : public IRenderBackend {
     std::uint8_t Color[4] = {};
   };
   bool PairCorners(const int* first, int* corners) const;
-  // `texW` × `texH`: the texture's size (when `handle` is not null).
-  bool MatchRectangle(SDL_Texture* handle, int texW, int texH, const int* corners, RectCopy& out) const;
+  // `texW` × `texH`: the texture's size (when `textured`).
+  bool MatchRectangle(bool textured, int texW, int texH, const int* corners, RectCopy& out) const;
   void DrawRectangle(SDL_Texture* handle, const RectCopy& rect);
   void SubmitTriangles(SDL_Texture* handle, int firstIndex, int count);
+  // The same through RasteriseTriangles into the off-screen surface (`texture` null: flat).
+  void FillTriangles(const Texture* texture, int firstIndex, int count);
   TextEntry* TextRun(const Engine::DrawText& text);
   void SetClip(const PixelRect* clip);
   void Evict();
@@ -105,6 +112,8 @@ class SdlRenderBackend final : public IRenderBackend {
   SDL_Surface* _surface = nullptr;  // off-screen target, owned
   bool _owns = false;
   bool _clipped = false;  // a clip rectangle is set on the renderer
+  int _clip[4] = {};      // and that rectangle: x, y, width, height (SDL pixels, y down)
+  bool _ownTriangles = false;
   // The texture whose colour and alpha modulation DrawRectangle set last, and to what.
   SDL_Texture* _modHandle = nullptr;
   std::uint8_t _mod[4] = {255, 255, 255, 255};

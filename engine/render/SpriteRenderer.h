@@ -6,6 +6,10 @@
 // A faded span (SetFadedSpan) draws the stretch of the quad between two fractions of its width
 // (0 its left edge, 1 its right, before any flip) at a fraction of its alpha: a wound closing
 // stretch by stretch, say. The rest is drawn as usual.
+//
+// TilesX × TilesY (whole numbers, 1 to 64 each) lay the sprite that many times side by side: a
+// floor of repeated tiles needs only one tile's picture. The pivot and the faded span then refer to
+// the whole tiled rectangle.
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -23,6 +27,8 @@ class SpriteRenderer : public Renderer {
   Engine::Color Color = Color::White();
   bool FlipX = false;
   bool FlipY = false;
+  int TilesX = 1;
+  int TilesY = 1;
 
   // from and to are clamped to [0, 1]; an empty span (to <= from) draws the sprite whole.
   void SetFadedSpan(float from, float to, float alpha);
@@ -38,7 +44,9 @@ class SpriteRenderer : public Renderer {
     t.Field("_sprite", &SpriteRenderer::_sprite)
         .Field("Color", &SpriteRenderer::Color)
         .Field("FlipX", &SpriteRenderer::FlipX)
-        .Field("FlipY", &SpriteRenderer::FlipY);
+        .Field("FlipY", &SpriteRenderer::FlipY)
+        .Field("TilesX", &SpriteRenderer::TilesX)
+        .Field("TilesY", &SpriteRenderer::TilesY);
   }
 
  private:

@@ -401,6 +401,24 @@ function colourBox(shot, rgb, area = null, tolerance = 24) {
            bottom: maxY / SCALE };
 }
 
+// The lowest row (CSS pixels) of `area` in which pixels near `rgb` cover at least `share` of the width:
+// the bottom edge of a panel that spans the screen, which a small thing of the same colour below it
+// (a hint hand's cuff) does not move. Null when no row is that wide.
+function panelBottom(shot, rgb, area, share = 0.5, tolerance = 24) {
+  const [left, top, right, bottom] = area.map((v) => v * SCALE);
+  let lowest = null;
+  for (let y = Math.max(0, Math.floor(top)); y < Math.min(shot.height, bottom); y += 1) {
+    let near = 0, all = 0;
+    for (let x = Math.max(0, Math.floor(left)); x < Math.min(shot.width, right); x += 3, all++) {
+      const i = (y * shot.width + x) * shot.channels;
+      if (Math.abs(shot.pixels[i] - rgb[0]) + Math.abs(shot.pixels[i + 1] - rgb[1]) +
+          Math.abs(shot.pixels[i + 2] - rgb[2]) <= tolerance) near++;
+    }
+    if (all > 0 && near >= all * share) lowest = y / SCALE;
+  }
+  return lowest;
+}
+
 // The centre of the pixels near `rgb` in a screenshot, in CSS pixels (null when there are none).
 function findColour(shot, rgb, tolerance = 24) {
   return colourBox(shot, rgb, null, tolerance);
@@ -445,10 +463,11 @@ test("the real game starts with its HUD out of the notch, and a tap on its start
   await waitForLine("^Publisher: level started", tapped, 10_000);
   await page.waitForTimeout(1500);
   const level = await screenshot("level-notched");
-  const tray = colourBox(level, INVENTORY_TEAL, [0, VIEWPORT.height / 2, VIEWPORT.width, VIEWPORT.height]);
-  assert.ok(tray, "no inventory on the screen");
-  assert.ok(tray.bottom <= VIEWPORT.height - NOTCH.bottom,
-            `the inventory reaches ${VIEWPORT.height - tray.bottom} px from the bottom, into the home bar (${NOTCH.bottom} px)`);
+  // The inventory is the teal panel across the screen's foot (the tutorial's hint hand may hang below it).
+  const trayBottom = panelBottom(level, INVENTORY_TEAL, [0, VIEWPORT.height / 2, VIEWPORT.width, VIEWPORT.height]);
+  assert.ok(trayBottom !== null, "no inventory on the screen");
+  assert.ok(trayBottom <= VIEWPORT.height - NOTCH.bottom,
+            `the inventory reaches ${VIEWPORT.height - trayBottom} px from the bottom, into the home bar (${NOTCH.bottom} px)`);
 });
 
 // The save is written as the level completes and reaches browser storage asynchronously: waits

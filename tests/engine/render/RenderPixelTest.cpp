@@ -201,6 +201,40 @@ TEST_F(RenderPixelTest, AFadedSpanOfASpriteOrAStripDrawsOnlyThatStretchFaded) {
   ExpectColor(WorldPixel({2.5f, 0, 1.5f}), {0, 255, 0, 255}, "the strip's end as usual");
 }
 
+TEST_F(RenderPixelTest, ATiledSpriteLaysItsPictureSideBySideAndFadesAcrossTheWhole) {
+  // 2 × 1 texels, white then red, half a unit each: three tiles across, two down, centred.
+  auto picture = std::make_shared<Texture>(2, 1, Color::White());
+  picture->SetPixel(1, 0, Color{1, 0, 0, 1});
+  SceneObject& s = Object("Floor", {0, 0, 0});
+  s.GetTransform().SetEulerAngles({90, 0, 0});
+  auto& sprite = s.AddComponent<SpriteRenderer>();
+  sprite.SetSprite(std::make_shared<Sprite>(picture, 2.0f));
+  sprite.TilesX = 3;
+  sprite.TilesY = 2;
+  Frames(1);
+  const Rgba white{255, 255, 255, 255}, red{255, 0, 0, 255}, black{0, 0, 0, 255};
+  auto across = [](int i) { return -1.75f + 0.5f * static_cast<float>(i); };
+  for (float z : {-0.25f, 0.25f}) {
+    const Rgba row[] = {black, white, red, white, red, white, red, black};
+    for (int i = 0; i < 8; ++i) ExpectColor(WorldPixel({across(i), 0, z}), row[i], "tiled row");
+  }
+  ExpectColor(WorldPixel({0.25f, 0, 0.75f}), black, "two tiles down, no more");
+  ExpectColor(WorldPixel({0.25f, 0, -0.75f}), black, "two tiles up, no more");
+  // The right half of the whole rectangle (the middle tile's red and the last tile) fades out.
+  sprite.SetFadedSpan(0.5f, 1, 0);
+  Frames(1);
+  const Rgba faded[] = {black, white, red, white, black, black, black, black};
+  for (int i = 0; i < 8; ++i) ExpectColor(WorldPixel({across(i), 0, 0.25f}), faded[i], "faded half");
+  // Counts outside 1..64 are held to it.
+  sprite.ClearFadedSpan();
+  sprite.TilesX = 0;
+  sprite.TilesY = -4;
+  Frames(1);
+  ExpectColor(WorldPixel({-0.25f, 0, 0.1f}), white, "one tile");
+  ExpectColor(WorldPixel({0.25f, 0, 0.1f}), red, "one tile");
+  ExpectColor(WorldPixel({-0.75f, 0, 0.1f}), black, "only one tile");
+}
+
 TEST_F(RenderPixelTest, TextureRepeatAndDirtyUpdatesReachTheScreen) {
   // Left half white, right half red; scaled by 2 the picture repeats twice across the quad.
   auto texture = std::make_shared<Texture>(8, 1, Color::White());

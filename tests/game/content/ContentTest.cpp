@@ -4,13 +4,16 @@
 #include "engine/core/Files.h"
 
 #include <nlohmann/json.hpp>
+#include "engine/authoring/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/LevelValidator.h"
+#include "game/flow/LookAtCamera.h"
 #include "game/flow/OperationPositions.h"
 #include "game/operations/OperationPlacement.h"
+#include "game/operations/catheter/CatheterOperation.h"
 #include "game/operations/stroke/IncisionBeads.h"
 #include "game/operations/stroke/SwipeOperation.h"
 #include "game/operations/tap/TapOperation.h"
@@ -122,6 +125,94 @@ TEST_F(ContentTest, NoTattooOrBruiseLiesOnAnOperationsTargets) {
     }
   }
   EXPECT_GE(marks, 10) << "the campaign's tattoos and bruises were all looked at";
+}
+
+// The hub's camera positions, as the levels are seen from them.
+struct HubView {
+  std::string Id;
+  Engine::Vec3 Position;
+  Engine::Vec3 Rotation;
+};
+
+// Where a world point falls on the picture plane of a camera (x right, y up, at unit distance).
+Engine::Vec2 OnScreen(const Engine::Transform& eye, const Engine::Vec3& world) {
+  const Engine::Vec3 d = world - eye.Position();
+  const float depth = glm::dot(d, eye.Forward());
+  return {glm::dot(d, eye.Right()) / depth, glm::dot(d, eye.Up()) / depth};
+}
+
+std::vector<HubView> HubCameraPositions() {
+  const auto hub =
+      nlohmann::json::parse(Engine::Files::ReadAll(SCRUBIN_SOURCE_DIR "/assets/scenes/GameHub.json").value_or("{}"));
+  std::vector<HubView> views;
+  for (const auto& object : hub.value("objects", nlohmann::json::array())) {
+    const std::string id = object.value("id", "");
+    if (id != "default-position" && id != "right-hand-position") continue;
+    const auto p = object["transform"]["position"].get<std::vector<float>>();
+    const auto r = object["transform"]["rotation"].get<std::vector<float>>();
+    views.push_back({id, {p[0], p[1], p[2]}, {r[0], r[1], r[2]}});
+  }
+  return views;
+}
+
+// Upright props beside the table turn to the camera when the level comes in: they face it, stand
+// with the camera's up and are not seen from behind (which would show their picture mirrored).
+TEST_F(ContentTest, PropsBesideTheTableFaceTheCameraTheLevelIsSeenFrom) {
+  constexpr float MAX_DEGREES = 1.0f;
+  constexpr float MAX_LEAN_DEGREES = 6.0f;
+  std::shared_ptr<Levels> levels = Campaign();
+  ASSERT_NE(levels, nullptr);
+  const std::vector<HubView> views = HubCameraPositions();
+  ASSERT_EQ(views.size(), 2u) << "the default and the right-hand camera positions";
+  auto& cam = ActiveScene().CreateObject("Camera");
+  cam.SetTag(Engine::Camera::MAIN_CAMERA_TAG);
+  cam.AddComponent<Engine::Camera>();
+  int catheterLevelsWithStand = 0;
+  for (std::size_t i = 0; i < levels->Patiens.size(); ++i) {
+    const OperationsManager* level = levels->Patiens[i].Get();
+    if (level == nullptr) continue;  // reported by the content rules
+    std::vector<LookAtCamera*> props;
+    level->GetComponentsInChildren(props, true);
+    if (props.empty()) continue;
+    std::vector<CatheterOperation*> catheters;
+    level->GetComponentsInChildren(catheters, true);
+    catheterLevelsWithStand += catheters.empty() ? 0 : 1;
+    std::vector<RightHandPosition*> rightHand;
+    level->GetComponentsInChildren(rightHand, true);
+    for (const HubView& view : views) {
+      if (view.Id == "right-hand-position" && rightHand.empty()) continue;
+      cam.GetTransform().SetPosition(view.Position);
+      cam.GetTransform().SetEulerAngles(view.Rotation);
+      Engine::SceneObject* copy = Engine::Instantiate(level->Owner(), ActiveScene());
+      ASSERT_NE(copy, nullptr);
+      props.clear();
+      copy->GetComponentsInChildren(props, true);
+      for (const LookAtCamera* prop : props) {
+        const std::string where = level->Owner().Name() + " / " + prop->Owner().Name() + " under " + view.Id;
+        const Engine::Transform& t = prop->GetTransform();
+        const Engine::Vec3 toCamera = glm::normalize(view.Position - t.Position());
+        const float degrees = glm::degrees(std::acos(std::clamp(glm::dot(t.Forward(), toCamera), -1.0f, 1.0f)));
+        EXPECT_LT(degrees, MAX_DEGREES) << where;
+        std::vector<Engine::SpriteRenderer*> pictures;
+        prop->Owner().GetComponentsInChildren(pictures, true);
+        ASSERT_FALSE(pictures.empty()) << where;
+        const Engine::Transform& eye = cam.GetTransform();
+        for (const Engine::SpriteRenderer* picture : pictures) {
+          const Engine::Transform& p = picture->GetTransform();
+          EXPECT_GT(glm::dot(p.Up(), eye.Up()), 0.9f) << where << ": stands with the camera's up";
+          EXPECT_GT(glm::dot(p.Right(), eye.Right()), 0.9f) << where << ": reads left to right, not mirrored";
+          // Off the middle of a camera that looks down, upright lines lean on screen: the picture
+          // is turned in its plane so that it stands straight up there.
+          const Engine::Vec2 base = OnScreen(eye, p.Position());
+          const Engine::Vec2 top = OnScreen(eye, p.Position() + 0.01f * p.Up());
+          const float lean = glm::degrees(std::atan2(top.x - base.x, top.y - base.y));
+          EXPECT_LT(std::abs(lean), MAX_LEAN_DEGREES) << where << ": leans " << lean << " degrees on screen";
+        }
+      }
+      Engine::SceneObject::Destroy(copy);
+    }
+  }
+  EXPECT_GE(catheterLevelsWithStand, 3) << "drip stands stand beside the catheter patients";
 }
 
 // Problems of one rule only, as "object: detail".
