@@ -86,9 +86,9 @@ constexpr const char* SCENE = R"({
 
 class TweezersTest : public GameTesting::OperationSceneTest {
  protected:
-  TweezersTest() {
+  explicit TweezersTest(const std::string& scene = SCENE) {
     runtime->DataDir = dir.Path();  // the sounds read the settings of the save
-    LoadScene(SCENE, "tweezers-test");
+    LoadScene(scene.c_str(), "tweezers-test");
     tweezers = Object("Tweezers").GetComponent<TweezersOperation>();
     clamps = Object("Clamps").GetComponent<TweezersStaplerOperation>();
     table = Object("Tray").GetComponent<TweezersTable>();
@@ -262,6 +262,43 @@ TEST_F(TweezersTest, APressOnABodyThatDragsAwayAtOnceStillTakesThatBody) {
   Point(table->GetPoint());
   Frames(1);
   EXPECT_EQ(tweezers->PressedBody(), nullptr);
+}
+
+// The game's operation camera: in perspective, tilted towards the patient's head, so that a body
+// low in the view is near the camera and one high in the view far from it.
+std::string TiltedScene() {
+  std::string scene = SCENE;
+  const std::string top = R"("position": [0, 10, 0], "rotation": [90, 0, 0]},
+     "components": [{"type": "Camera", "_orthographic": true, "_orthographicSize": 4.8}]})";
+  const std::string tilted = R"("position": [0, 10.2, -4.9], "rotation": [64, 0, 0]},
+     "components": [{"type": "Camera", "_fieldOfView": 50}]})";
+  scene.replace(scene.find(top), top.size(), tilted);
+  return scene;
+}
+
+class TweezersTiltedTest : public TweezersTest {
+ protected:
+  TweezersTiltedTest() : TweezersTest(TiltedScene()) {}
+};
+
+// A press right on a drawn body takes that body, wherever it lies in the view.
+TEST_F(TweezersTiltedTest, APressOnTheDrawnBodyTakesItLowOrHighInTheView) {
+  // The third body goes near the bottom of the view, beside the tweezers' spawn.
+  Body("HoleC")->GetTransform().Parent()->SetPosition({0.5f, 0.02f, -3.2f});
+  StartTweezers();
+  for (const char* hole : {"HoleC", "HoleA"}) {
+    SCOPED_TRACE(hole);
+    Point(Body(hole)->GetTransform().Position());
+    Frames(1);
+    EXPECT_EQ(tweezers->PressedBody(), Body(hole));
+    // The finger stays where it pressed: the tweezers go to the body and take it.
+    ASSERT_TRUE(RunUntil([&] { return StateIs<Tweezers::PullState>() != nullptr; }));
+    EXPECT_EQ(tweezers->GetTweezer()->Target(), Body(hole));
+    LayOnTray();
+    Lift();
+    Frames(1);
+  }
+  EXPECT_EQ(tweezers->TargetsLeft(), 1u);
 }
 
 struct PullCase {
