@@ -92,12 +92,22 @@ void InventoryManager::InitSlots() {
   for (const auto& ref : _slots) {
     if (ItemSlot* slot = ref.Get()) {
       slot->Init(targets);
-      slot->UpdateView(nullptr);
+      ShowItem(*slot, nullptr);
     }
   }
   SubscribeSlots();
   while (TryAddItem()) {
   }
+}
+
+void InventoryManager::ShowItem(ItemSlot& slot, std::shared_ptr<ItemData> data) {
+  const OperationsManager* level = _manager.Get();
+  const ItemData* item = data.get();
+  slot.UpdateView(std::move(data));
+  if (level != nullptr && item != nullptr)
+    slot.ShowTier(level->GetItemTier(item), level->GetChainLength(item));
+  else
+    slot.ShowTier(0, 0);
 }
 
 void InventoryManager::SubscribeSlots() {
@@ -119,7 +129,7 @@ bool InventoryManager::TryAddItem() {
     if (ItemSlot* slot = ref.Get(); slot != nullptr && !slot->Data()) empty.push_back(slot);
   if (empty.empty()) return false;
   ItemSlot* chosen = Utils::GetRandom(empty);
-  chosen->UpdateView(_spawnedItems.front());
+  ShowItem(*chosen, _spawnedItems.front());
   _spawnedItems.pop_front();
   return true;
 }
@@ -139,7 +149,7 @@ void InventoryManager::UpdateInventorySlots(Operation& prev) {
   for (const auto& ref : _slots) {
     ItemSlot* slot = ref.Get();
     if (slot != nullptr && target != nullptr && slot->Data().get() == target) {
-      slot->UpdateView(nullptr);
+      ShowItem(*slot, nullptr);
       break;
     }
   }
@@ -210,7 +220,7 @@ void InventoryManager::OnSlotDown(ItemSlot& slot) {
   _choosenSlot = &slot;
   slot.SetActive(false);
   if (ItemSlot* dragged = _draggedSlot.Get()) {
-    dragged->UpdateView(slot.Data());
+    ShowItem(*dragged, slot.Data());
     dragged->Owner().SetActive(true);
     if (auto* rect = dragged->GetComponent<Engine::Ui::RectTransform>()) rect->SetAnchoredPosition(GetInputPosition());
   }
@@ -243,8 +253,8 @@ void InventoryManager::InteractWithSlot(ItemSlot& interactable) {
     OperationsManager* level = _manager.Get();
     std::shared_ptr<ItemData> next = level != nullptr ? level->GetNextItem(interactable.Data().get()) : nullptr;
     if (!next) return;  // the end of its chain: nothing to merge into
-    interactable.UpdateView(next);
-    chosen->UpdateView(nullptr);
+    ShowItem(interactable, next);
+    ShowItem(*chosen, nullptr);
     TryAddItem();
     if (_mergeNotifier) {
       _mergeNotifier->CurrentInventory = CollectInventory();
@@ -253,8 +263,8 @@ void InventoryManager::InteractWithSlot(ItemSlot& interactable) {
     interactable.PlayVFX();
     if (AudioManager* audio = _audioManager.Get()) audio->MergePop(level->GetItemTier(next.get()));
   } else if (!interactable.Data()) {
-    interactable.UpdateView(chosen->Data());
-    chosen->UpdateView(nullptr);
+    ShowItem(interactable, chosen->Data());
+    ShowItem(*chosen, nullptr);
   } else {
     // Another kind of piece: the item goes home with a shake, so the drop is seen to be refused.
     chosen->Shake();

@@ -68,6 +68,8 @@ class InventoryManager : public Engine::Component {
   void Refresh();
   void ResetData();
   void InitSlots();
+  // Puts `data` (null: nothing) in `slot` with its place in its merge chain.
+  void ShowItem(ItemSlot& slot, std::shared_ptr<ItemData> data);
   void HidePanel(Operation& operation);
   void UpdateInventorySlots(Operation& prev);
   void OnSlotDown(ItemSlot& slot);

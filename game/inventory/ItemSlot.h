@@ -27,6 +27,13 @@ class ItemSlot : public Engine::Component,
 
   void Init(std::vector<std::shared_ptr<ItemData>> targets);
   void UpdateView(std::shared_ptr<ItemData> data);
+  // The piece's place in its merge chain, as a row of pips under its picture: one pip per merge
+  // the chain needs, filled for each merge the piece already has. A finished instrument (or an
+  // empty slot, or a piece outside any chain) shows none. `tier` counts from 1.
+  void ShowTier(int tier, int chainLength);
+  // The pips now shown, and how many of them are filled.
+  [[nodiscard]] int ShownTierPips() const;
+  [[nodiscard]] int FilledTierPips() const;
   // Shows or hides the slot's visible content.
   void SetActive(bool active);
   void PlayVFX();
@@ -59,6 +66,10 @@ class ItemSlot : public Engine::Component,
   Engine::Ref<Engine::SceneObject> _lastObjectView;
   // The merge effect: an animated picture over the slot (the UI draws no particles).
   Engine::Ref<DarirUreDuvideder::Tweens::AbstractTween> _poofVFX;
+  Engine::Ref<Engine::Ui::Image> MakeTierPip(int index);
+  std::shared_ptr<Engine::Sprite> _tierPip;
+  // Made on first use, under the slot's content so they hide with it while the piece is dragged.
+  std::vector<Engine::Ref<Engine::Ui::Image>> _tierPips;
   Engine::TweenHandle _shakeTween;
   std::vector<std::shared_ptr<ItemData>> _targets;
   bool _hasTargets = false;

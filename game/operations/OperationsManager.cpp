@@ -172,6 +172,11 @@ int OperationsManager::GetItemTier(const ItemData* item) const {
   return FindItem(item).second + 1;
 }
 
+int OperationsManager::GetChainLength(const ItemData* item) const {
+  const ItemsContainer* container = FindItem(item).first;
+  return container != nullptr ? static_cast<int>(container->Items().size()) : 0;
+}
+
 std::vector<std::shared_ptr<ItemData>> OperationsManager::GetItemsToMerge() const {
   std::vector<std::shared_ptr<ItemData>> out;
   for (const auto& stage : _batchedStages) {

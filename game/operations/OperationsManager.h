@@ -32,6 +32,8 @@ class OperationsManager : public Engine::Component {
   // The place of `item` in its merge chain, 1 for the first item; 0 when no operation of the
   // level holds it.
   [[nodiscard]] int GetItemTier(const ItemData* item) const;
+  // How many items the merge chain holding `item` has; 0 when no operation of the level holds it.
+  [[nodiscard]] int GetChainLength(const ItemData* item) const;
   // The first-tier items the inventory hands out for the whole level.
   [[nodiscard]] std::vector<std::shared_ptr<ItemData>> GetItemsToMerge() const;
   // The instrument of every operation of the level.

@@ -52,6 +52,54 @@ TEST_F(InventoryTest, MergingTwoItemsGivesTheNextOfTheChainAndPublishesTheSlots)
   EXPECT_EQ(inventory.ChosenSlot(), nullptr);
 }
 
+// Merges a level of one chain to its end in a panel of six slots; after every merge each slot
+// must show one pip per merge the chain needs, filled for the merges its piece has, and none
+// for an empty slot or the finished instrument.
+class InventoryTierPipsTest : public InventoryTest {
+ protected:
+  void MergeToTheEndCheckingPips(const std::vector<std::shared_ptr<ItemData>>& chain) {
+    InventoryManager& inventory = MakePanel(6);
+    StartLevel({chain});
+    const int length = static_cast<int>(chain.size());
+    const auto& slots = inventory.Slots();
+    const auto check = [&] {
+      for (const auto& ref : slots) {
+        const ItemSlot& slot = *ref;
+        const auto at = std::find(chain.begin(), chain.end(), slot.Data());
+        const int tier = slot.Data() ? static_cast<int>(at - chain.begin()) + 1 : 0;
+        const bool unfinished = tier >= 1 && tier < length;
+        EXPECT_EQ(slot.ShownTierPips(), unfinished ? length - 1 : 0) << "tier " << tier;
+        EXPECT_EQ(slot.FilledTierPips(), unfinished ? tier - 1 : 0) << "tier " << tier;
+      }
+    };
+    const auto index = [&](const ItemSlot* s) {
+      return static_cast<int>(std::find_if(slots.begin(), slots.end(), [s](const auto& r) { return r.Get() == s; }) -
+                              slots.begin());
+    };
+    check();
+    int count = 0;
+    for (auto pair = inventory.MergeablePair(); pair.first != nullptr; pair = inventory.MergeablePair()) {
+      DragSlot(inventory, index(pair.first), index(pair.second));
+      ++count;
+      check();
+      if (HasFailure()) return;
+    }
+    EXPECT_EQ(count, (1 << (length - 1)) - 1) << "merged to the end";
+    const int finished = SlotOf(inventory, chain.back());
+    ASSERT_GE(finished, 0);
+    EXPECT_TRUE(slots[static_cast<std::size_t>(finished)]->IsTargetData());
+  }
+};
+
+TEST_F(InventoryTierPipsTest, AThreePieceChainShowsTwoPipsUntilTheInstrumentIsMade) {
+  MergeToTheEndCheckingPips({blade1, blade2, scalpel});
+}
+
+TEST_F(InventoryTierPipsTest, AFivePieceChainShowsFourPipsUntilTheInstrumentIsMade) {
+  MergeToTheEndCheckingPips(
+      {MakeItem("clamp-1"), MakeItem("clamp-2"), MakeItem("clamp-3"), MakeItem("clamp-4"), MakeInstrument("clamp")});
+}
+
 TEST_F(InventoryTest, DropsThatMatchNothingLeaveTheInventoryAsItWas) {
   InventoryManager& inventory = MakePanel(6);
   StartLevel({{blade1, blade2, scalpel}, {gauze1, gauze}});
