@@ -20,6 +20,7 @@
 #include "tests/common/OperationScene.h"
 #include "tests/common/RoutineDriver.h"
 #include "tests/common/TestRuntime.h"
+#include "tests/game/operations/heart/HeartMonitorScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ namespace {
 
 using Engine::Vec3;
 
-constexpr const char* SCENE = R"({
+const std::string SCENE = std::string(R"({
   "objects": [
     {"id": "camera", "name": "Camera", "tag": "MainCamera",
      "transform": {"position": [0, 10, 0], "rotation": [90, 0, 0]},
@@ -61,18 +62,8 @@ constexpr const char* SCENE = R"({
        {"type": "ItemsContainer", "_items": ["items/defibrillator.instrument.json"]},
        {"type": "CircularMovementOperation", "enabled": false, "_initPosition": "#point", "_needDistance": 10,
         "_heartView": "windows/HeartMonitor.window.json"}]},
-    {"id": "canvas", "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
-    {"id": "monitor", "name": "Monitor", "parent": "canvas", "active": false,
-     "components": [{"type": "RectTransform"}, {"type": "Window"}]},
-    {"id": "screen", "name": "Screen", "parent": "monitor",
-     "components": [{"type": "RectTransform"},
-       {"type": "HeartView", "_maskTween": "#sweep:MoveAnchoredTween", "_cardioTween": "#trace:AlphaTween",
-        "_view": "#trace:Image", "_inactive": "art/heart/trace-flat.svg", "_active": "art/heart/trace-beat.svg"}]},
-    {"id": "trace", "name": "Trace", "parent": "screen",
-     "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "AlphaTween", "_startAlpha": 0.5, "_endAlpha": 1, "_duration": 0.2}]},
-    {"id": "sweep", "name": "Sweep", "parent": "screen",
-     "components": [{"type": "RectTransform"}, {"type": "Image"},
-       {"type": "MoveAnchoredTween", "_startPosition": [-100, 0], "_endPosition": [100, 0], "_duration": 1}]}
+)") + GameTesting::HEART_MONITOR_OBJECTS +
+                          R"(
   ]
 })";
 
@@ -104,7 +95,7 @@ class CircularTest : public GameTesting::OperationSceneTest {
  protected:
   CircularTest() {
     runtime->DataDir = dir.Path();
-    LoadScene(SCENE, "circular-test");
+    LoadScene(SCENE.c_str(), "circular-test");
     GameSaver::Of(*runtime).Save().Settings.HapticsOn = true;
     rub = Object("Rub").GetComponent<CircularMovementOperation>();
   }

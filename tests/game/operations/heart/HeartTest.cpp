@@ -20,6 +20,7 @@
 #include "tests/common/InlineScene.h"
 #include "tests/common/OperationScene.h"
 #include "tests/common/TestRuntime.h"
+#include "tests/game/operations/heart/HeartMonitorScene.h"
 
 #include <cmath>
 #include <memory>
@@ -58,7 +59,7 @@ class RecordingWindows : public IWindowsManager {
   Window* _current = nullptr;
 };
 
-constexpr const char* SCENE = R"({
+const std::string SCENE = std::string(R"({
   "objects": [
     {"id": "camera", "name": "Camera", "tag": "MainCamera",
      "transform": {"position": [0, 10, 0], "rotation": [90, 0, 0]},
@@ -83,18 +84,8 @@ constexpr const char* SCENE = R"({
        {"type": "ItemsContainer", "_items": ["items/scanner.instrument.json"]},
        {"type": "HeartRhythmOperation", "_heartView": "windows/HeartMonitor.window.json", "_hand": "#hand2"}]},
     {"id": "hand2", "name": "Hand2", "parent": "empty", "active": false},
-    {"id": "canvas", "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
-    {"id": "monitor", "name": "Monitor", "parent": "canvas", "active": false,
-     "components": [{"type": "RectTransform"}, {"type": "Window"}]},
-    {"id": "screen", "name": "Screen", "parent": "monitor",
-     "components": [{"type": "RectTransform"},
-       {"type": "HeartView", "_maskTween": "#sweep:MoveAnchoredTween", "_cardioTween": "#trace:AlphaTween",
-        "_view": "#trace:Image", "_inactive": "art/heart/trace-flat.svg", "_active": "art/heart/trace-beat.svg"}]},
-    {"id": "trace", "name": "Trace", "parent": "screen",
-     "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "AlphaTween", "_startAlpha": 0.5, "_endAlpha": 1, "_duration": 0.2}]},
-    {"id": "sweep", "name": "Sweep", "parent": "screen",
-     "components": [{"type": "RectTransform"}, {"type": "Image"},
-       {"type": "MoveAnchoredTween", "_startPosition": [-100, 0], "_endPosition": [100, 0], "_duration": 1}]},
+)") + GameTesting::HEART_MONITOR_OBJECTS +
+                          R"(,
     {"id": "bare", "name": "Bare", "parent": "canvas", "active": false,
      "components": [{"type": "RectTransform"}, {"type": "Window"}]}
   ]
@@ -104,7 +95,7 @@ class HeartTest : public GameTesting::OperationSceneTest {
  protected:
   HeartTest() {
     runtime->DataDir = dir.Path();
-    LoadScene(SCENE, "heart-test");
+    LoadScene(SCENE.c_str(), "heart-test");
     GameSaver::Of(*runtime).Save().Settings.HapticsOn = true;
     heart = Object("Heart").GetComponent<HeartRhythmOperation>();
     windows->Shown = Object("Canvas/Monitor").GetComponent<Window>();
